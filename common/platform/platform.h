@@ -1,0 +1,52 @@
+// The handful of operating-system calls the programs make, with one implementation per platform
+// (posix/ and win32/), chosen by the build.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace stalvo::platform {
+
+// A variable of the process environment; nullopt when it is not set.
+std::optional<std::string> EnvironmentValue(const char* name);
+
+// True on 64-bit Windows (or a 64-bit Linux build).
+bool QueryWow64();
+
+// The full path of the running program file.
+std::string OwnPath();
+
+// Makes `folder` the current folder; throws IoError when it cannot.
+void ChangeFolder(const std::string& folder);
+
+// A per-user single-instance lock named after a mutex name ("!Stalvo32@@@"). Held until the
+// object is destroyed or the process ends; a holder that died releases it.
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+};
+
+// Waits at most `timeoutMs` for the lock; nullptr on time-out. A lock that cannot be set up at
+// all (for example its folder is not ours) lets the start go on, as a failed mutex call does:
+// the result is then a lock object that holds nothing.
+std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs);
+
+// Writes the desktop shortcut `title` that starts `target`, replacing one that exists. No
+// desktop folder known: nothing is written. A save that fails passes silently.
+void CreateDesktopShortcut(const std::string& target, const std::string& title);
+
+// Where CreateDesktopShortcut writes (empty when no desktop folder is known).
+std::string DesktopShortcutPath(const std::string& title);
+
+// Show commands of the start operation.
+inline constexpr int kShowHide = 0;
+inline constexpr int kShowNormal = 1;
+inline constexpr int kShowMaximized = 3;
+
+// Starts `file` (relative to the current folder or absolute), detached, without a shell.
+// Returns a value above 32 on success, as the shell's start call does.
+int StartProgram(const std::string& file, const std::string& parameters,
+                 const std::string& folder, int showCommand);
+
+}  // namespace stalvo::platform

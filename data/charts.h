@@ -1,0 +1,60 @@
+// The chart pair: CHART.MAP (8-byte sorted key records, opened first) and CHART.IDX (32-byte
+// chart records). A race is its race record r, entry records r+1 … r+n, closing record r+n+1.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/day_number.h"
+#include "data/chart_record.h"
+#include "data/record_file.h"
+
+namespace stalvo {
+
+inline constexpr std::size_t kChartMapRecordSize = 8;
+inline constexpr std::int32_t kRaceNotFound = -4194304;
+inline constexpr std::uint32_t kLastChartRecord = 4194303;
+inline constexpr std::size_t kSampleCacheEntries = 4096;
+inline constexpr std::size_t kFolderCapacity = 127;
+
+class Charts {
+public:
+    void OpenChartFiles(const std::string& folder);
+    void CloseChartFiles();
+    void ReadChartRecord(std::int64_t n, MutableBytes buffer);
+    void ReadChartKey(std::int64_t n, MutableBytes buffer);
+
+    // The CHART.IDX number of the race record of the race whose key matches `key` in all but
+    // the entry number, read into `buffer`; negative when there is no such race.
+    std::int32_t FindRace(Bytes key, MutableBytes buffer);
+
+    // Sets FirstChartDay and its calendar parts from CHART.MAP record 1.
+    void FirstChartDate();
+
+    bool is_open() const { return open_; }
+    const std::string& folder() const { return folder_; }
+    std::uint32_t n1() const { return n1_; }
+    std::uint32_t n2() const { return n2_; }
+    DayNumber FirstChartDay() const { return firstChartDay_; }
+    const CalendarDate& FirstChartCalendar() const { return firstChartDate_; }
+
+    ChartRecord& chart_record_buffer() { return chartRecord_; }
+    const RecordFile& index_file() const { return index_; }  // CHART.IDX
+    const RecordFile& map_file() const { return map_; }      // CHART.MAP
+
+private:
+    std::string folder_;
+    bool open_ = false;
+    RecordFile map_;
+    RecordFile index_;
+    std::uint32_t n1_ = 0;
+    std::uint32_t n2_ = 0;
+    ChartRecord chartRecord_{};
+    Record<kChartMapRecordSize> chartKey_{};
+    std::array<Record<kChartMapRecordSize>, kSampleCacheEntries> sampleCache_{};
+    DayNumber firstChartDay_ = 0;
+    CalendarDate firstChartDate_{};
+};
+
+}  // namespace stalvo

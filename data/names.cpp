@@ -1,0 +1,123 @@
+#include "data/names.h"
+
+#include <algorithm>
+
+namespace stalvo {
+
+namespace {
+
+constexpr char DecodedChar(unsigned code) {
+    switch (code) {
+        case 0:
+            return ' ';
+        case 1:
+            return '\'';
+        case 2:
+            return '-';
+        case 3:
+            return '.';
+        case 4:
+            return '@';
+        case 31:
+            return static_cast<char>(127);
+        default:
+            return static_cast<char>(code + 60);
+    }
+}
+
+unsigned CodeAt(const std::string& packed, int j) {
+    // Code j occupies bits 5j … 5j+4, bit 0 being the top bit of the first byte.
+    unsigned value = 0;
+    for (int bit = 0; bit < 5; ++bit) {
+        const int position = 5 * j + bit;
+        const auto byte = static_cast<unsigned char>(packed[static_cast<std::size_t>(position / 8)]);
+        value = (value << 1) | ((byte >> (7 - position % 8)) & 1u);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string UpperName(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return result;
+}
+
+std::string FitName(std::size_t n, const std::string& text) {
+    std::string result = text.substr(0, std::min(n, text.size()));
+    result.resize(n, ' ');
+    return result;
+}
+
+void UnpackName(std::string& text, int n) {
+    n = std::clamp(n, 0, 32);
+    if (text.size() > 255) {
+        text.resize(255);
+    }
+    if (text.size() < static_cast<std::size_t>(n)) {
+        text.resize(static_cast<std::size_t>(n), '\0');
+    }
+    // n codes use the first ceil(5n/8) bytes; n bytes are always enough.
+    std::string packed = text.substr(0, static_cast<std::size_t>(n));
+    packed.resize(static_cast<std::size_t>(n) + 1, '\0');
+    std::string decoded(static_cast<std::size_t>(n), ' ');
+    for (int j = 0; j < n; ++j) {
+        decoded[static_cast<std::size_t>(j)] = DecodedChar(CodeAt(packed, j));
+    }
+    text = std::move(decoded);
+}
+
+std::string UnpackName(Bytes packed, int n) {
+    std::string text(packed.begin(), packed.end());
+    UnpackName(text, n);
+    return text;
+}
+
+std::optional<std::uint8_t> PackedCode(char c) {
+    switch (c) {
+        case ' ':
+            return 0;
+        case '\'':
+            return 1;
+        case '-':
+            return 2;
+        case '.':
+            return 3;
+        case '@':
+            return 4;
+        case 127:
+            return 31;
+        default:
+            if (c >= 'A' && c <= 'Z') {
+                return static_cast<std::uint8_t>(c - 60);
+            }
+            return std::nullopt;
+    }
+}
+
+std::optional<std::vector<std::uint8_t>> PackName(const std::string& name, std::size_t codes) {
+    if (name.size() > codes) {
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> packed((codes * 5 + 7) / 8, 0);
+    for (std::size_t j = 0; j < codes; ++j) {
+        const auto code = j < name.size() ? PackedCode(name[j]) : std::optional<std::uint8_t>(0);
+        if (!code) {
+            return std::nullopt;
+        }
+        for (std::size_t bit = 0; bit < 5; ++bit) {
+            if ((*code >> (4 - bit)) & 1u) {
+                const std::size_t position = 5 * j + bit;
+                packed[position / 8] |= static_cast<std::uint8_t>(0x80u >> (position % 8));
+            }
+        }
+    }
+    return packed;
+}
+
+}  // namespace stalvo

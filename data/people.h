@@ -1,0 +1,77 @@
+// The jockey and trainer pairs: <name>.IDX (32-byte records, names in 48 packed codes, opened
+// first) and <name>.MAP (2-byte records: code → index record number, 0 for no name).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/bytes.h"
+#include "data/record_file.h"
+
+namespace stalvo {
+
+inline constexpr std::size_t kPersonRecordSize = 32;
+inline constexpr std::size_t kPersonMapRecordSize = 2;
+inline constexpr std::size_t kPersonTextLength = 48;
+
+// One pair; Jockeys and Trainers differ only in file names and code width.
+class PersonFiles {
+public:
+    PersonFiles(std::string indexName, std::string mapName, unsigned codeBits);
+
+    void Open(const std::string& folder);
+    void Close();
+    void ReadIndexRecord(std::uint16_t n, MutableBytes buffer);
+    void ReadMapRecord(std::uint16_t n, MutableBytes buffer);
+
+    // 48 characters: the first 32 decoded characters and 16 zero bytes, or 48 × 0x7F when the
+    // code (low codeBits bits) is 0 or its map record holds 0.
+    std::string Text(std::uint16_t code);
+    std::string Name(std::uint16_t n);
+
+    bool is_open() const { return open_; }
+    const std::string& folder() const { return folder_; }
+    const RecordFile& index_file() const { return index_; }
+    const RecordFile& map_file() const { return map_; }
+
+private:
+    std::string indexName_;
+    std::string mapName_;
+    unsigned codeBits_;
+    std::string folder_;
+    bool open_ = false;
+    RecordFile index_;
+    RecordFile map_;
+    Record<kPersonRecordSize> record_{};
+    std::uint16_t mapValue_ = 0;
+};
+
+class Jockeys {
+public:
+    void OpenJockeyFiles(const std::string& folder) { files_.Open(folder); }
+    void CloseJockeyFiles() { files_.Close(); }
+    void ReadJockeyRecord(std::uint16_t n, MutableBytes buffer) { files_.ReadIndexRecord(n, buffer); }
+    void ReadJockeyMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
+    std::string JockeyText(std::uint16_t code) { return files_.Text(code); }
+    std::string JockeyName(std::uint16_t n) { return files_.Name(n); }
+    const PersonFiles& files() const { return files_; }
+
+private:
+    PersonFiles files_{"jockey.IDX", "jockey.MAP", 14};
+};
+
+class Trainers {
+public:
+    void OpenTrainerFiles(const std::string& folder) { files_.Open(folder); }
+    void CloseTrainerFiles() { files_.Close(); }
+    void ReadTrainerRecord(std::uint16_t n, MutableBytes buffer) { files_.ReadIndexRecord(n, buffer); }
+    void ReadTrainerMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
+    std::string TrainerText(std::uint16_t code) { return files_.Text(code); }
+    std::string TrainerName(std::uint16_t n) { return files_.Name(n); }
+    const PersonFiles& files() const { return files_; }
+
+private:
+    PersonFiles files_{"trainer.IDX", "trainer.MAP", 15};
+};
+
+}  // namespace stalvo

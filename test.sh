@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: once in a normal build and once with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows layer under Wine and short
+# fuzz runs.
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$PWD
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+configure_and_build() {
+  local dir=$1
+  shift
+  cmake -S "$top" -B "$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+echo "== normal build"
+configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON
+(cd build/release && ctest --output-on-failure -j "$jobs" --timeout 600)
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
+configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DSTALVO_SANITIZE=ON -DSTALVO_WERROR=ON \
+  -DSTALVO_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+(cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900)
+
+if [ -x scripts/wine-test.sh ]; then
+  echo "== Windows platform layer under Wine"
+  scripts/wine-test.sh
+fi
+
+if [ -x scripts/fuzz.sh ]; then
+  echo "== short fuzz runs"
+  scripts/fuzz.sh --short
+fi
+
+echo "All test stages passed."
