@@ -1,0 +1,16 @@
+// The date texts of the report.
+#pragma once
+
+#include <string>
+
+#include "common/day_number.h"
+
+namespace stalvo {
+
+// 15 characters: "Wed 28-Nov-1973".
+std::string LongDateText(DayNumber day);
+
+// 7 characters: "28Nov73".
+std::string ShortDateText(DayNumber day);
+
+}  // namespace stalvo
