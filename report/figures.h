@@ -12,8 +12,9 @@ namespace stalvo {
 int FigureScale(int x);
 
 struct FigurePar {
-    int par = 0;                  // 0 … 60
+    int par = 0;                         // 0 … 60
     std::uint16_t usualDistance = 1320;  // 1760 or 1320 yards
+    int average = 0;  // the rounded average of the race values the par is scaled from
 };
 
 // From race-table slots 1–3 (stopping at the first empty slot).
