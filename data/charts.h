@@ -16,10 +16,9 @@ inline constexpr std::size_t kChartMapRecordSize = 8;
 inline constexpr std::int32_t kRaceNotFound = -4194304;
 inline constexpr std::uint32_t kLastChartRecord = 4194303;
 inline constexpr std::size_t kSampleCacheEntries = 4096;
-inline constexpr std::size_t kFolderCapacity = 127;
 
 class Charts {
-public:
+  public:
     void OpenChartFiles(const std::string& folder);
     void CloseChartFiles();
     void ReadChartRecord(std::int64_t n, MutableBytes buffer);
@@ -42,8 +41,14 @@ public:
     ChartRecord& chart_record_buffer() { return chartRecord_; }
     const RecordFile& index_file() const { return index_; }  // CHART.IDX
     const RecordFile& map_file() const { return map_; }      // CHART.MAP
+    RecordFile& index_file() { return index_; }
+    RecordFile& map_file() { return map_; }
 
-private:
+  private:
+    // Record m of CHART.MAP for the search: through the sample cache at multiples of 128,
+    // otherwise read into `probe`.
+    Bytes ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe);
+
     std::string folder_;
     bool open_ = false;
     RecordFile map_;

@@ -16,7 +16,7 @@ inline constexpr std::size_t kHorseNameLength = 24;
 inline constexpr std::int64_t kHorseSearchReach = 524287;
 
 class Horses {
-public:
+  public:
     void OpenHorseFiles(const std::string& folder);
     void CloseHorseFiles();
     void ReadHorseRecord(std::int64_t n, MutableBytes buffer);
@@ -33,8 +33,10 @@ public:
     const Record<kHorseRecordSize>& horse_record_buffer() const { return horseRecord_; }
     const RecordFile& index_file() const { return index_; }  // HORSE.IDX
     const RecordFile& map_file() const { return map_; }      // HORSE.MAP
+    RecordFile& index_file() { return index_; }
+    RecordFile& map_file() { return map_; }
 
-private:
+  private:
     std::string folder_;
     bool open_ = false;
     RecordFile index_;

@@ -16,7 +16,7 @@ inline constexpr std::size_t kPersonTextLength = 48;
 
 // One pair; Jockeys and Trainers differ only in file names and code width.
 class PersonFiles {
-public:
+  public:
     PersonFiles(std::string indexName, std::string mapName, unsigned codeBits);
 
     void Open(const std::string& folder);
@@ -33,8 +33,10 @@ public:
     const std::string& folder() const { return folder_; }
     const RecordFile& index_file() const { return index_; }
     const RecordFile& map_file() const { return map_; }
+    RecordFile& index_file() { return index_; }
+    RecordFile& map_file() { return map_; }
 
-private:
+  private:
     std::string indexName_;
     std::string mapName_;
     unsigned codeBits_;
@@ -47,30 +49,36 @@ private:
 };
 
 class Jockeys {
-public:
+  public:
     void OpenJockeyFiles(const std::string& folder) { files_.Open(folder); }
     void CloseJockeyFiles() { files_.Close(); }
-    void ReadJockeyRecord(std::uint16_t n, MutableBytes buffer) { files_.ReadIndexRecord(n, buffer); }
+    void ReadJockeyRecord(std::uint16_t n, MutableBytes buffer) {
+        files_.ReadIndexRecord(n, buffer);
+    }
     void ReadJockeyMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
     std::string JockeyText(std::uint16_t code) { return files_.Text(code); }
     std::string JockeyName(std::uint16_t n) { return files_.Name(n); }
     const PersonFiles& files() const { return files_; }
+    PersonFiles& files() { return files_; }
 
-private:
+  private:
     PersonFiles files_{"jockey.IDX", "jockey.MAP", 14};
 };
 
 class Trainers {
-public:
+  public:
     void OpenTrainerFiles(const std::string& folder) { files_.Open(folder); }
     void CloseTrainerFiles() { files_.Close(); }
-    void ReadTrainerRecord(std::uint16_t n, MutableBytes buffer) { files_.ReadIndexRecord(n, buffer); }
+    void ReadTrainerRecord(std::uint16_t n, MutableBytes buffer) {
+        files_.ReadIndexRecord(n, buffer);
+    }
     void ReadTrainerMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
     std::string TrainerText(std::uint16_t code) { return files_.Text(code); }
     std::string TrainerName(std::uint16_t n) { return files_.Name(n); }
     const PersonFiles& files() const { return files_; }
+    PersonFiles& files() { return files_; }
 
-private:
+  private:
     PersonFiles files_{"trainer.IDX", "trainer.MAP", 15};
 };
 

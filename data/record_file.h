@@ -3,21 +3,31 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/bytes.h"
 
 namespace stalvo {
 
+// A data pair keeps the folder it was opened from as a short string of this capacity.
+inline constexpr std::size_t kFolderCapacity = 127;
+
+// The folder cut to kFolderCapacity characters.
+std::string CutFolder(const std::string& folder);
+
 class RecordFile {
-public:
+  public:
     RecordFile() = default;
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
 
     // Opens an existing file for reading only (others may read and write it). Throws IoError.
+    // A file that is open is closed first.
     void Open(const std::string& path, std::size_t recordSize);
     void Close();  // closing a closed file does nothing
+    // Closes without reporting a failure: for clean-up while another error is on its way.
+    void Discard() noexcept;
     bool is_open() const { return fd_ >= 0; }
 
     // Reads exactly one record (n × size); a record at or past the end, or a short read, is
@@ -31,11 +41,20 @@ public:
     // Reads made since the file was opened (each Read call counts, success or not).
     std::uint64_t read_count() const { return reads_; }
 
-private:
+    // When set, the number of every record asked for is appended to `log` (tests and
+    // benchmarks watch which records a search touches). nullptr turns it off.
+    void set_read_log(std::vector<std::int64_t>* log) { readLog_ = log; }
+
+  private:
     int fd_ = -1;
     std::size_t recordSize_ = 0;
     std::string path_;
     std::uint64_t reads_ = 0;
+    std::vector<std::int64_t>* readLog_ = nullptr;
 };
+
+// Closes both files of a pair, the second even when the first fails; the first failure is
+// then raised.
+void CloseBoth(RecordFile& first, RecordFile& second);
 
 }  // namespace stalvo

@@ -1,0 +1,117 @@
+#include "data/charts.h"
+
+#include "data/two_run_search.h"
+
+namespace stalvo {
+
+namespace {
+
+constexpr std::size_t kHeaderN1Offset = 0;
+constexpr std::size_t kHeaderN2Offset = 4;
+constexpr std::size_t kMapRecordNumberOffset = 4;
+constexpr std::int64_t kSampleSpacing = 128;
+constexpr DayNumber kNoRaceDay = 65535;
+
+// The probed key (entry number left out) against the masked key, byte by byte, unsigned.
+ProbeOrder CompareRaceKey(Bytes probed, const ChartKey& masked) {
+    const ChartKey probedKey = RaceKeyOf(probed);
+    for (std::size_t i = 0; i < kChartKeySize; ++i) {
+        if (probedKey[i] != masked[i]) {
+            return probedKey[i] < masked[i] ? ProbeOrder::kBelow : ProbeOrder::kAbove;
+        }
+    }
+    return ProbeOrder::kMatch;
+}
+
+}  // namespace
+
+void Charts::OpenChartFiles(const std::string& folder) {
+    const std::string cut = CutFolder(folder);
+    CloseChartFiles();
+    folder_ = cut;
+    // The cache holds copies of CHART.MAP records: records of another file must never be
+    // served from it.
+    sampleCache_ = {};
+    try {
+        map_.Open(folder_ + "CHART.MAP", kChartMapRecordSize);
+        map_.Read(0, chartKey_);
+        n1_ = LittleEndian32(chartKey_, kHeaderN1Offset);
+        n2_ = LittleEndian32(chartKey_, kHeaderN2Offset);
+        index_.Open(folder_ + "CHART.IDX", kChartRecordSize);
+        index_.Read(0, chartRecord_);
+    } catch (...) {
+        map_.Discard();
+        index_.Discard();
+        throw;
+    }
+    open_ = true;
+}
+
+void Charts::CloseChartFiles() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    CloseBoth(map_, index_);
+}
+
+void Charts::ReadChartRecord(std::int64_t n, MutableBytes buffer) {
+    index_.Read(n, buffer);
+}
+
+void Charts::ReadChartKey(std::int64_t n, MutableBytes buffer) {
+    map_.Read(n, buffer);
+}
+
+Bytes Charts::ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe) {
+    if (m % kSampleSpacing != 0) {
+        map_.Read(m, probe);
+        return probe;
+    }
+    auto& entry = sampleCache_.at(static_cast<std::size_t>(m / kSampleSpacing));
+    // A first byte of zero counts as not loaded, so such a record is read on every search.
+    if (entry[0] == 0) {
+        // Read aside first: a failed read must not leave part of a record in the cache.
+        map_.Read(m, probe);
+        entry = probe;
+    }
+    return entry;
+}
+
+std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
+    if (KeyDay(key) == kNoRaceDay) {
+        return kRaceNotFound;
+    }
+    const ChartKey masked = RaceKeyOf(key);
+    Record<kChartMapRecordSize> probe{};
+    std::uint32_t record = 0;
+    const auto probeAt = [&](std::int64_t m) {
+        const Bytes probed = ProbeRecord(m, probe);
+        const ProbeOrder order = CompareRaceKey(probed, masked);
+        if (order == ProbeOrder::kMatch) {
+            record = LittleEndian32(probed, kMapRecordNumberOffset);
+        }
+        return order;
+    };
+    RunOutcome outcome =
+        SearchRunOf(kChartSearchStart, FirstRun(n1_, EmptyRun::kZeroZero), probeAt);
+    if (!outcome.matched) {
+        outcome = SearchRunOf(kChartSearchStart, SecondRun(n1_, n2_, EmptyRun::kZeroZero), probeAt);
+    }
+    if (!outcome.matched) {
+        return static_cast<std::int32_t>(-outcome.position);
+    }
+    if (record < 1 || record > kLastChartRecord) {
+        return kRaceNotFound;
+    }
+    index_.Read(record, buffer);
+    return static_cast<std::int32_t>(record);
+}
+
+void Charts::FirstChartDate() {
+    map_.Read(1, chartKey_);
+    firstChartDay_ = KeyDay(chartKey_);
+    firstChartDate_ = DayNumberToDate(firstChartDay_);
+}
+
+}  // namespace stalvo

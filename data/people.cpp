@@ -1,0 +1,75 @@
+#include "data/people.h"
+
+#include <utility>
+
+#include "data/names.h"
+
+namespace stalvo {
+
+namespace {
+
+constexpr std::size_t kPackedNameBytes = 30;
+constexpr int kDecodedNameLength = 48;  // the unpacking stops at 32
+constexpr char kNoNameChar = 127;
+
+}  // namespace
+
+PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned codeBits)
+    : indexName_(std::move(indexName)), mapName_(std::move(mapName)), codeBits_(codeBits) {}
+
+void PersonFiles::Open(const std::string& folder) {
+    const std::string cut = CutFolder(folder);
+    Close();
+    folder_ = cut;
+    try {
+        index_.Open(folder_ + indexName_, kPersonRecordSize);
+        map_.Open(folder_ + mapName_, kPersonMapRecordSize);
+        Record<kPersonMapRecordSize> mapHeader{};
+        map_.Read(0, mapHeader);
+        index_.Read(0, record_);
+    } catch (...) {
+        index_.Discard();
+        map_.Discard();
+        throw;
+    }
+    open_ = true;
+}
+
+void PersonFiles::Close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    CloseBoth(index_, map_);
+}
+
+void PersonFiles::ReadIndexRecord(std::uint16_t n, MutableBytes buffer) {
+    index_.Read(n, buffer);
+}
+
+void PersonFiles::ReadMapRecord(std::uint16_t n, MutableBytes buffer) {
+    map_.Read(n, buffer);
+}
+
+std::string PersonFiles::Text(std::uint16_t code) {
+    const auto c = static_cast<std::uint16_t>(code & ((1u << codeBits_) - 1u));
+    if (c == 0) {
+        return std::string(kPersonTextLength, kNoNameChar);
+    }
+    Record<kPersonMapRecordSize> mapRecord{};
+    map_.Read(c, mapRecord);
+    mapValue_ = LittleEndian16(mapRecord, 0);
+    if (mapValue_ == 0) {
+        return std::string(kPersonTextLength, kNoNameChar);
+    }
+    return Name(mapValue_);
+}
+
+std::string PersonFiles::Name(std::uint16_t n) {
+    index_.Read(n, record_);
+    std::string text = UnpackName(Bytes(record_).first(kPackedNameBytes), kDecodedNameLength);
+    text.resize(kPersonTextLength, '\0');
+    return text;
+}
+
+}  // namespace stalvo
