@@ -1,9 +1,11 @@
 // One report run: one typed name in, the report file out.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/day_number.h"
+#include "common/text_out.h"
 #include "data/data_set.h"
 #include "viewer/run/picker.h"
 
@@ -13,10 +15,48 @@ namespace stalvo {
 // 1 … last read as 24 blanks. Sets PickerOffset to 0.
 void ListNeighbours(Horses& horses, std::int32_t result, NeighbourData& data);
 
+// Where a run writes its report. Create() is the run's "create the file, or empty it" step;
+// Close() ends the run's use of it and is called on every way out of the run, an error
+// included. Closing what is not open does nothing.
+class ReportTarget {
+  public:
+    virtual ~ReportTarget() = default;
+    virtual TextOut& Create() = 0;  // throws IoError
+    virtual void Close() = 0;       // throws IoError
+};
+
+// The report file at a path.
+class ReportFileTarget final : public ReportTarget {
+  public:
+    explicit ReportFileTarget(std::string path) : path_(std::move(path)) {}
+    TextOut& Create() override;
+    void Close() override;
+    bool is_open() const { return file_.has_value() && file_->is_open(); }
+
+  private:
+    std::string path_;
+    std::optional<ReportFile> file_;
+};
+
+// The report held in memory, for tools that print it.
+class MemoryReportTarget final : public ReportTarget {
+  public:
+    TextOut& Create() override;
+    void Close() override {}
+    const std::string& text() const { return out_.text(); }
+
+  private:
+    StringOut out_;
+};
+
 // Rewrites the report file at `reportPath` for `name`: the first chart date read afresh,
 // today from `today`, the file created empty, the lookup loop (through `picker` while the name
 // is not found), the block. The file is closed on every way out; IoError reaches the caller.
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
                const std::string& reportPath, Picker& picker, NeighbourData& neighbours);
+
+// The same run writing into `target`.
+void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
+               ReportTarget& target, Picker& picker, NeighbourData& neighbours);
 
 }  // namespace stalvo

@@ -1,0 +1,99 @@
+// The past-performance block: one horse, its latest races, trainer and layoff lines, written as
+// code page 437 text with CRLF line ends.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "common/day_number.h"
+#include "data/report_run.h"
+#include "report/figures.h"
+
+namespace stalvo {
+
+class TextOut;
+class Jockeys;
+class Trainers;
+
+// Where the block gets the 48-character name texts of jockeys and trainers (48 × 0x7F for a
+// code without a name). A read failure throws IoError, which ends the block.
+class PersonNames {
+  public:
+    virtual ~PersonNames() = default;
+    virtual std::string JockeyText(std::uint16_t code) = 0;
+    virtual std::string TrainerText(std::uint16_t code) = 0;
+};
+
+// The names of the open jockey and trainer pairs.
+class FilePersonNames final : public PersonNames {
+  public:
+    FilePersonNames(Jockeys& jockeys, Trainers& trainers)
+        : jockeys_(jockeys), trainers_(trainers) {}
+    std::string JockeyText(std::uint16_t code) override;
+    std::string TrainerText(std::uint16_t code) override;
+
+  private:
+    Jockeys& jockeys_;
+    Trainers& trainers_;
+};
+
+// Names from two functions, so that a block can be written without any files.
+class FunctionPersonNames final : public PersonNames {
+  public:
+    using Lookup = std::function<std::string(std::uint16_t)>;
+    FunctionPersonNames(Lookup jockey, Lookup trainer)
+        : jockey_(std::move(jockey)), trainer_(std::move(trainer)) {}
+    std::string JockeyText(std::uint16_t code) override { return jockey_(code); }
+    std::string TrainerText(std::uint16_t code) override { return trainer_(code); }
+
+  private:
+    Lookup jockey_;
+    Lookup trainer_;
+};
+
+// 48 bytes 0x7F: the name text of a person who is not on file.
+std::string UnknownPersonText();
+
+// The block stops after this many lines, counted from the header line on.
+inline constexpr std::uint8_t kBlockLineLimit = 20;
+
+// Everything one block works with besides the race table.
+struct BlockContext {
+    DayNumber TodayDay = 0;
+    std::uint16_t ThisYear = 0;
+    PersonNames& names;
+    TextOut& out;
+};
+
+// Appends the block for slot 0 (the horse) and slots 1 … limit (its races, newest first, up to
+// the first slot that starts with four zero bytes). Every line ends with CR LF.
+void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
+                               const BlockContext& context);
+
+// One layoff line for each 30 days of `dayCount`, at most 3, none once `lineCount` has reached
+// the line limit; adds 1 to `lineCount` for each line written.
+void WriteLayoffLines(unsigned dayCount, std::uint8_t& lineCount, TextOut& out);
+
+// The lines of the block without their line ends, each with the day count that decides the
+// layoff lines after it.
+struct BlockLine {
+    std::string text;
+    unsigned dayCount = 0;
+};
+
+BlockLine HeaderLine(const HorseSummaryRecord& summary, DayNumber today, std::uint16_t thisYear,
+                     PersonNames& names);
+BlockLine RaceLine(const RaceEntry& entry, const FigurePar& par, PersonNames& names);
+std::string TrainerLine(std::uint16_t trainerCode, PersonNames& names);
+std::string LayoffLine();
+std::string ClosingLine();
+
+// Furlongs to the nearest tenth, an exact half rounding up, right-aligned in 4 columns.
+std::string FurlongText(std::uint16_t yards);
+
+// The 23-character figure box of a race line with the figure placed against the par.
+std::string FigureBox(int figure, const FigurePar& par, std::uint8_t courseByte,
+                      std::uint16_t distance);
+
+}  // namespace stalvo
