@@ -53,7 +53,13 @@ DayNumber TodayDayNumber(const CalendarDate& localDate) {
 CalendarDate LocalDateNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    localtime_r(&now, &local);
+#ifdef _WIN32
+    localtime_s(&local, &now);
+#else
+    if (localtime_r(&now, &local) == nullptr) {
+        gmtime_r(&now, &local);
+    }
+#endif
     return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900),
                         static_cast<std::uint16_t>(local.tm_mon + 1),
                         static_cast<std::uint16_t>(local.tm_mday)};

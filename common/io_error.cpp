@@ -28,7 +28,11 @@ std::string IoError::MessageFor(int code) {
 namespace {
 
 bool FolderOfExists(const std::string& path) {
+#ifdef _WIN32
+    const auto slash = path.find_last_of("/\\");
+#else
     const auto slash = path.find_last_of('/');
+#endif
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
     struct stat info {};
     return ::stat(folder.empty() ? "/" : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -48,6 +52,7 @@ IoError IoError::FromErrno(int errnoValue, const std::string& path) {
         case ENFILE:
             return IoError(io_code::kTooManyOpenFiles);
         case EACCES:
+        case EISDIR:
         case EPERM:
         case EROFS:
             return IoError(io_code::kAccessDenied);

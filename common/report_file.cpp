@@ -8,8 +8,25 @@
 
 namespace stalvo {
 
+namespace {
+
+#ifdef O_CLOEXEC
+constexpr int kNoInherit = O_CLOEXEC;
+#else
+constexpr int kNoInherit = 0;
+#endif
+
+// The report is bytes with its own CR LF line ends: no line-end translation on the way out.
+#ifdef O_BINARY
+constexpr int kBinary = O_BINARY;
+#else
+constexpr int kBinary = 0;
+#endif
+
+}  // namespace
+
 ReportFile::ReportFile(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kNoInherit | kBinary, 0644);
     if (fd_ < 0) {
         throw IoError::FromErrno(errno, path_);
     }
@@ -32,6 +49,10 @@ void ReportFile::Write(std::string_view bytes) {
                 continue;
             }
             throw IoError::FromErrno(errno, path_);
+        }
+        if (written == 0) {
+            // Nothing taken and no error: the disk is full.
+            throw IoError::FromErrno(ENOSPC, path_);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }

@@ -1,0 +1,20 @@
+#include <cstdlib>
+
+#include "common/platform/platform.h"
+
+namespace stalvo::platform {
+
+std::optional<std::string> EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return std::string(value);
+}
+
+// A Linux build has no 32-bit layer to ask: the flag follows the build itself.
+bool QueryWow64() {
+    return sizeof(void*) == 8;
+}
+
+}  // namespace stalvo::platform

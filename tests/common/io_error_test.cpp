@@ -1,0 +1,68 @@
+#include "common/io_error.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+namespace stalvo {
+namespace {
+
+TEST(IoError, MessagesOfTheRuntime) {
+    const struct {
+        int code;
+        const char* message;
+    } cases[] = {
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {131, "I/O error 131"},
+        {103, "I/O error 103"},
+        {0, "I/O error 0"},
+        {-1, "I/O error -1"},
+    };
+    for (const auto& c : cases) {
+        const IoError error(c.code);
+        EXPECT_EQ(error.code(), c.code);
+        EXPECT_STREQ(error.what(), c.message);
+        EXPECT_EQ(IoError::MessageFor(c.code), c.message);
+    }
+}
+
+TEST(IoError, FromErrno) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(testing::TempDir()) / ("io_error_" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string inFolder = (folder / "CHART.IDX").string();
+    const std::string inMissingFolder = (folder / "Data" / "CHART.IDX").string();
+    const struct {
+        int errnoValue;
+        std::string path;
+        int code;
+    } cases[] = {
+        {ENOENT, inFolder, io_code::kFileNotFound},
+        {ENOENT, inMissingFolder, io_code::kInvalidFilename},
+        {ENOENT, "CHART.IDX", io_code::kFileNotFound},  // the current folder exists
+        {ENOTDIR, inFolder, io_code::kInvalidFilename},
+        {ENAMETOOLONG, inFolder, io_code::kInvalidFilename},
+        {EMFILE, inFolder, io_code::kTooManyOpenFiles},
+        {ENFILE, inFolder, io_code::kTooManyOpenFiles},
+        {EACCES, inFolder, io_code::kAccessDenied},
+        {EPERM, inFolder, io_code::kAccessDenied},
+        {EROFS, inFolder, io_code::kAccessDenied},
+        {EISDIR, inFolder, io_code::kAccessDenied},
+        {EIO, inFolder, EIO},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IoError::FromErrno(c.errnoValue, c.path).code(), c.code)
+            << c.errnoValue << " " << c.path;
+    }
+    fs::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace stalvo

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/io_error.h"
+#include "common/text_out.h"
+
+namespace stalvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportFileTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::path(testing::TempDir()) / ("report_file_" + std::to_string(getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        path_ = (folder_ / "F1Memo.txt").string();
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+    }
+    std::string Contents() const {
+        std::ifstream in(path_, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path folder_;
+    std::string path_;
+};
+
+TEST_F(ReportFileTest, WritesBytesUnchanged) {
+    const std::string text = std::string("\r\n\r\nHORSE \xC9\xCD\xBB\0\x7F\xFF", 14) + "\r\n";
+    ReportFile file(path_);
+    EXPECT_TRUE(file.is_open());
+    file.Write(text.substr(0, 5));
+    file.Write("");
+    file.Write(text.substr(5));
+    file.Close();
+    EXPECT_FALSE(file.is_open());
+    file.Close();  // a second close does nothing
+    EXPECT_EQ(Contents(), text);
+}
+
+TEST_F(ReportFileTest, EmptiesAnExistingFile) {
+    {
+        std::ofstream out(path_, std::ios::binary);
+        out << std::string(5000, 'x');
+    }
+    ReportFile file(path_);
+    file.Write("ab");
+    file.Close();
+    EXPECT_EQ(Contents(), "ab");
+}
+
+TEST_F(ReportFileTest, DestructorClosesWithoutThrowing) {
+    {
+        ReportFile file(path_);
+        file.Write("kept");
+    }
+    EXPECT_EQ(Contents(), "kept");
+}
+
+TEST_F(ReportFileTest, FailuresRaiseIoError) {
+    const std::string missingFolder = (folder_ / "Exec" / "F1Memo.txt").string();
+    const struct {
+        std::string path;
+        int code;
+    } cases[] = {
+        {missingFolder, io_code::kInvalidFilename},
+        {folder_.string(), io_code::kAccessDenied},  // a folder, not a file
+    };
+    for (const auto& c : cases) {
+        try {
+            ReportFile file(c.path);
+            ADD_FAILURE() << "opened " << c.path;
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), c.code) << c.path;
+        }
+    }
+}
+
+TEST_F(ReportFileTest, WriteAfterCloseFails) {
+    ReportFile file(path_);
+    file.Close();
+    try {
+        file.Write("x");
+        ADD_FAILURE() << "wrote to a closed file";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), io_code::kFileNotOpen);
+    }
+}
+
+TEST_F(ReportFileTest, AFullDiskFailsTheWrite) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no /dev/full";
+    }
+    ReportFile file("/dev/full");
+    EXPECT_THROW(file.Write("x"), IoError);
+}
+
+TEST(StringOut, CollectsTheBytes) {
+    StringOut out;
+    out.Write("a\r\n");
+    out.Write(std::string("\0b", 2));
+    EXPECT_EQ(out.text(), std::string("a\r\n\0b", 5));
+}
+
+}  // namespace
+}  // namespace stalvo
