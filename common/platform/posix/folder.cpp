@@ -1,0 +1,16 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/io_error.h"
+#include "common/platform/platform.h"
+
+namespace stalvo::platform {
+
+void ChangeFolder(const std::string& folder) {
+    if (folder.empty() || ::chdir(folder.c_str()) != 0) {
+        throw IoError::FromErrno(folder.empty() ? ENOENT : errno, folder);
+    }
+}
+
+}  // namespace stalvo::platform
