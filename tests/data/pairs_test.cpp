@@ -1,0 +1,233 @@
+// Opening, reopening and closing the four file pairs, and how their failures surface.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "common/io_error.h"
+#include "data/data_set.h"
+#include "data_fixture.h"
+
+namespace stalvo {
+namespace {
+
+using testing::ByteVec;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// One pair as the tests drive it.
+struct Pair {
+    const char* name;
+    const char* firstFile;  // opened first
+    const char* secondFile;
+    std::function<void(DataSet&, const std::string&)> open;
+    std::function<void(DataSet&)> close;
+    std::function<bool(DataSet&)> isOpen;
+    std::function<std::string(DataSet&)> folder;
+    std::function<bool(DataSet&)> anyFileOpen;
+};
+
+const std::vector<Pair>& Pairs() {
+    static const std::vector<Pair> pairs = {
+        {"charts", "CHART.MAP", "CHART.IDX",
+         [](DataSet& d, const std::string& f) { d.charts.OpenChartFiles(f); },
+         [](DataSet& d) { d.charts.CloseChartFiles(); },
+         [](DataSet& d) { return d.charts.is_open(); },
+         [](DataSet& d) { return d.charts.folder(); },
+         [](DataSet& d) {
+             return d.charts.map_file().is_open() || d.charts.index_file().is_open();
+         }},
+        {"horses", "HORSE.IDX", "HORSE.MAP",
+         [](DataSet& d, const std::string& f) { d.horses.OpenHorseFiles(f); },
+         [](DataSet& d) { d.horses.CloseHorseFiles(); },
+         [](DataSet& d) { return d.horses.is_open(); },
+         [](DataSet& d) { return d.horses.folder(); },
+         [](DataSet& d) {
+             return d.horses.map_file().is_open() || d.horses.index_file().is_open();
+         }},
+        {"trainers", "trainer.IDX", "trainer.MAP",
+         [](DataSet& d, const std::string& f) { d.trainers.OpenTrainerFiles(f); },
+         [](DataSet& d) { d.trainers.CloseTrainerFiles(); },
+         [](DataSet& d) { return d.trainers.files().is_open(); },
+         [](DataSet& d) { return d.trainers.files().folder(); },
+         [](DataSet& d) {
+             return d.trainers.files().map_file().is_open() ||
+                    d.trainers.files().index_file().is_open();
+         }},
+        {"jockeys", "jockey.IDX", "jockey.MAP",
+         [](DataSet& d, const std::string& f) { d.jockeys.OpenJockeyFiles(f); },
+         [](DataSet& d) { d.jockeys.CloseJockeyFiles(); },
+         [](DataSet& d) { return d.jockeys.files().is_open(); },
+         [](DataSet& d) { return d.jockeys.files().folder(); },
+         [](DataSet& d) {
+             return d.jockeys.files().map_file().is_open() ||
+                    d.jockeys.files().index_file().is_open();
+         }},
+    };
+    return pairs;
+}
+
+int CodeOfOpen(const Pair& pair, DataSet& data, const std::string& folder) {
+    try {
+        pair.open(data, folder);
+    } catch (const IoError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
+TEST(PairsTest, AFailedOpenLeavesThePairClosedWithNoFileBehind) {
+    struct Damage {
+        const char* what;
+        std::function<void(const std::string& folder, const Pair&)> apply;
+        int code;
+    };
+    const Damage damages[] = {
+        {"first file missing",
+         [](const std::string& f, const Pair& p) { std::filesystem::remove(f + p.firstFile); }, 2},
+        {"second file missing",
+         [](const std::string& f, const Pair& p) { std::filesystem::remove(f + p.secondFile); }, 2},
+        {"first file empty",
+         [](const std::string& f, const Pair& p) { WriteBytes(f + p.firstFile, {}); }, 100},
+        {"second file empty",
+         [](const std::string& f, const Pair& p) { WriteBytes(f + p.secondFile, {}); }, 100},
+        {"second file shorter than its header",
+         [](const std::string& f, const Pair& p) { WriteBytes(f + p.secondFile, {1}); }, 100},
+    };
+    for (const Pair& pair : Pairs()) {
+        for (const Damage& damage : damages) {
+            TempFolder good;
+            TempFolder bad;
+            testing::WriteSmallDataSet(good.path());
+            testing::WriteSmallDataSet(bad.path());
+            damage.apply(bad.path(), pair);
+            const std::size_t before = testing::OpenDescriptorCount();
+            DataSet data;
+            pair.open(data, good.path());  // a failed reopen must close this one too
+            EXPECT_EQ(CodeOfOpen(pair, data, bad.path()), damage.code)
+                << pair.name << ": " << damage.what;
+            EXPECT_FALSE(pair.isOpen(data)) << pair.name << ": " << damage.what;
+            EXPECT_FALSE(pair.anyFileOpen(data)) << pair.name << ": " << damage.what;
+            EXPECT_EQ(testing::OpenDescriptorCount(), before) << pair.name << ": " << damage.what;
+        }
+    }
+}
+
+TEST(PairsTest, MissingFolderIsInvalidFilename) {
+    TempFolder folder;
+    for (const Pair& pair : Pairs()) {
+        DataSet data;
+        EXPECT_EQ(CodeOfOpen(pair, data, folder.path() + "Gone/"), 3) << pair.name;
+        EXPECT_FALSE(pair.isOpen(data));
+    }
+}
+
+TEST(PairsTest, ChartMapHeaderIsReadBeforeChartIndexIsOpened) {
+    // An empty CHART.MAP fails on its header even when CHART.IDX is missing as well.
+    TempFolder folder;
+    WriteBytes(folder.File("CHART.MAP"), {});
+    DataSet data;
+    EXPECT_EQ(CodeOfOpen(Pairs()[0], data, folder.path()), 100);
+}
+
+TEST(PairsTest, FileNamesAreUsedExactlyAsWritten) {
+    TempFolder folder;
+    testing::WriteSmallDataSet(folder.path());
+    std::filesystem::rename(folder.File("jockey.IDX"), folder.File("JOCKEY.IDX"));
+    DataSet data;
+    EXPECT_EQ(CodeOfOpen(Pairs()[3], data, folder.path()), 2);
+}
+
+TEST(PairsTest, OpenTwiceLeavesItOpenOnceFromTheSecondFolder) {
+    for (const Pair& pair : Pairs()) {
+        TempFolder a;
+        TempFolder b;
+        testing::WriteSmallDataSet(a.path());
+        testing::WriteSmallDataSet(b.path());
+        const std::size_t before = testing::OpenDescriptorCount();
+        DataSet data;
+        pair.close(data);  // closing a closed pair does nothing
+        pair.open(data, a.path());
+        pair.open(data, b.path());
+        EXPECT_TRUE(pair.isOpen(data)) << pair.name;
+        EXPECT_EQ(pair.folder(data), b.path()) << pair.name;
+        EXPECT_EQ(testing::OpenDescriptorCount(), before + 2) << pair.name;
+        pair.close(data);
+        pair.close(data);
+        EXPECT_FALSE(pair.isOpen(data)) << pair.name;
+        EXPECT_EQ(testing::OpenDescriptorCount(), before) << pair.name;
+    }
+}
+
+TEST(PairsTest, FolderIsCutTo127CharactersBeforeTheFileNames) {
+    TempFolder root;
+    // A folder whose path is exactly 127 characters, ending in the separator.
+    const std::size_t fill = 127 - root.path().size() - 1;
+    const std::string folder = root.Sub(std::string(fill, 'd'));
+    ASSERT_EQ(folder.size(), 127u);
+    testing::WriteSmallDataSet(folder);
+    for (const Pair& pair : Pairs()) {
+        DataSet data;
+        pair.open(data, folder + "xyz");  // 130 characters
+        EXPECT_TRUE(pair.isOpen(data)) << pair.name;
+        EXPECT_EQ(pair.folder(data), folder) << pair.name;
+    }
+}
+
+TEST(PairsTest, ReadOnlyDataFilesOpen) {
+    TempFolder folder;
+    testing::WriteSmallDataSet(folder.path());
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
+        ASSERT_EQ(::chmod(entry.path().c_str(), 0444), 0);
+    }
+    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    DataSet data;
+    data.OpenAll(folder.path());
+    EXPECT_TRUE(data.charts.is_open());
+    EXPECT_TRUE(data.horses.is_open());
+    EXPECT_TRUE(data.trainers.files().is_open());
+    EXPECT_TRUE(data.jockeys.files().is_open());
+    EXPECT_EQ(data.charts.FirstChartDay(), 16000);
+    data.CloseAll();
+    EXPECT_FALSE(data.charts.is_open());
+    EXPECT_FALSE(data.horses.is_open());
+    EXPECT_FALSE(data.trainers.files().is_open());
+    EXPECT_FALSE(data.jockeys.files().is_open());
+}
+
+TEST(PairsTest, OpenAllStopsAtTheFirstError) {
+    TempFolder folder;
+    testing::WriteSmallDataSet(folder.path());
+    std::filesystem::remove(folder.File("trainer.MAP"));
+    DataSet data;
+    try {
+        data.OpenAll(folder.path());
+        FAIL() << "OpenAll should fail";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), 2);
+        EXPECT_STREQ(error.what(), "File not found");
+    }
+    EXPECT_TRUE(data.charts.is_open());
+    EXPECT_TRUE(data.horses.is_open());
+    EXPECT_FALSE(data.trainers.files().is_open());
+    EXPECT_FALSE(data.jockeys.files().is_open());
+}
+
+TEST(PairsTest, HeaderCountsAreKeptAtOpen) {
+    TempFolder folder;
+    testing::WriteSmallDataSet(folder.path());
+    WriteBytes(folder.File("HORSE.IDX"), testing::TwoRunHeader(32, 0x01020304, 0x0A0B0C0D));
+    ByteVec map = testing::TwoRunHeader(8, 7, 0x00010000);
+    WriteBytes(folder.File("CHART.MAP"), map);
+    DataSet data;
+    data.charts.OpenChartFiles(folder.path());
+    data.horses.OpenHorseFiles(folder.path());
+    EXPECT_EQ(data.charts.n1(), 7u);
+    EXPECT_EQ(data.charts.n2(), 0x00010000u);
+    EXPECT_EQ(data.horses.n1(), 0x01020304u);
+    EXPECT_EQ(data.horses.n2(), 0x0A0B0C0Du);
+}
+
+}  // namespace
+}  // namespace stalvo

@@ -1,0 +1,193 @@
+#include "data/record_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "common/io_error.h"
+#include "data_fixture.h"
+
+namespace stalvo {
+namespace {
+
+using testing::ByteVec;
+using testing::TempFolder;
+using testing::WriteBytes;
+
+// The code and message an I/O error carries, or code 0 when the call did not fail.
+struct Failure {
+    int code = 0;
+    std::string message;
+};
+
+Failure FailureOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const IoError& error) {
+        return Failure{error.code(), error.what()};
+    }
+    return Failure{};
+}
+
+ByteVec Records(std::size_t count, std::size_t size) {
+    ByteVec bytes(count * size);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bytes[i] = static_cast<std::uint8_t>(i / size + 1);
+    }
+    return bytes;
+}
+
+TEST(RecordFileTest, EveryErrorMessageArisesForReal) {
+    TempFolder folder;
+    WriteBytes(folder.File("EMPTY.IDX"), {});
+    WriteBytes(folder.File("TWO.IDX"), Records(2, 8));
+    WriteBytes(folder.File("HALF.IDX"), ByteVec(12, 1));  // one record and a half
+
+    struct Case {
+        const char* what;
+        std::function<void(RecordFile&)> call;
+        int code;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", [&](RecordFile& f) { f.Open(folder.File("NONE.IDX"), 8); }, 2,
+         "File not found"},
+        {"missing folder", [&](RecordFile& f) { f.Open(folder.path() + "Gone/CHART.IDX", 8); }, 3,
+         "Invalid filename"},
+        {"zero-byte file, header read",
+         [&](RecordFile& f) {
+             f.Open(folder.File("EMPTY.IDX"), 8);
+             Record<8> r{};
+             f.Read(0, r);
+         },
+         100, "Read beyond end of file"},
+        {"one past the last record",
+         [&](RecordFile& f) {
+             f.Open(folder.File("TWO.IDX"), 8);
+             Record<8> r{};
+             f.Read(2, r);
+         },
+         100, "Read beyond end of file"},
+        {"far past the end",
+         [&](RecordFile& f) {
+             f.Open(folder.File("TWO.IDX"), 8);
+             Record<8> r{};
+             f.Read(std::int64_t{1} << 62, r);
+         },
+         100, "Read beyond end of file"},
+        {"short last record",
+         [&](RecordFile& f) {
+             f.Open(folder.File("HALF.IDX"), 8);
+             Record<8> r{};
+             f.Read(1, r);
+         },
+         100, "Read beyond end of file"},
+        {"negative record position",
+         [&](RecordFile& f) {
+             f.Open(folder.File("TWO.IDX"), 8);
+             Record<8> r{};
+             f.Read(-1, r);
+         },
+         131, "I/O error 131"},
+        {"file not open",
+         [&](RecordFile& f) {
+             Record<8> r{};
+             f.Read(0, r);
+         },
+         103, "I/O error 103"},
+    };
+    for (const Case& c : cases) {
+        RecordFile file;
+        const Failure failure = FailureOf([&] { c.call(file); });
+        EXPECT_EQ(failure.code, c.code) << c.what;
+        EXPECT_EQ(failure.message, c.message) << c.what;
+    }
+}
+
+TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
+    TempFolder folder;
+    WriteBytes(folder.File("THREE.IDX"), Records(3, 8));
+    RecordFile file;
+    std::vector<std::int64_t> log;
+    file.Open(folder.File("THREE.IDX"), 8);
+    file.set_read_log(&log);
+    EXPECT_EQ(file.RecordCount(), 3);
+
+    Record<8> r{};
+    file.Read(2, r);
+    EXPECT_EQ(r, (Record<8>{3, 3, 3, 3, 3, 3, 3, 3}));
+    file.Read(0, r);
+    EXPECT_EQ(r[7], 1);
+    EXPECT_THROW(file.Read(3, r), IoError);
+    EXPECT_EQ(file.read_count(), 3u);  // the failed read counts too
+    EXPECT_EQ(log, (std::vector<std::int64_t>{2, 0, 3}));
+
+    // Nothing is cached: a record changed on disk is read as it is now.
+    WriteBytes(folder.File("THREE.IDX"), ByteVec(24, 0x42));
+    file.Read(2, r);
+    EXPECT_EQ(r[0], 0x42);
+}
+
+TEST(RecordFileTest, ReadOnlyFileOpensAndReads) {
+    TempFolder folder;
+    WriteBytes(folder.File("RO.IDX"), Records(2, 4));
+    ASSERT_EQ(::chmod(folder.File("RO.IDX").c_str(), 0444), 0);
+    RecordFile file;
+    file.Open(folder.File("RO.IDX"), 4);
+    Record<4> r{};
+    file.Read(1, r);
+    EXPECT_EQ(r[0], 2);
+}
+
+TEST(RecordFileTest, UnreadableFileIsAccessDenied) {
+    if (testing::RunningAsRoot()) {
+        GTEST_SKIP() << "root reads files whatever their mode";
+    }
+    TempFolder folder;
+    WriteBytes(folder.File("NO.IDX"), Records(2, 4));
+    ASSERT_EQ(::chmod(folder.File("NO.IDX").c_str(), 0), 0);
+    RecordFile file;
+    const Failure failure = FailureOf([&] { file.Open(folder.File("NO.IDX"), 4); });
+    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(failure.message, "File access denied");
+    EXPECT_FALSE(file.is_open());
+}
+
+TEST(RecordFileTest, NoDescriptorLeftIsTooManyOpenFiles) {
+    TempFolder folder;
+    WriteBytes(folder.File("ONE.IDX"), Records(1, 4));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    RecordFile file;
+    const Failure failure = FailureOf([&] { file.Open(folder.File("ONE.IDX"), 4); });
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(failure.code, 4);
+    EXPECT_EQ(failure.message, "Too many open files");
+}
+
+TEST(RecordFileTest, CloseAndReopen) {
+    TempFolder folder;
+    WriteBytes(folder.File("A.IDX"), Records(1, 4));
+    WriteBytes(folder.File("B.IDX"), ByteVec(8, 0x0B));
+    const std::size_t before = testing::OpenDescriptorCount();
+    RecordFile file;
+    file.Close();  // closing a closed file does nothing
+    file.Open(folder.File("A.IDX"), 4);
+    file.Open(folder.File("B.IDX"), 4);  // closes A first
+    EXPECT_EQ(testing::OpenDescriptorCount(), before + 1);
+    Record<4> r{};
+    file.Read(1, r);
+    EXPECT_EQ(r[0], 0x0B);
+    file.Close();
+    file.Close();
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(testing::OpenDescriptorCount(), before);
+}
+
+}  // namespace
+}  // namespace stalvo
