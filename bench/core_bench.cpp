@@ -1,0 +1,498 @@
+// The core of a lookup measured on one data set: the horse search, the chart search with a cold
+// and a warm sample cache, the race history, the block, the whole report run, and the same
+// lookup answered by SQLite.
+//
+//   stalvo_bench_core --data=DIR [--peer=FILE] [--samples=N] [benchmark flags]
+//
+// Each benchmark reports, per iteration, the records it read from each file pair and the heap
+// allocations it made (operator new is counted in this program). The search benchmarks also
+// report the most records one search read in each run of the file, over all sampled names.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "bench/alloc_count.h"
+#include "bench/bench_data.h"
+#include "bench/sqlite_peer.h"
+#include "common/text_out.h"
+#include "data/lookup.h"
+#include "report/block.h"
+#include "viewer/run/run_report.h"
+
+namespace stalvo::bench {
+namespace {
+
+using benchmark::Counter;
+
+struct Options {
+    std::string data;
+    std::string peer;
+    std::size_t samples = 64;
+};
+
+// Everything the benchmarks share: the open data set and what was picked from it.
+struct World {
+    std::string folder;
+    DataSet data;
+    Samples samples;
+    std::vector<ReportRun> gathered;  // one run per seven-race horse, races gathered
+    std::unique_ptr<SqlitePeer> peer;
+    std::string reportPath;
+    CalendarDate today{};
+};
+
+World* world = nullptr;
+
+// A text sink that keeps its buffer between blocks, so that writing allocates nothing of its own.
+class ReusedOut final : public TextOut {
+  public:
+    ReusedOut() { text_.reserve(1 << 16); }
+    void Write(std::string_view bytes) override { text_.append(bytes); }
+    void Reset() { text_.clear(); }
+    std::size_t size() const { return text_.size(); }
+
+  private:
+    std::string text_;
+};
+
+// The picker of a benchmark that stops where the viewer would open the picker window.
+struct PickerReached {};
+class StopPicker final : public Picker {
+  public:
+    std::string Pick(NeighbourData&) override { throw PickerReached{}; }
+};
+
+// Per-iteration sums of reads and allocations, turned into counters at the end.
+struct Tally {
+    std::uint64_t horseReads = 0;
+    std::uint64_t mapReads = 0;    // CHART.MAP
+    std::uint64_t chartReads = 0;  // CHART.IDX
+    std::uint64_t peopleReads = 0;
+    std::uint64_t allocations = 0;
+};
+
+struct Snapshot {
+    std::uint64_t horse;
+    std::uint64_t map;
+    std::uint64_t chart;
+    std::uint64_t people;
+    std::uint64_t allocations;
+};
+
+Snapshot Take(const DataSet& data) {
+    return {PairReads(data.horses.index_file(), data.horses.map_file()),
+            data.charts.map_file().read_count(), data.charts.index_file().read_count(),
+            PairReads(data.jockeys.files().index_file(), data.jockeys.files().map_file()) +
+                PairReads(data.trainers.files().index_file(), data.trainers.files().map_file()),
+            AllocationCount()};
+}
+
+void Add(Tally& tally, const Snapshot& before, const Snapshot& after) {
+    tally.horseReads += after.horse - before.horse;
+    tally.mapReads += after.map - before.map;
+    tally.chartReads += after.chart - before.chart;
+    tally.peopleReads += after.people - before.people;
+    tally.allocations += after.allocations - before.allocations;
+}
+
+void Report(benchmark::State& state, const Tally& tally) {
+    const auto avg = [](std::uint64_t v) {
+        return Counter(static_cast<double>(v), Counter::kAvgIterations);
+    };
+    state.counters["horse_reads"] = avg(tally.horseReads);
+    state.counters["map_reads"] = avg(tally.mapReads);
+    state.counters["chart_reads"] = avg(tally.chartReads);
+    state.counters["people_reads"] = avg(tally.peopleReads);
+    state.counters["allocs"] = avg(tally.allocations);
+}
+
+void ReportRunMaxima(benchmark::State& state, const RunReads& most) {
+    state.counters["max_run1_reads"] = static_cast<double>(most.first);
+    state.counters["max_run2_reads"] = static_cast<double>(most.second);
+}
+
+// ---- the horse search ----
+
+void FindHorseOver(benchmark::State& state, const std::vector<std::string>& names) {
+    Horses& horses = world->data.horses;
+    const RunReads most = MaxRunReads(horses.index_file(), horses.n1(), names.size(),
+                                      [&](std::size_t i) { horses.FindHorse(names[i]); });
+    Tally tally;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& name = names[i];
+        const Snapshot before = Take(world->data);
+        benchmark::DoNotOptimize(horses.FindHorse(name));
+        Add(tally, before, Take(world->data));
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+    ReportRunMaxima(state, most);
+}
+
+// ---- the chart search ----
+
+void FindRaceCold(benchmark::State& state) {
+    Charts& charts = world->data.charts;
+    const auto& keys = world->samples.raceKeys;
+    ChartRecord buffer{};
+    Tally tally;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Opening the pair empties the sample cache; the system's file cache stays warm.
+        charts.OpenChartFiles(world->folder);
+        state.ResumeTiming();
+        const Snapshot before = Take(world->data);
+        benchmark::DoNotOptimize(charts.FindRace(keys[i], buffer));
+        Add(tally, before, Take(world->data));
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
+    charts.OpenChartFiles(world->folder);
+    charts.FirstChartDate();
+    Report(state, tally);
+}
+
+void FindRaceWarm(benchmark::State& state) {
+    Charts& charts = world->data.charts;
+    const auto& keys = world->samples.raceKeys;
+    ChartRecord buffer{};
+    for (const ChartKey& key : keys) {
+        charts.FindRace(key, buffer);
+    }
+    const RunReads most = MaxRunReads(charts.map_file(), charts.n1(), keys.size(),
+                                      [&](std::size_t i) { charts.FindRace(keys[i], buffer); });
+    Tally tally;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Snapshot before = Take(world->data);
+        benchmark::DoNotOptimize(charts.FindRace(keys[i], buffer));
+        Add(tally, before, Take(world->data));
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+    ReportRunMaxima(state, most);
+}
+
+// ---- the race history and the block ----
+
+void GatherSeven(benchmark::State& state) {
+    auto& runs = world->gathered;
+    Tally tally;
+    std::size_t i = 0;
+    std::int64_t races = 0;
+    for (auto _ : state) {
+        ReportRun& run = runs[i];
+        const Snapshot before = Take(world->data);
+        GatherRaces(world->data.charts, run, RaceLimit);
+        Add(tally, before, Take(world->data));
+        races += run.RaceCount;
+        i = i + 1 == runs.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+    state.counters["races"] = Counter(static_cast<double>(races), Counter::kAvgIterations);
+}
+
+void WriteBlock(benchmark::State& state) {
+    auto& runs = world->gathered;
+    FilePersonNames names(world->data.jockeys, world->data.trainers);
+    ReusedOut out;
+    Tally tally;
+    std::size_t i = 0;
+    std::uint64_t bytes = 0;
+    for (auto _ : state) {
+        const ReportRun& run = runs[i];
+        out.Reset();
+        const Snapshot before = Take(world->data);
+        WritePastPerformanceBlock(run.Table, RaceLimit, {run.TodayDay, run.ThisYear, names, out});
+        Add(tally, before, Take(world->data));
+        bytes += out.size();
+        i = i + 1 == runs.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+    state.counters["block_bytes"] = Counter(static_cast<double>(bytes), Counter::kAvgIterations);
+}
+
+// ---- the report run, report file included ----
+
+std::string TypedForm(const std::string& name) {
+    return PeerName(name);
+}
+
+void RunReportFound(benchmark::State& state) {
+    const auto& names = world->samples.sevenRaceHorses;
+    StopPicker picker;
+    NeighbourData neighbours;
+    Tally tally;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string typed = TypedForm(names[i]);
+        const Snapshot before = Take(world->data);
+        RunReport(world->data, typed, world->today, world->reportPath, picker, neighbours);
+        Add(tally, before, Take(world->data));
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+}
+
+void RunReportMiss(benchmark::State& state) {
+    const auto& names = world->samples.misses;
+    StopPicker picker;
+    NeighbourData neighbours;
+    Tally tally;
+    std::size_t i = 0;
+    std::int64_t reached = 0;
+    for (auto _ : state) {
+        const std::string& typed = names[i];
+        const Snapshot before = Take(world->data);
+        try {
+            RunReport(world->data, typed, world->today, world->reportPath, picker, neighbours);
+        } catch (const PickerReached&) {
+            ++reached;
+        }
+        Add(tally, before, Take(world->data));
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+    state.counters["picker_shown"] = Counter(static_cast<double>(reached), Counter::kAvgIterations);
+}
+
+// ---- the lookup against SQLite ----
+
+// This horse's 7 latest starts with jockey and trainer names, from the data files.
+struct OurStarts {
+    ReportRun run;
+    std::array<std::string, RaceLimit> jockeys;
+    std::array<std::string, RaceLimit> trainers;
+};
+
+int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
+    ReportRun& run = out.run;
+    run.CurrentName = name;
+    run.StartDay = data.charts.FirstChartDay();
+    LookupHorse(data.horses, run);
+    if (run.LookupResult <= 0) {
+        return 0;
+    }
+    GatherRaces(data.charts, run, RaceLimit);
+    for (int i = 1; i <= run.RaceCount; ++i) {
+        const RaceEntry& slot = run.Table.Slot(static_cast<std::size_t>(i));
+        const auto u = static_cast<std::size_t>(i - 1);
+        out.jockeys[u] =
+            data.jockeys.JockeyText(LittleEndian16(slot, kEntryHalf + kJockeyWordOffset));
+        out.trainers[u] =
+            data.trainers.TrainerText(LittleEndian16(slot, kEntryHalf + kTrainerWordOffset));
+    }
+    return run.RaceCount;
+}
+
+void LookupOurs(benchmark::State& state) {
+    const auto& names = world->samples.sevenRaceHorses;
+    OurStarts out;
+    Tally tally;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Snapshot before = Take(world->data);
+        benchmark::DoNotOptimize(OurLookup(world->data, names[i], out));
+        Add(tally, before, Take(world->data));
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+}
+
+void LookupPeer(benchmark::State& state) {
+    std::vector<std::string> names;
+    for (const std::string& name : world->samples.sevenRaceHorses) {
+        names.push_back(PeerName(name));
+    }
+    PeerStarts out;
+    for (const std::string& name : names) {
+        world->peer->LatestStarts(name, out);
+    }
+    std::uint64_t allocations = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = AllocationCount();
+        benchmark::DoNotOptimize(world->peer->LatestStarts(names[i], out));
+        allocations += AllocationCount() - before;
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
+    state.counters["allocs"] = Counter(static_cast<double>(allocations), Counter::kAvgIterations);
+}
+
+// The peer must answer what the data files answer, or the comparison means nothing.
+void CheckPeerAgrees() {
+    OurStarts ours;
+    PeerStarts theirs;
+    for (const std::string& name : world->samples.sevenRaceHorses) {
+        const int n = OurLookup(world->data, name, ours);
+        const int m = world->peer->LatestStarts(PeerName(name), theirs);
+        if (n != m) {
+            throw std::runtime_error("the database gives " + std::to_string(m) + " starts for " +
+                                     PeerName(name) + ", the data files " + std::to_string(n));
+        }
+        for (int i = 0; i < n; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const RaceEntry& slot = ours.run.Table.Slot(u + 1);
+            if (KeyDay(slot) != theirs[u].day ||
+                PeerName(ours.jockeys[u]) != std::string(theirs[u].jockey.data()) ||
+                PeerName(ours.trainers[u]) != std::string(theirs[u].trainer.data())) {
+                throw std::runtime_error("the database and the data files differ on start " +
+                                         std::to_string(i + 1) + " of " + PeerName(name));
+            }
+        }
+    }
+}
+
+// ---- set-up ----
+
+Options ParseOptions(int& argc, char** argv) {
+    Options options;
+    if (const char* env = std::getenv("STALVO_BENCH_DATA")) {
+        options.data = env;
+    }
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--data=")) {
+            options.data = arg.substr(7);
+        } else if (arg.starts_with("--peer=")) {
+            options.peer = arg.substr(7);
+        } else if (arg.starts_with("--samples=")) {
+            options.samples = std::stoul(std::string(arg.substr(10)));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return options;
+}
+
+void OpenPeer(World& w, std::string path) {
+    if (path.empty()) {
+        path = w.folder + "peer.sqlite";
+    }
+    const std::filesystem::path horseIndex = w.folder + "HORSE.IDX";
+    if (!std::filesystem::exists(path) ||
+        std::filesystem::last_write_time(path) < std::filesystem::last_write_time(horseIndex)) {
+        const auto start = std::chrono::steady_clock::now();
+        const std::string building = path + ".part";
+        const PeerBuildCounts counts = BuildPeerDatabase(w.data, building);
+        std::filesystem::rename(building, path);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::fprintf(stderr,
+                     "built %s: %lld horses, %lld starts, %lld jockeys, %lld trainers in %.1f s\n",
+                     path.c_str(), static_cast<long long>(counts.horses),
+                     static_cast<long long>(counts.starts), static_cast<long long>(counts.jockeys),
+                     static_cast<long long>(counts.trainers), took.count());
+        // Building walked every chain: start the measurements from a fresh open.
+        w.data.CloseAll();
+        w.data.OpenAll(w.folder);
+    }
+    w.peer = std::make_unique<SqlitePeer>(path);
+}
+
+void Register(const char* name, void (*fn)(benchmark::State&), bool usable,
+              benchmark::TimeUnit unit = benchmark::kNanosecond) {
+    if (!usable) {
+        std::fprintf(stderr, "%s: the data set has no names for it; left out\n", name);
+        return;
+    }
+    benchmark::RegisterBenchmark(name, fn)->Unit(unit);
+}
+
+void RegisterAll(World& w) {
+    const Samples& s = w.samples;
+    const bool full = !s.sevenRaceHorses.empty();
+    benchmark::RegisterBenchmark("FindHorse/hit_first_run", [](benchmark::State& st) {
+        FindHorseOver(st, world->samples.firstRunHits);
+    })->Unit(benchmark::kNanosecond);
+    if (!s.secondRunHits.empty()) {
+        benchmark::RegisterBenchmark("FindHorse/hit_second_run", [](benchmark::State& st) {
+            FindHorseOver(st, world->samples.secondRunHits);
+        })->Unit(benchmark::kNanosecond);
+    } else {
+        std::fprintf(stderr, "FindHorse/hit_second_run: the second run is empty; left out\n");
+    }
+    benchmark::RegisterBenchmark("FindHorse/miss", [](benchmark::State& st) {
+        FindHorseOver(st, world->samples.misses);
+    })->Unit(benchmark::kNanosecond);
+    Register("FindRace/cold_cache", FindRaceCold, full);
+    Register("FindRace/warm_cache", FindRaceWarm, full);
+    Register("GatherRaces/7_races", GatherSeven, full);
+    Register("WritePastPerformanceBlock/7_races", WriteBlock, full);
+    Register("RunReport/found_7_races", RunReportFound, full, benchmark::kMicrosecond);
+    Register("RunReport/miss_to_picker", RunReportMiss, !s.misses.empty(), benchmark::kMicrosecond);
+    Register("Lookup7/stalvo", LookupOurs, full);
+    Register("Lookup7/sqlite", LookupPeer, full);
+}
+
+int Main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    if (options.data.empty()) {
+        std::fprintf(stderr, "stalvo_bench_core: give the data folder with --data=DIR\n");
+        return 2;
+    }
+    World w;
+    world = &w;
+    w.folder = DataFolderPath(options.data);
+    w.data.OpenAll(w.folder);
+    OpenPeer(w, options.peer);
+    w.samples = PickSamples(w.data, options.samples);
+    if (w.samples.firstRunHits.empty() || w.samples.misses.empty()) {
+        std::fprintf(stderr, "stalvo_bench_core: no horses in %s\n", w.folder.c_str());
+        return 1;
+    }
+    w.today = LocalDateNow();
+    for (const std::string& name : w.samples.sevenRaceHorses) {
+        ReportRun run;
+        run.CurrentName = name;
+        run.StartDay = w.data.charts.FirstChartDay();
+        run.TodayDay = TodayDayNumber(w.today);
+        run.ThisYear = DayNumberToDate(run.TodayDay).year;
+        LookupHorse(w.data.horses, run);
+        GatherRaces(w.data.charts, run, RaceLimit);
+        w.gathered.push_back(run);
+    }
+    CheckPeerAgrees();
+    const auto scratch =
+        std::filesystem::temp_directory_path() / ("stalvo-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    w.reportPath = (scratch / "F1Memo.txt").string();
+
+    benchmark::AddCustomContext("horses", std::to_string(w.data.horses.n1() + w.data.horses.n2()));
+    benchmark::AddCustomContext("horse_runs", std::to_string(w.data.horses.n1()) + "+" +
+                                                  std::to_string(w.data.horses.n2()));
+    benchmark::AddCustomContext("chart_runs", std::to_string(w.data.charts.n1()) + "+" +
+                                                  std::to_string(w.data.charts.n2()));
+    RegisterAll(w);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(scratch);
+    world = nullptr;
+    return 0;
+}
+
+}  // namespace
+}  // namespace stalvo::bench
+
+int main(int argc, char** argv) {
+    try {
+        return stalvo::bench::Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stalvo_bench_core: %s\n", e.what());
+        return 1;
+    }
+}
