@@ -1,0 +1,209 @@
+// The single-instance lock: waits with a deadline, is released by a holder that dies, and is
+// never taken through a link or from another user.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/platform/platform.h"
+#include "tests/common/platform_test_support.h"
+
+namespace stalvo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using test::TempFolder;
+
+constexpr const char* kName = "!Stalvo@@@";
+
+long MillisecondsSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+class InstanceLockTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::chmod(runtime_.path().c_str(), 0700);
+        environment_.Set("XDG_RUNTIME_DIR", runtime_.path().string());
+        environment_.Set("TMPDIR", temp_.path().string());
+    }
+    std::string LockFile() const { return runtime_ / (std::string(kName) + ".lock"); }
+
+    TempFolder runtime_;
+    TempFolder temp_;
+    test::ScopedEnvironment environment_;
+};
+
+// A child process that takes the lock, reports through a pipe, then waits to be told to end
+// (a byte on the second pipe) or to be killed.
+class Holder {
+  public:
+    Holder() {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            auto lock = AcquireInstanceLock(kName, 0);
+            const char held = lock ? 'y' : 'n';
+            (void)!::write(ready[1], &held, 1);
+            char byte;
+            (void)!::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        releaseFd_ = release[1];
+        char held = 'n';
+        (void)!::read(ready[0], &held, 1);
+        ::close(ready[0]);
+        held_ = held == 'y';
+    }
+    ~Holder() {
+        ::close(releaseFd_);
+        Reap();
+    }
+    Holder(const Holder&) = delete;
+    Holder& operator=(const Holder&) = delete;
+
+    bool held() const { return held_; }
+    void Release() {
+        const char byte = 0;
+        (void)!::write(releaseFd_, &byte, 1);
+    }
+    void Kill() {
+        ::kill(pid_, SIGKILL);
+        Reap();
+    }
+
+  private:
+    void Reap() {
+        if (pid_ > 0) {
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+        }
+    }
+    pid_t pid_ = -1;
+    int releaseFd_ = -1;
+    bool held_ = false;
+};
+
+TEST_F(InstanceLockTest, SecondHolderWaitsAtMostTheTimeoutThenTheReleasedLockIsFree) {
+    auto first = AcquireInstanceLock(kName, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(fs::exists(LockFile()));
+    EXPECT_EQ(fs::status(LockFile()).permissions() & fs::perms::all, fs::perms(0600));
+
+    const auto start = Clock::now();
+    EXPECT_EQ(AcquireInstanceLock(kName, 300), nullptr);
+    EXPECT_GE(MillisecondsSince(start), 300);
+    EXPECT_EQ(AcquireInstanceLock(kName, 0), nullptr);
+    // Another name is another lock: the viewer's and the launcher's do not block each other.
+    EXPECT_NE(AcquireInstanceLock("!Stalvo32@@@", 0), nullptr);
+
+    first.reset();
+    EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);
+}
+
+TEST_F(InstanceLockTest, OtherProcessHoldsItUntilItDies) {
+    Holder holder;
+    ASSERT_TRUE(holder.held());
+    EXPECT_EQ(AcquireInstanceLock(kName, 200), nullptr);
+    holder.Kill();
+    EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);
+}
+
+TEST_F(InstanceLockTest, WaiterGoesOnWhenTheHolderEndsWithinTheWait) {
+    Holder holder;
+    ASSERT_TRUE(holder.held());
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        holder.Release();
+    });
+    const auto start = Clock::now();
+    auto lock = AcquireInstanceLock(kName, 10000);
+    releaser.join();
+    EXPECT_NE(lock, nullptr);
+    EXPECT_LT(MillisecondsSince(start), 10000);
+}
+
+TEST_F(InstanceLockTest, LinkAtTheLockFileIsNotFollowed) {
+    const std::string target = temp_ / "elsewhere";
+    fs::create_symlink(target, LockFile());
+    auto lock = AcquireInstanceLock(kName, 0);
+    // The start goes on, but nothing was created or locked through the link.
+    EXPECT_NE(lock, nullptr);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);
+}
+
+TEST_F(InstanceLockTest, LockFileOfAnotherUserIsNotTaken) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give a file to another user";
+    }
+    test::WriteText(LockFile(), "");
+    ASSERT_EQ(::chown(LockFile().c_str(), 4242, 4242), 0);
+    ::chmod(LockFile().c_str(), 0666);
+    auto first = AcquireInstanceLock(kName, 0);
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);  // nothing was locked
+    struct stat info {};
+    ASSERT_EQ(::stat(LockFile().c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4242u);
+    EXPECT_EQ(info.st_mode & 0777, 0666u);
+}
+
+TEST_F(InstanceLockTest, OpenRuntimeFolderGivesWayToAPrivateTempFolder) {
+    ::chmod(runtime_.path().c_str(), 0777);
+    auto lock = AcquireInstanceLock(kName, 0);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(fs::exists(LockFile()));
+    const std::string own = temp_ / ("stalvo-" + std::to_string(::geteuid()));
+    EXPECT_TRUE(fs::exists(own + "/" + kName + ".lock"));
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms(0700));
+    EXPECT_EQ(AcquireInstanceLock(kName, 0), nullptr);
+}
+
+TEST_F(InstanceLockTest, TempFolderThatIsNotPrivateIsNotUsed) {
+    environment_.Set("XDG_RUNTIME_DIR", std::nullopt);
+    const std::string own = temp_ / ("stalvo-" + std::to_string(::geteuid()));
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"open to others",
+         [&] {
+             fs::create_directory(own);
+             ::chmod(own.c_str(), 0777);
+         }},
+        {"a link to a folder",
+         [&] {
+             fs::create_directory(temp_ / "real");
+             ::chmod((temp_ / "real").c_str(), 0700);
+             fs::create_directory_symlink(temp_ / "real", own);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(own);
+        fs::remove_all(temp_ / "real");
+        c.make();
+        auto lock = AcquireInstanceLock(kName, 0);
+        EXPECT_NE(lock, nullptr);
+        EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);  // it holds nothing
+        EXPECT_FALSE(fs::exists(own + "/" + kName + ".lock"));
+    }
+}
+
+}  // namespace
+}  // namespace stalvo::platform
