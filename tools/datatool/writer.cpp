@@ -1,0 +1,527 @@
+#include "tools/datatool/writer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <numeric>
+#include <sstream>
+
+#include "common/bytes.h"
+#include "data/horses.h"
+#include "data/names.h"
+
+namespace stalvo::datatool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint8_t kNoByte = 255;
+
+[[noreturn]] void Fail(const std::string& where, const std::string& what) {
+    throw SourceError(where + ": " + what);
+}
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+void CheckName(const std::string& name, std::size_t codes, const std::string& where) {
+    if (name.empty()) {
+        Fail(where, "the name is empty");
+    }
+    if (name.size() > codes) {
+        Fail(where, "the name has " + std::to_string(name.size()) +
+                        " characters, its field holds " + std::to_string(codes));
+    }
+    if (!PackName(name, codes)) {
+        Fail(where,
+             "the name holds a character the name code cannot store (it stores capitals, "
+             "blank, apostrophe, hyphen, full stop and @)");
+    }
+}
+
+void ValidatePeople(const std::vector<Person>& people, const char* kind, std::uint16_t maxCode) {
+    std::vector<bool> seen(std::size_t{maxCode} + 1, false);
+    for (const Person& person : people) {
+        const std::string where = std::string(kind) + " " + std::to_string(person.code);
+        if (person.code == 0 || person.code > maxCode) {
+            Fail(where, "the code is outside 1…" + std::to_string(maxCode));
+        }
+        if (seen[person.code]) {
+            Fail(where, "the code is listed twice");
+        }
+        seen[person.code] = true;
+        CheckName(person.name, kPersonNameCodes, where + " " + Quoted(person.name));
+    }
+}
+
+void ValidateHorses(const std::vector<Horse>& horses) {
+    if (horses.size() > kMaxIndexedRecords) {
+        Fail("horses",
+             std::to_string(horses.size()) + " horses; the horse search reaches at most 524,287");
+    }
+    std::vector<std::string> names;
+    names.reserve(horses.size());
+    for (const Horse& horse : horses) {
+        const std::string where = "horse " + Quoted(horse.name);
+        CheckName(horse.name, kHorseNameLength, where);
+        if (horse.foaled < kFirstFoaled || horse.foaled > kLastFoaled) {
+            Fail(where, "foaled " + std::to_string(horse.foaled) + " is outside 1980…2107");
+        }
+        if (horse.trainer > kMaxTrainerCode) {
+            Fail(where, "trainer " + std::to_string(horse.trainer) + " is outside 0…32767");
+        }
+        if (horse.run != 1 && horse.run != 2) {
+            Fail(where, "run must be 1 or 2");
+        }
+        names.push_back(FitName(kHorseNameLength, horse.name));
+    }
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    if (twice != names.end()) {
+        Fail("horse " + Quoted(*twice), "is listed twice");
+    }
+}
+
+void ValidateValue(const std::optional<std::int8_t>& value, const std::string& where) {
+    if (value && (*value < -120 || *value > 120)) {
+        Fail(where, std::to_string(*value) + " is outside -120…120");
+    }
+}
+
+void ValidateRace(const Race& race, std::size_t horseCount, std::vector<std::uint32_t>& seenIn,
+                  std::uint32_t raceNumber) {
+    const std::string where = RaceLabel(race);
+    if (race.track > 63) {
+        Fail(where, "the track number is above 63");
+    }
+    if (race.race > 31) {
+        Fail(where, "the race number is above 31");
+    }
+    if (race.day == 0) {
+        Fail(where, "1973-11-28 is day 0, which the horse file takes for no race");
+    }
+    if (race.day == 0xFFFF) {
+        Fail(where, "2153-05-03 is day 65,535, which marks no race in a link");
+    }
+    if (race.surface > 3 || race.condition > 7) {
+        Fail(where, "surface must be 0…3 and condition 0…7");
+    }
+    if (race.classAmount > 16383) {
+        Fail(where, "class_amount " + std::to_string(race.classAmount) + " is above 16,383");
+    }
+    for (std::size_t v = 0; v < 3; ++v) {
+        ValidateValue(race.values[v], where + ", race value " + std::to_string(v + 1));
+    }
+    if (race.run != 1 && race.run != 2) {
+        Fail(where, "run must be 1 or 2");
+    }
+    if (race.entries.size() > kMaxEntries) {
+        Fail(where, std::to_string(race.entries.size()) + " entries, at most 31 fit a race");
+    }
+    for (std::size_t k = 0; k < race.entries.size(); ++k) {
+        const Entry& entry = race.entries[k];
+        const std::string at = where + ", entry " + std::to_string(k + 1);
+        if (entry.horse >= horseCount) {
+            Fail(at, "unknown horse");
+        }
+        if (seenIn[entry.horse] == raceNumber) {
+            Fail(at, "the horse runs twice in this race");
+        }
+        seenIn[entry.horse] = raceNumber;
+        if (entry.trainer > kMaxTrainerCode) {
+            Fail(at, "trainer " + std::to_string(entry.trainer) + " is outside 0…32767");
+        }
+        if (entry.jockey > kMaxJockeyCode) {
+            Fail(at, "jockey " + std::to_string(entry.jockey) + " is outside 0…16383");
+        }
+        if (entry.margin && *entry.margin > 240) {
+            Fail(at, "margin " + std::to_string(*entry.margin) + " is above 240");
+        }
+        ValidateValue(entry.figure, at + ", figure");
+    }
+}
+
+ChartKey RaceKey(const Race& race) {
+    return MakeChartKey(race.day, race.track, race.race, 0);
+}
+
+std::string KeyLabel(const ChartKey& key) {
+    return "race " + DateText(KeyDay(key)) + " track " + std::to_string(KeyTrack(key)) + " race " +
+           std::to_string(KeyRace(key));
+}
+
+// Output file written under a temporary name, renamed into place by Commit.
+class OutFile {
+  public:
+    OutFile(const fs::path& folder, const std::string& name)
+        : final_(folder / name), temp_(folder / (name + ".building")) {
+        file_ = std::fopen(temp_.string().c_str(), "wb");
+        if (file_ == nullptr) {
+            throw std::runtime_error("cannot create " + temp_.string() + ": " +
+                                     std::strerror(errno));
+        }
+        buffer_.reserve(kFlushSize);
+    }
+    ~OutFile() {
+        if (file_ != nullptr) {
+            std::fclose(file_);
+            std::error_code ignored;
+            fs::remove(temp_, ignored);
+        }
+    }
+    OutFile(const OutFile&) = delete;
+    OutFile& operator=(const OutFile&) = delete;
+
+    void Write(Bytes bytes) {
+        buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+        if (buffer_.size() >= kFlushSize) {
+            Flush();
+        }
+    }
+
+    // Closes the temporary file; a failure here is a failed write.
+    void Finish() {
+        Flush();
+        const int closed = std::fclose(file_);
+        file_ = nullptr;
+        if (closed != 0) {
+            std::error_code ignored;
+            fs::remove(temp_, ignored);
+            throw std::runtime_error("cannot write " + temp_.string() + ": " +
+                                     std::strerror(errno));
+        }
+    }
+
+    void Commit() {
+        std::error_code error;
+        fs::rename(temp_, final_, error);
+        if (error) {
+            throw std::runtime_error("cannot rename " + temp_.string() + " to " + final_.string() +
+                                     ": " + error.message());
+        }
+    }
+
+  private:
+    static constexpr std::size_t kFlushSize = 1 << 20;
+
+    void Flush() {
+        if (!buffer_.empty() &&
+            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            throw std::runtime_error("cannot write " + temp_.string() + ": " +
+                                     std::strerror(errno));
+        }
+        buffer_.clear();
+    }
+
+    fs::path final_;
+    fs::path temp_;
+    std::FILE* file_ = nullptr;
+    std::vector<std::uint8_t> buffer_;
+};
+
+std::uint8_t Biased(const std::optional<std::int8_t>& value) {
+    return value ? static_cast<std::uint8_t>(*value + 120) : kNoByte;
+}
+
+void PutKey(MutableBytes record, std::size_t offset, const ChartKey& key) {
+    CopyBytes(key, 0, record, offset, kChartKeySize);
+}
+
+ChartKey OverrideKey(const KeyOverride& key, std::uint8_t noneByte) {
+    if (key.none) {
+        ChartKey none;
+        none.fill(noneByte);
+        return none;
+    }
+    return key.key;
+}
+
+struct Computed {
+    std::vector<std::uint32_t> raceRecord;  // CHART.IDX number of each race's race record
+    std::vector<std::size_t> entryBase;     // first slot of each race in previousKeys
+    std::vector<ChartKey> previousKeys;     // one per entry, before overrides
+    std::vector<ChartKey> latestKeys;       // one per horse, before overrides
+    std::vector<std::uint32_t> horseOrder;  // HORSE.IDX order
+    std::vector<std::uint32_t> mapOrder;    // CHART.MAP order (races in the map only)
+    std::uint32_t horseN1 = 0;
+    std::uint32_t mapN1 = 0;
+};
+
+Computed Compute(const Source& source) {
+    Computed c;
+    const std::size_t raceCount = source.races.size();
+    c.raceRecord.resize(raceCount);
+    c.entryBase.resize(raceCount);
+    std::uint64_t record = 1;
+    std::size_t slots = 0;
+    for (std::size_t i = 0; i < raceCount; ++i) {
+        const Race& race = source.races[i];
+        if (record > kMaxRaceRecord) {
+            Fail(RaceLabel(race), "its race record would be CHART.IDX record " +
+                                      std::to_string(record) +
+                                      ", past the last the key file can name (4,194,303)");
+        }
+        c.raceRecord[i] = static_cast<std::uint32_t>(record);
+        c.entryBase[i] = slots;
+        record += race.entries.size() + 2;
+        slots += race.entries.size();
+    }
+
+    std::vector<std::uint32_t> byKey(raceCount);
+    std::iota(byKey.begin(), byKey.end(), 0u);
+    std::vector<ChartKey> keys(raceCount);
+    for (std::size_t i = 0; i < raceCount; ++i) {
+        keys[i] = RaceKey(source.races[i]);
+    }
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    for (std::size_t i = 1; i < raceCount; ++i) {
+        if (keys[byKey[i]] == keys[byKey[i - 1]]) {
+            Fail(KeyLabel(keys[byKey[i]]), "two races have this date, track and race number");
+        }
+    }
+
+    ChartKey none;
+    none.fill(0xFF);
+    c.previousKeys.assign(slots, none);
+    c.latestKeys.assign(source.horses.size(), ChartKey{});
+    std::vector<bool> started(source.horses.size(), false);
+    for (const std::uint32_t i : byKey) {
+        const Race& race = source.races[i];
+        for (std::size_t k = 0; k < race.entries.size(); ++k) {
+            const std::uint32_t horse = race.entries[k].horse;
+            if (started[horse]) {
+                c.previousKeys[c.entryBase[i] + k] = c.latestKeys[horse];
+            }
+            c.latestKeys[horse] =
+                MakeChartKey(race.day, race.track, race.race, static_cast<unsigned>(k + 1));
+            started[horse] = true;
+        }
+    }
+
+    std::vector<std::string> fitted(source.horses.size());
+    for (std::size_t h = 0; h < source.horses.size(); ++h) {
+        fitted[h] = FitName(kHorseNameLength, source.horses[h].name);
+    }
+    c.horseOrder.resize(source.horses.size());
+    std::iota(c.horseOrder.begin(), c.horseOrder.end(), 0u);
+    std::sort(c.horseOrder.begin(), c.horseOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
+        const int runA = source.horses[a].run;
+        const int runB = source.horses[b].run;
+        return runA != runB ? runA < runB : fitted[a] < fitted[b];
+    });
+    c.horseN1 = static_cast<std::uint32_t>(
+        std::count_if(source.horses.begin(), source.horses.end(),
+                      [](const Horse& horse) { return horse.run == 1; }));
+
+    for (const int run : {1, 2}) {
+        for (const std::uint32_t i : byKey) {
+            if (source.races[i].inMap && source.races[i].run == run) {
+                c.mapOrder.push_back(i);
+            }
+        }
+        if (run == 1) {
+            c.mapN1 = static_cast<std::uint32_t>(c.mapOrder.size());
+        }
+    }
+    if (c.mapOrder.size() > kMaxIndexedRecords) {
+        Fail("races", std::to_string(c.mapOrder.size()) +
+                          " races in CHART.MAP; the race search reaches at most 524,287");
+    }
+    return c;
+}
+
+void WriteCharts(const Source& source, const Computed& c, OutFile& index, OutFile& map) {
+    ChartRecord record{};
+    index.Write(record);  // header
+    for (std::size_t i = 0; i < source.races.size(); ++i) {
+        const Race& race = source.races[i];
+        record.fill(0);
+        PutKey(record, 0, RaceKey(race));
+        PutLittleEndian16(record, kDistanceOffset, race.distance);
+        PutByte(record, kCourseOffset,
+                static_cast<std::uint8_t>((race.surface & 3u) | ((race.condition & 7u) << 2) |
+                                          (race.star ? 0x20u : 0u)));
+        PutByte(record, kEntryCountOffset, static_cast<std::uint8_t>(race.entries.size()));
+        for (std::size_t v = 0; v < 3; ++v) {
+            PutByte(record, kRaceValue1Offset + v, Biased(race.values[v]));
+        }
+        index.Write(record);
+        for (std::size_t k = 0; k < race.entries.size(); ++k) {
+            const Entry& entry = race.entries[k];
+            record.fill(0);
+            PutKey(record, 0,
+                   MakeChartKey(race.day, race.track, race.race, static_cast<unsigned>(k + 1)));
+            PutKey(record, kPreviousKeyOffset,
+                   entry.previous ? OverrideKey(*entry.previous, 0xFF)
+                                  : c.previousKeys[c.entryBase[i] + k]);
+            PutLittleEndian16(record, kTrainerWordOffset, entry.trainer);
+            PutLittleEndian16(record, kJockeyWordOffset, entry.jockey);
+            PutByte(record, kMarginOffset, entry.margin ? *entry.margin : kNoByte);
+            PutByte(record, kRunnerValue4Offset, Biased(entry.figure));
+            index.Write(record);
+        }
+        record.fill(0);
+        PutByte(record, kClassByteOffset, race.classByte);
+        PutLittleEndian16(record, kClassAmountOffset,
+                          static_cast<std::uint16_t>(race.classAmount << 2));
+        index.Write(record);
+    }
+
+    Record<8> entry{};
+    PutLittleEndian32(entry, 0, c.mapN1);
+    PutLittleEndian32(entry, 4, static_cast<std::uint32_t>(c.mapOrder.size()) - c.mapN1);
+    map.Write(entry);
+    for (const std::uint32_t i : c.mapOrder) {
+        PutKey(entry, 0, RaceKey(source.races[i]));
+        PutLittleEndian32(entry, 4, c.raceRecord[i]);
+        map.Write(entry);
+    }
+}
+
+void WriteHorses(const Source& source, const Computed& c, OutFile& index, OutFile& map) {
+    Record<32> record{};
+    PutLittleEndian32(record, 0, c.horseN1);
+    PutLittleEndian32(record, 4, static_cast<std::uint32_t>(source.horses.size()) - c.horseN1);
+    index.Write(record);
+    for (const std::uint32_t h : c.horseOrder) {
+        const Horse& horse = source.horses[h];
+        record.fill(0);
+        const auto packed = PackName(horse.name, kHorseNameLength);
+        std::copy(packed->begin(), packed->end(), record.begin());
+        PutKey(record, 20, horse.latest ? OverrideKey(*horse.latest, 0) : c.latestKeys[h]);
+        PutLittleEndian16(record, 24, horse.trainer);
+        PutByte(record, 31,
+                static_cast<std::uint8_t>((horse.mark ? 0x80 : 0) | (horse.foaled - 1980)));
+        index.Write(record);
+    }
+    const Record<4> header{};
+    map.Write(header);
+}
+
+void WritePeople(const std::vector<Person>& people, std::size_t mapSize, OutFile& index,
+                 OutFile& map) {
+    std::vector<const Person*> byCode;
+    for (const Person& person : people) {
+        byCode.push_back(&person);
+    }
+    std::sort(byCode.begin(), byCode.end(),
+              [](const Person* a, const Person* b) { return a->code < b->code; });
+    std::vector<std::uint16_t> mapValues(mapSize, 0);
+    Record<32> record{};
+    index.Write(record);
+    std::uint16_t n = 0;
+    for (const Person* person : byCode) {
+        record.fill(0);
+        const auto packed = PackName(person->name, kPersonNameCodes);
+        std::copy(packed->begin(), packed->end(), record.begin());
+        index.Write(record);
+        mapValues[person->code] = ++n;
+    }
+    for (const std::uint16_t value : mapValues) {
+        Record<2> entry{};
+        PutLittleEndian16(entry, 0, value);
+        map.Write(entry);
+    }
+}
+
+// Record count of a jockey or trainer map: codes 0 … the highest code named or used.
+template <typename CodeOf>
+std::size_t MapSize(const Source& source, const std::vector<Person>& people, CodeOf codeOf,
+                    bool horsesToo) {
+    std::size_t highest = 0;
+    for (const Person& person : people) {
+        highest = std::max<std::size_t>(highest, person.code);
+    }
+    for (const Race& race : source.races) {
+        for (const Entry& entry : race.entries) {
+            highest = std::max<std::size_t>(highest, codeOf(entry));
+        }
+    }
+    if (horsesToo) {
+        for (const Horse& horse : source.horses) {
+            highest = std::max<std::size_t>(highest, horse.trainer);
+        }
+    }
+    return highest + 1;
+}
+
+}  // namespace
+
+void ValidateSource(const Source& source) {
+    ValidatePeople(source.jockeys, "jockey", kMaxJockeyCode);
+    ValidatePeople(source.trainers, "trainer", kMaxTrainerCode);
+    ValidateHorses(source.horses);
+    std::vector<std::uint32_t> seenIn(source.horses.size(), 0);
+    for (std::size_t i = 0; i < source.races.size(); ++i) {
+        ValidateRace(source.races[i], source.horses.size(), seenIn,
+                     static_cast<std::uint32_t>(i + 1));
+    }
+}
+
+void WriteDataSet(const Source& source, const std::string& dataDir) {
+    ValidateSource(source);
+    const Computed computed = Compute(source);
+
+    const fs::path folder(dataDir);
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) {
+        throw std::runtime_error("cannot create the folder " + dataDir + ": " + error.message());
+    }
+    OutFile chartIdx(folder, "CHART.IDX");
+    OutFile chartMap(folder, "CHART.MAP");
+    OutFile horseIdx(folder, "HORSE.IDX");
+    OutFile horseMap(folder, "HORSE.MAP");
+    OutFile jockeyIdx(folder, "jockey.IDX");
+    OutFile jockeyMap(folder, "jockey.MAP");
+    OutFile trainerIdx(folder, "trainer.IDX");
+    OutFile trainerMap(folder, "trainer.MAP");
+    OutFile* all[] = {&chartIdx,  &chartMap,  &horseIdx,   &horseMap,
+                      &jockeyIdx, &jockeyMap, &trainerIdx, &trainerMap};
+
+    WriteCharts(source, computed, chartIdx, chartMap);
+    WriteHorses(source, computed, horseIdx, horseMap);
+    WritePeople(source.jockeys,
+                MapSize(
+                    source, source.jockeys, [](const Entry& e) { return e.jockey; }, false),
+                jockeyIdx, jockeyMap);
+    WritePeople(source.trainers,
+                MapSize(
+                    source, source.trainers, [](const Entry& e) { return e.trainer; }, true),
+                trainerIdx, trainerMap);
+    for (OutFile* file : all) {
+        file->Finish();
+    }
+    for (OutFile* file : all) {
+        file->Commit();
+    }
+}
+
+void BuildDataSet(const std::string& jsonText, const std::string& dataDir) {
+    WriteDataSet(ParseSource(jsonText), dataDir);
+}
+
+void BuildDataSetFromFile(const std::string& jsonPath, const std::string& dataDir) {
+    BuildDataSet(ReadTextFile(jsonPath), dataDir);
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        throw std::runtime_error("cannot read " + path);
+    }
+    return text.str();
+}
+
+}  // namespace stalvo::datatool
