@@ -1,0 +1,37 @@
+// Stalvo16: refreshes the desktop shortcuts of the launcher and the viewer, starts the viewer
+// and ends about two seconds after its window shows.
+#include <QApplication>
+
+#include "common/environ.h"
+#include "common/platform/platform.h"
+#include "launcher/forms.h"
+#include "launcher/main_form_logic.h"
+#include "launcher/message_box.h"
+
+int main(int argc, char** argv) {
+    using namespace stalvo;
+    using namespace stalvo::launcher;
+    const EnvironS& environment = Environment();
+    const bool isWin64 = IsWin64();
+
+    // Held until the process ends; a launcher that is still running blocks this one.
+    const std::unique_ptr<platform::InstanceLock> lock =
+        platform::AcquireInstanceLock(kMutexName, kMutexWaitMs);
+
+    // The launcher reads no command line: the toolkit gets the program name only.
+    int toolkitArgc = argc > 0 ? 1 : 0;
+    QApplication application(toolkitArgc, argv);
+    QApplication::setApplicationName("Stalvo16");
+    if (!lock) {
+        ShowStandardMessage(nullptr, MessageKind::kMessage, kSingleInstanceMessage);
+        return 0;
+    }
+
+    TSplash splash;
+    splash.show();
+    splash.repaint();
+    TMainForm mainForm(SystemCalls(), environment.UserProfile, isWin64, ShowStandardMessage);
+    splash.hide();
+    mainForm.show();
+    return QApplication::exec();
+}
