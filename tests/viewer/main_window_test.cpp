@@ -1,0 +1,290 @@
+// The main window driven as a user drives it: the name box, the text pane, the labels and the
+// secondary windows, the creation handler's errors and the report shown again at the next start.
+#include <QAbstractTextDocumentLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "viewer/display_text.h"
+#include "viewer/glass.h"
+#include "viewer/horse_index.h"
+#include "viewer/viewer_style.h"
+#include "viewer_harness.h"
+
+using namespace stalvo;
+using namespace stalvo::viewer;
+using namespace stalvo::viewer::testing;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void nameBoxTakesUpperCaseLettersOnly_data();
+    void nameBoxTakesUpperCaseLettersOnly();
+    void enterWritesTheReportAndShowsItDecoded();
+    void emptyNameEmptiesReportAndPane();
+    void clickOnPaneRunsExitThenMovesWindowToTop();
+    void windowLayoutAndCreation();
+    void rulerAtFirstStartLastReportAtNext();
+    void creationErrorIsShownAndProgramRunsOn();
+    void labelsOpenTheirWindows();
+    void doubleClickShowsScreenSizeAndDpi();
+    void paneFontShowsRulerWhole();
+    void displayDecodingOfReportBytes();
+};
+
+void MainWindowTest::nameBoxTakesUpperCaseLettersOnly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digits and lower case") << "1a2b"
+                                           << "AB";
+    QTest::newRow("blanks and marks pass") << "miss o'hara-2"
+                                           << "MISS O'HARA-";
+    QTest::newRow("31st character refused")
+        << QString(31, QLatin1Char('x')) << QString(30, QLatin1Char('X'));
+}
+
+void MainWindowTest::nameBoxTakesUpperCaseLettersOnly() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    QTest::keyClicks(&viewer.nameEdit(), typed);
+    QCOMPARE(viewer.nameEdit().text(), shown);
+    QVERIFY(viewer.nameEdit().blockCaretShown());
+    QCOMPARE(viewer.nameEdit().blockCaretRect().size(), QSize(kCaretWidth, kCaretHeight));
+    QVERIFY(viewer.box.messages.isEmpty());
+}
+
+void MainWindowTest::enterWritesTheReportAndShowsItDecoded() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    const QColor before = viewer.nameEdit().palette().color(QPalette::Base);
+    EnterName(viewer, QStringLiteral("silver dawn"));
+
+    bool exists = false;
+    const std::string report = FileText(profile.reportPath(), &exists);
+    QVERIFY(exists);
+    QCOMPARE(report, ExpectedReport(profile, "SILVER DAWN"));
+    QVERIFY(report.find("SILVER DAWN") != std::string::npos);
+    QCOMPARE(viewer.glass().toPlainText(), DecodeForDisplay(report));
+    // The box is cleared and focused again, now black.
+    QCOMPARE(viewer.nameEdit().text(), QString());
+    QVERIFY(viewer.nameEdit().hasFocus());
+    QCOMPARE(before, kDesktopColour);
+    QCOMPARE(viewer.nameEdit().palette().color(QPalette::Base), QColor(Qt::black));
+    QVERIFY(viewer.box.messages.isEmpty());
+
+    // A second report replaces the first.
+    EnterName(viewer, QStringLiteral("alpine lad"));
+    QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ALPINE LAD"));
+}
+
+void MainWindowTest::emptyNameEmptiesReportAndPane() {
+    Profile profile(FixtureJson());
+    WriteFileText(profile.reportPath(), "old report\r\n");
+    Viewer viewer(profile);
+    QCOMPARE(viewer.glass().toPlainText(), QStringLiteral("old report\n"));
+    QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
+    bool exists = false;
+    QCOMPARE(FileText(profile.reportPath(), &exists), std::string());
+    QVERIFY(exists);
+    QCOMPARE(viewer.glass().toPlainText(), QString());
+}
+
+void MainWindowTest::clickOnPaneRunsExitThenMovesWindowToTop() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    const QRect screen = viewer.main().screen()->availableGeometry();
+    const QPoint centred = viewer.main().pos();
+    QCOMPARE(centred.x(), screen.x() + (screen.width() - kMainClientWidth) / 2);
+    QCOMPARE(centred.y(), screen.y() + (screen.height() - kMainClientHeight) / 2);
+
+    QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("zip code"));
+    QTest::mouseClick(viewer.glass().viewport(), Qt::LeftButton);
+    QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ZIP CODE"));
+    QCOMPARE(viewer.glass().toPlainText(), DecodeForDisplay(ExpectedReport(profile, "ZIP CODE")));
+    QCOMPARE(viewer.main().pos(), QPoint(centred.x(), 0));
+    QVERIFY(viewer.nameEdit().hasFocus());
+
+    // With the box empty, the click writes an empty report and clears the pane.
+    viewer.main().move(centred);
+    QTest::mouseClick(viewer.glass().viewport(), Qt::LeftButton);
+    QCOMPARE(FileText(profile.reportPath()), std::string());
+    QCOMPARE(viewer.glass().toPlainText(), QString());
+    QCOMPARE(viewer.main().pos().y(), 0);
+}
+
+void MainWindowTest::windowLayoutAndCreation() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    TMainForm& form = viewer.main();
+    QCOMPARE(form.size(), QSize(kMainClientWidth, kMainClientHeight));
+    QCOMPARE(form.minimumSize(), form.maximumSize());
+    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(form.windowTitle(), QString::fromStdString(profile.execFolder() + "Stalvo32"));
+    QCOMPARE(viewer.shortcuts.size(), std::size_t{1});
+    QCOMPARE(viewer.shortcuts[0].first, profile.execFolder() + "Stalvo32");
+    QCOMPARE(viewer.shortcuts[0].second, std::string("Quillmere STALVO-32"));
+    QVERIFY(form.data().charts.is_open() && form.data().horses.is_open());
+    QVERIFY(form.data().trainers.files().is_open() && form.data().jockeys.files().is_open());
+
+    QCOMPARE(viewer.nameEdit().geometry(), QRect(0, 3, 546, 43));
+    QCOMPARE(viewer.nameEdit().maxLength(), 30);
+    QCOMPARE(viewer.nameEdit().cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(viewer.nameEdit().palette().color(QPalette::Text), kAqua);
+    QCOMPARE(viewer.glass().geometry(), QRect(0, 51, 806, 456));
+    QVERIFY(viewer.glass().isReadOnly());
+    QCOMPARE(viewer.glass().focusPolicy() & Qt::TabFocus, 0);
+    QCOMPARE(viewer.glass().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(viewer.glass().viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    const char* labels[] = {"ChartLabel", "TrainerLabel", "JockeyLabel"};
+    const char* captions[] = {"CHART", "TRAINER", "JOCKEY"};
+    for (int i = 0; i < 3; ++i) {
+        auto* label = form.findChild<QLabel*>(QString::fromLatin1(labels[i]));
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->text(), QString::fromLatin1(captions[i]));
+        QCOMPARE(label->geometry(), QRect(20 + 260 * i, 525, 240, 80));
+        QCOMPARE(label->palette().color(QPalette::Window), kMoneyGreen);
+    }
+
+    form.close();
+    QVERIFY(!form.data().charts.is_open() && !form.data().horses.is_open());
+    QVERIFY(!form.data().trainers.files().is_open() && !form.data().jockeys.files().is_open());
+}
+
+void MainWindowTest::rulerAtFirstStartLastReportAtNext() {
+    Profile profile(FixtureJson());
+    {
+        Viewer viewer(profile);
+        const QStringList lines = viewer.glass().toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 25);
+        QCOMPARE(lines[0], QStringLiteral("+-------").repeated(10));
+        QCOMPARE(lines[1], QStringLiteral("-"));
+        QCOMPARE(lines[4], QStringLiteral("+"));
+        QCOMPARE(lines[24], QStringLiteral("+"));
+        EnterName(viewer, QStringLiteral("SILVER DAWN"));
+    }
+    Viewer next(profile);
+    QCOMPARE(next.glass().toPlainText(), DecodeForDisplay(ExpectedReport(profile, "SILVER DAWN")));
+}
+
+void MainWindowTest::creationErrorIsShownAndProgramRunsOn() {
+    Profile profile("");  // no data files
+    WriteFileText(profile.reportPath(), "kept\r\n");
+    Viewer viewer(profile);
+    QCOMPARE(viewer.box.messages, QStringList{QStringLiteral("File not found.")});
+    // The steps before the failure ran; the last report was not loaded.
+    QCOMPARE(viewer.main().windowTitle(),
+             QString::fromStdString(profile.execFolder() + "Stalvo32"));
+    QCOMPARE(viewer.shortcuts.size(), std::size_t{1});
+    QVERIFY(viewer.main().isVisible());
+    QCOMPARE(viewer.glass().toPlainText(), RulerText());
+
+    // A lookup on the unopened pairs is an error of its own; the window stays usable.
+    EnterName(viewer, QStringLiteral("SILVER DAWN"));
+    QCOMPARE(viewer.box.messages.size(), 2);
+    QCOMPARE(viewer.nameEdit().text(), QStringLiteral("SILVER DAWN"));
+    QCOMPARE(viewer.glass().toPlainText(), RulerText());
+}
+
+void MainWindowTest::labelsOpenTheirWindows() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    auto* chart = viewer.main().findChild<QLabel*>(QStringLiteral("ChartLabel"));
+    QTest::mouseClick(chart, Qt::LeftButton);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    struct Case {
+        const char* label;
+        QWidget* window;
+        const char* title;
+        const char* lists[2];
+    };
+    const Case cases[] = {
+        {"TrainerLabel",
+         viewer.windows.NoSuchTRAINER.get(),
+         "NoSuchTRAINER",
+         {"TrainerList", "HorseList"}},
+        {"JockeyLabel",
+         viewer.windows.NoSuchJOCKEY.get(),
+         "NoSuchJOCKEY",
+         {"JockeyList", "HorseList"}},
+    };
+    for (const Case& c : cases) {
+        QWidget* shown = nullptr;
+        int items = -1;
+        WhenModal([&](QWidget* modal) {
+            shown = modal;
+            items = 0;
+            for (const char* name : c.lists) {
+                auto* list = modal->findChild<QListWidget*>(QString::fromLatin1(name));
+                items += list == nullptr ? 1000 : list->count();
+            }
+            modal->close();
+        });
+        QTest::mouseClick(viewer.main().findChild<QLabel*>(QString::fromLatin1(c.label)),
+                          Qt::LeftButton);
+        QCOMPARE(shown, c.window);
+        QCOMPARE(shown->windowTitle(), QString::fromLatin1(c.title));
+        QCOMPARE(items, 0);
+        QVERIFY(!shown->isVisible());
+    }
+    QCOMPARE(viewer.windows.NoSuchTRAINER->size(), QSize(800, 600));
+    QVERIFY(viewer.box.messages.isEmpty());
+}
+
+void MainWindowTest::doubleClickShowsScreenSizeAndDpi() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    QString pixels;
+    QString dpi;
+    QString title;
+    WhenModal([&](QWidget* modal) {
+        title = modal->windowTitle();
+        pixels = modal->findChild<QLabel*>(QStringLiteral("XYpixels"))->text();
+        dpi = modal->findChild<QLabel*>(QStringLiteral("Zdpi"))->text();
+        modal->close();
+    });
+    QTest::mouseDClick(viewer.glass().viewport(), Qt::LeftButton);
+    QCOMPARE(title, QStringLiteral("pixels / dpi"));
+    // The test screen (offscreen.json) is 1920 × 1080 at 96 dots per inch.
+    QCOMPARE(pixels, QStringLiteral("1920 x 1080"));
+    QCOMPARE(dpi, QStringLiteral("96 dpi"));
+    QCOMPARE(viewer.windows.PixelDump->size(), QSize(600, 200));
+}
+
+void MainWindowTest::paneFontShowsRulerWhole() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    Glass& glass = viewer.glass();
+    const QFontMetrics metrics(glass.font());
+    QVERIFY(metrics.inFont(QChar(0x2550)) && metrics.inFont(QChar(0x2502)));
+    QCOMPARE(metrics.horizontalAdvance(QChar(0x2500)), metrics.horizontalAdvance(QLatin1Char('M')));
+    // Every line of the ruler is one line on the screen, and all 25 are inside the pane.
+    const QTextDocument* document = glass.document();
+    QCOMPARE(document->blockCount(), 25);
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QCOMPARE(block.layout()->lineCount(), 1);
+    }
+    const QRectF last =
+        glass.document()->documentLayout()->blockBoundingRect(document->lastBlock());
+    QVERIFY(last.bottom() <= glass.viewport()->height());
+    // Box glyphs fill the line height, so vertical lines join from line to line.
+    QCOMPARE(glass.document()->documentLayout()->blockBoundingRect(document->begin()).height(),
+             qreal(metrics.height()));
+}
+
+void MainWindowTest::displayDecodingOfReportBytes() {
+    QCOMPARE(DecodeForDisplay("\xC9\xCD\xBB\r\n\xBA \xBA\r\n"),
+             QString::fromUtf16(u"\u2554\u2550\u2557\n\u2551 \u2551\n"));
+    QCOMPARE(DecodeForDisplay(std::string_view("a\rb\nc\x7F\0", 7)),
+             QString::fromUtf16(u"a\nb\nc\u2302 "));
+    QCOMPARE(NameBytes(QString::fromUtf16(u"CAF\u00C9 \u0416")), std::string("CAF\xC9 ?"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

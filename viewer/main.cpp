@@ -1,0 +1,5 @@
+#include "viewer/viewer_start.h"
+
+int main(int argc, char** argv) {
+    return stalvo::viewer::RunViewer(argc, argv);
+}

@@ -1,0 +1,19 @@
+#include "viewer/viewer_setup.h"
+
+#include "common/environ.h"
+#include "common/platform/platform.h"
+
+namespace stalvo::viewer {
+
+ViewerSetup ProcessSetup() {
+    ViewerSetup setup;
+    setup.profile = Environment().UserProfile;
+    setup.ownPath = platform::OwnPath();
+    setup.createShortcut = [](const std::string& target, const std::string& title) {
+        platform::CreateDesktopShortcut(target, title);
+    };
+    setup.today = [] { return LocalDateNow(); };
+    return setup;
+}
+
+}  // namespace stalvo::viewer
