@@ -53,8 +53,10 @@ seeds=$build/seeds
 rm -rf "$seeds"
 mkdir -p "$seeds" "$build/findings"
 if [ -x "$build/fuzz/fuzz_seeds" ]; then
-  "$build/fuzz/fuzz_seeds" "$seeds" "$top"/tests/fixtures/*.json "$top"/sample/*.json 2>/dev/null ||
-    "$build/fuzz/fuzz_seeds" "$seeds" "$top"/tests/fixtures/*.json
+  shopt -s nullglob
+  sources=("$top"/tests/fixtures/*.json "$top"/tests/reliability/fixtures/*.json "$top"/sample/*.json)
+  shopt -u nullglob
+  "$build/fuzz/fuzz_seeds" "$seeds" "${sources[@]}"
 fi
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1

@@ -1,0 +1,133 @@
+// Makes the seed corpora of the fuzzers from JSON data-set sources:
+//   fuzz_seeds OUT_DIR SOURCE.json...
+// writes OUT_DIR/fuzz_build/ (the sources themselves), OUT_DIR/fuzz_data_set/ and
+// OUT_DIR/fuzz_check/ (each source built into its eight files, with names and picks), and
+// OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names).
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "common/day_number.h"
+#include "data/data_set.h"
+#include "data/lookup.h"
+#include "fuzz/fuzz_input.h"
+#include "tools/datatool/source.h"
+#include "tools/datatool/writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace stalvo;
+
+std::string TodayLine(DayNumber day) {
+    const CalendarDate d = DayNumberToDate(day);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u", d.year, d.month, d.day);
+    return text;
+}
+
+// 20 packed bytes per record of a person index file, from record 1.
+std::string NamePool(const std::optional<std::string>& indexFile) {
+    std::string pool;
+    if (!indexFile) {
+        return pool;
+    }
+    for (std::size_t at = 32; at + 32 <= indexFile->size(); at += 32) {
+        pool += indexFile->substr(at, 20);
+    }
+    return pool;
+}
+
+void BlockSeeds(const datatool::Source& source, const fuzz::DataSetInput& files,
+                const std::string& folder, DayNumber today, const fs::path& out,
+                const std::string& stem) {
+    auto set = std::make_unique<DataSet>();
+    set->OpenAll(folder);
+    const std::string pool = NamePool(files.files[4]) + NamePool(files.files[6]);
+    int n = 0;
+    for (const auto& horse : source.horses) {
+        ReportRun run;
+        run.CurrentName = horse.name;
+        run.StartDay = set->charts.FirstChartDay();
+        run.TodayDay = today;
+        LookupHorse(set->horses, run);
+        if (run.LookupResult <= 0) {
+            continue;
+        }
+        GatherRaces(set->charts, run, RaceLimit);
+        std::string seed;
+        seed.push_back(static_cast<char>(today & 0xFF));
+        seed.push_back(static_cast<char>(today >> 8));
+        for (const auto& slot : run.Table.slots) {
+            seed.append(reinterpret_cast<const char*>(slot.data()), slot.size());
+        }
+        seed += pool;
+        fuzz::WriteWholeFile((out / (stem + "-" + std::to_string(++n))).string(), seed);
+    }
+    set->CloseAll();
+}
+
+void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
+    const std::string stem = fs::path(jsonPath).stem().string();
+    const auto json = fuzz::ReadWholeFile(jsonPath);
+    if (!json) {
+        std::fprintf(stderr, "fuzz_seeds: cannot read %s\n", jsonPath.c_str());
+        return;
+    }
+    fuzz::WriteWholeFile((out / "fuzz_build" / (stem + ".json")).string(), *json);
+
+    fuzz::ScratchFolder scratch;
+    datatool::Source source;
+    try {
+        source = datatool::ParseSource(*json);
+        datatool::WriteDataSet(source, scratch.DataFolder());
+    } catch (const std::exception& e) {
+        // Sources of bad data are seeds of the build fuzzer only.
+        return;
+    }
+    auto input = fuzz::ScratchFolder::ReadDataSet(scratch.DataFolder());
+
+    DayNumber last = 0;
+    for (const auto& race : source.races) {
+        last = std::max(last, race.day);
+    }
+    const DayNumber today = static_cast<DayNumber>(last + 21);
+    input.tail = TodayLine(today) + "\n";
+    std::size_t names = 0;
+    for (const auto& horse : source.horses) {
+        if (names++ < 2) {
+            input.tail += horse.name + "\n";
+        }
+    }
+    input.tail += "NOT ON FILE AT ALL\n#7\n#3,2\n#14,-8\n#0\n";
+    const std::string joined = fuzz::JoinDataSet(input);
+    fuzz::WriteWholeFile((out / "fuzz_data_set" / stem).string(), joined);
+    fuzz::WriteWholeFile((out / "fuzz_check" / stem).string(), joined);
+
+    try {
+        BlockSeeds(source, input, scratch.DataFolder(), today, out / "fuzz_block", stem);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: %s: no block seeds: %s\n", jsonPath.c_str(), e.what());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds OUT_DIR SOURCE.json...\n");
+        return 2;
+    }
+    const fs::path out = argv[1];
+    for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block"}) {
+        fs::create_directories(out / sub);
+    }
+    for (int i = 2; i < argc; ++i) {
+        SeedsFrom(argv[i], out);
+    }
+    return 0;
+}
