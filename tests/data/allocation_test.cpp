@@ -1,0 +1,88 @@
+// The searches and the race history allocate nothing: a lookup works in fixed-size state.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "data/lookup.h"
+#include "data_fixture.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace stalvo {
+namespace {
+
+using testing::Key;
+
+TEST(AllocationTest, SearchesAndRaceHistoryAllocateNothing) {
+    testing::TempFolder folder;
+    std::vector<testing::Race> races;
+    testing::ByteVec previous = testing::kNoKey;
+    for (unsigned i = 0; i < 9; ++i) {
+        testing::Race race;
+        race.key = Key{1000 + i, 3, 4};
+        race.entries.resize(3);
+        race.entries[0].previous = previous;
+        previous = race.key.WithEntry(1).Bytes4();
+        races.push_back(race);
+    }
+    testing::WriteCharts(folder.path(), races);
+    testing::Horse horse;
+    horse.name = "A VERY LONG HORSE NAME X";
+    horse.latest = previous;
+    testing::WriteHorses(folder.path(), {horse});
+    Charts charts;
+    Horses horses;
+    charts.OpenChartFiles(folder.path());
+    horses.OpenHorseFiles(folder.path());
+    const std::string wanted = horse.name;
+    const std::string missing = "A VERY LONG HORSE NAME Y";
+    ReportRun run;
+    run.StartDay = 1;
+    run.CurrentName = wanted;
+    LookupHorse(horses, run);
+    ASSERT_GT(run.LookupResult, 0);
+
+    const testing::ByteVec raceKey = Key{1004, 3, 4, 2}.Bytes4();
+    const long before = allocations.load();
+    const std::int32_t found = horses.FindHorse(wanted);
+    const std::int32_t notFound = horses.FindHorse(missing);
+    const std::int32_t race = charts.FindRace(raceKey, charts.chart_record_buffer());
+    GatherRaces(charts, run, RaceLimit);
+    const long after = allocations.load();
+
+    EXPECT_EQ(found, 1);
+    EXPECT_LT(notFound, 0);
+    EXPECT_GT(race, 0);
+    EXPECT_EQ(run.RaceCount, 7);
+    EXPECT_EQ(after - before, 0);
+}
+
+}  // namespace
+}  // namespace stalvo
