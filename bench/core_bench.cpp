@@ -35,6 +35,7 @@ struct Options {
     std::string data;
     std::string peer;
     std::size_t samples = 64;
+    std::size_t listNames = 0;  // print this many names with a full report, then end
 };
 
 // Everything the benchmarks share: the open data set and what was picked from it.
@@ -327,6 +328,12 @@ void LookupPeer(benchmark::State& state) {
     state.counters["allocs"] = Counter(static_cast<double>(allocations), Counter::kAvgIterations);
 }
 
+// A name text as the database holds it: no trailing blanks, empty for someone not on file.
+std::string StoredName(const std::string& text) {
+    return !text.empty() && static_cast<unsigned char>(text[0]) == 127 ? std::string()
+                                                                       : PeerName(text);
+}
+
 // The peer must answer what the data files answer, or the comparison means nothing.
 void CheckPeerAgrees() {
     OurStarts ours;
@@ -342,8 +349,8 @@ void CheckPeerAgrees() {
             const auto u = static_cast<std::size_t>(i);
             const RaceEntry& slot = ours.run.Table.Slot(u + 1);
             if (KeyDay(slot) != theirs[u].day ||
-                PeerName(ours.jockeys[u]) != std::string(theirs[u].jockey.data()) ||
-                PeerName(ours.trainers[u]) != std::string(theirs[u].trainer.data())) {
+                StoredName(ours.jockeys[u]) != std::string(theirs[u].jockey.data()) ||
+                StoredName(ours.trainers[u]) != std::string(theirs[u].trainer.data())) {
                 throw std::runtime_error("the database and the data files differ on start " +
                                          std::to_string(i + 1) + " of " + PeerName(name));
             }
@@ -365,6 +372,8 @@ Options ParseOptions(int& argc, char** argv) {
             options.data = arg.substr(7);
         } else if (arg.starts_with("--peer=")) {
             options.peer = arg.substr(7);
+        } else if (arg.starts_with("--list-names=")) {
+            options.listNames = std::stoul(std::string(arg.substr(13)));
         } else if (arg.starts_with("--samples=")) {
             options.samples = std::stoul(std::string(arg.substr(10)));
         } else {
@@ -449,6 +458,12 @@ int Main(int argc, char** argv) {
     world = &w;
     w.folder = DataFolderPath(options.data);
     w.data.OpenAll(w.folder);
+    if (options.listNames > 0) {
+        for (const std::string& name : PickSamples(w.data, options.listNames).sevenRaceHorses) {
+            std::printf("%s\n", PeerName(name).c_str());
+        }
+        return 0;
+    }
     OpenPeer(w, options.peer);
     w.samples = PickSamples(w.data, options.samples);
     if (w.samples.firstRunHits.empty() || w.samples.misses.empty()) {

@@ -78,7 +78,7 @@ void CreateTables(sqlite3* db) {
 void CreateIndexes(sqlite3* db) {
     Exec(db,
          "CREATE INDEX horses_name ON horses(name);"
-         "CREATE INDEX starts_horse_day ON starts(horse, day);"
+         "CREATE INDEX starts_horse_day ON starts(horse, day, track, race);"
          "ANALYZE;");
 }
 
@@ -220,7 +220,7 @@ SqlitePeer::SqlitePeer(const std::string& path) {
         " FROM horses h JOIN starts s ON s.horse = h.id"
         " LEFT JOIN jockeys j ON j.id = s.jockey"
         " LEFT JOIN trainers t ON t.id = s.trainer"
-        " WHERE h.name = ?1 ORDER BY s.day DESC LIMIT 7";
+        " WHERE h.name = ?1 ORDER BY s.day DESC, s.track DESC, s.race DESC LIMIT 7";
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &latest_, nullptr) !=
         SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);

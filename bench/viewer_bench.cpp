@@ -1,0 +1,220 @@
+// The viewer as a user feels it: a name typed into the main window's name box, Enter pressed,
+// and the time until the text pane has the new report painted. Runs the real windows on the
+// offscreen platform, driven with Qt Test key clicks.
+//
+//   QT_QPA_PLATFORM=offscreen stalvo_bench_viewer --data=DIR [--names=N] [benchmark flags]
+//
+// Each iteration types the next name (not timed), then times Enter → report shown and painted.
+// Besides the mean, the median, 90th percentile and largest time of one Enter are reported, and
+// the process's peak resident size after the runs.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bench/bench_data.h"
+#include "bench/sqlite_peer.h"
+#include "viewer/viewer_start.h"
+
+namespace stalvo::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class CountingErrorBox final : public viewer::ErrorBox {
+  public:
+    void Show(const QString& message) override {
+        ++shown;
+        std::fprintf(stderr, "error box: %s\n", message.toLocal8Bit().constData());
+    }
+    int shown = 0;
+};
+
+struct Viewer {
+    fs::path profile;
+    CountingErrorBox box;
+    viewer::ViewerWindows windows;
+    std::vector<std::string> names;  // typed forms of horses with a full report
+};
+
+Viewer* current = nullptr;
+
+long StatusKb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0) {
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+double Percentile(std::vector<double> samples, double p) {
+    if (samples.empty()) {
+        return 0;
+    }
+    std::sort(samples.begin(), samples.end());
+    const auto i = static_cast<std::size_t>(p * static_cast<double>(samples.size() - 1) + 0.5);
+    return samples[std::min(i, samples.size() - 1)];
+}
+
+// The pane holds the report for `name` once the horse's name is in it (the names measured
+// follow each other, so the previous report never holds it).
+bool PaneShows(viewer::Glass* glass, const std::string& name) {
+    return glass->toPlainText().contains(QString::fromLatin1(name.c_str()));
+}
+
+void EnterToGlass(benchmark::State& state) {
+    Viewer& v = *current;
+    viewer::TMainForm& form = *v.windows.MainForm;
+    viewer::NameEdit* edit = form.nameEdit();
+    viewer::Glass* glass = form.glass();
+    std::vector<double> samples;
+    std::size_t i = 0;
+    std::int64_t missed = 0;
+    for (auto _ : state) {
+        const std::string& name = v.names[i];
+        i = i + 1 == v.names.size() ? 0 : i + 1;
+        QTest::keyClicks(edit, QString::fromLatin1(name.c_str()));
+        const auto start = Clock::now();
+        QTest::keyClick(edit, Qt::Key_Return);
+        // The exit handler runs inside the key press; wait for the pane only if it did not.
+        const auto deadline = start + std::chrono::seconds(5);
+        while (!PaneShows(glass, name) && Clock::now() < deadline) {
+            QCoreApplication::processEvents();
+        }
+        glass->viewport()->repaint();
+        const auto end = Clock::now();
+        if (!PaneShows(glass, name)) {
+            ++missed;
+        }
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+    }
+    state.counters["median_us"] = Percentile(samples, 0.5);
+    state.counters["p90_us"] = Percentile(samples, 0.9);
+    state.counters["max_us"] = Percentile(samples, 1.0);
+    state.counters["not_shown"] = static_cast<double>(missed);
+    state.counters["errors"] = v.box.shown;
+    state.counters["peak_rss_kb"] = static_cast<double>(StatusKb("VmHWM"));
+}
+
+struct Options {
+    std::string data;
+    std::size_t names = 10;
+};
+
+Options ParseOptions(int& argc, char** argv) {
+    Options options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--data=")) {
+            options.data = arg.substr(7);
+        } else if (arg.starts_with("--names=")) {
+            options.names = std::max<std::size_t>(1, std::stoul(std::string(arg.substr(8))));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return options;
+}
+
+// A profile folder whose data folder links to the data set's files.
+fs::path MakeProfile(const std::string& dataFolder) {
+    const fs::path profile =
+        fs::temp_directory_path() / ("stalvo-viewer-bench-" + std::to_string(::getpid()));
+    const fs::path data = profile / "QuillmereData" / "Stalvo" / "Data";
+    fs::create_directories(data);
+    fs::create_directories(profile / "QuillmereData" / "Stalvo" / "Exec");
+    for (const auto& file : fs::directory_iterator(dataFolder)) {
+        if (file.is_regular_file()) {
+            fs::create_symlink(fs::absolute(file.path()), data / file.path().filename());
+        }
+    }
+    return profile;
+}
+
+int Main(int argc, char** argv) {
+    const Options options = ParseOptions(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 2;
+    }
+    if (options.data.empty()) {
+        std::fprintf(stderr, "stalvo_bench_viewer: give the data folder with --data=DIR\n");
+        return 2;
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    Viewer v;
+    current = &v;
+    {
+        DataSet data;
+        data.OpenAll(DataFolderPath(options.data));
+        for (const std::string& name : PickSamples(data, options.names).sevenRaceHorses) {
+            v.names.push_back(PeerName(name));
+        }
+    }
+    if (v.names.empty()) {
+        std::fprintf(stderr, "stalvo_bench_viewer: no horse with a full report in %s\n",
+                     options.data.c_str());
+        return 1;
+    }
+    v.profile = MakeProfile(options.data);
+    viewer::ViewerSetup setup;
+    setup.profile = v.profile.string();
+    setup.ownPath = fs::read_symlink("/proc/self/exe").string();
+    setup.createShortcut = [](const std::string&, const std::string&) {};
+    setup.today = [] { return LocalDateNow(); };
+    v.windows = viewer::CreateViewerWindows(setup, v.box);
+    viewer::TMainForm& form = *v.windows.MainForm;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "stalvo_bench_viewer: the main window was not shown\n");
+        return 1;
+    }
+    QApplication::setActiveWindow(&form);
+    form.nameEdit()->setFocus();
+
+    benchmark::RegisterBenchmark("Viewer/enter_to_glass", EnterToGlass)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    form.close();
+    v.windows = {};
+    current = nullptr;
+    fs::remove_all(v.profile);
+    return v.box.shown == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace stalvo::bench
+
+int main(int argc, char** argv) {
+    try {
+        return stalvo::bench::Main(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "stalvo_bench_viewer: %s\n", e.what());
+        return 1;
+    }
+}

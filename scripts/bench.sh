@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build/bench), makes synthetic data sets of 1,000, 10,000,
+# 100,000 and 500,000 horses once (cached in build/bench/data), runs every benchmark and writes
+# the results as JSON and the tables of docs/PERFORMANCE.md into build/bench/results.
+#
+#   scripts/bench.sh           everything
+#   scripts/bench.sh --quick   the two smaller data sets only, shorter runs
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+build=$top/build/bench
+data=$build/data
+results=$build/results
+sizes=(1000 10000 100000 500000)
+min_time=0.2
+repetitions=5
+viewer_runs=200
+start_runs=20
+if [ "${1:-}" = "--quick" ]; then
+  sizes=(1000 10000)
+  min_time=0.05
+  repetitions=3
+  viewer_runs=50
+  start_runs=5
+fi
+largest=${sizes[-1]}
+
+scripts/install-deps.sh
+
+echo "== Release build in $build"
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTALVO_BENCH=ON >/dev/null
+cmake --build "$build" -j "$(nproc)"
+tool=$build/tools/datatool/stalvo-data
+viewer=$build/viewer/Stalvo32
+mkdir -p "$data" "$results"
+rm -f "$results"/*.json "$results"/*.time
+
+{
+  echo "nproc: $(nproc)"
+  grep -m1 'model name' /proc/cpuinfo | sed 's/^model name[[:space:]]*: /cpu: /'
+  grep MemTotal /proc/meminfo | sed 's/MemTotal: */memory: /'
+  echo "kernel: $(uname -sr)"
+  echo "compiler: $(c++ --version | head -1)"
+} > "$results/machine.txt"
+cat "$results/machine.txt"
+
+echo "== data sets"
+for n in "${sizes[@]}"; do
+  dir=$data/h$n
+  if [ ! -f "$dir/complete" ]; then
+    rm -rf "$dir"
+    mkdir -p "$dir"
+    echo "synth $n horses"
+    "$tool" synth "$dir/Data" --horses "$n" --seed 1
+    touch "$dir/complete"
+  fi
+done
+
+echo "== stalvo-data synth and check at $largest horses"
+scratch=$build/scratch
+rm -rf "$scratch"
+mkdir -p "$scratch"
+/usr/bin/time -v -o "$results/synth-$largest.time" \
+  "$tool" synth "$scratch/Data" --horses "$largest" --seed 1
+/usr/bin/time -v -o "$results/check-$largest.time" "$tool" check "$scratch/Data" >/dev/null || true
+rm -rf "$scratch"
+
+echo "== core benchmarks"
+for n in "${sizes[@]}"; do
+  dir=$data/h$n
+  "$build/bench/stalvo_bench_core" --data="$dir/Data" --peer="$dir/peer.sqlite" \
+    --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$results/core-$n.json" --benchmark_out_format=json
+done
+
+if [ -x "$build/bench/stalvo_bench_viewer" ]; then
+  echo "== the viewer, offscreen"
+  for n in "${sizes[@]}"; do
+    QT_QPA_PLATFORM=offscreen "$build/bench/stalvo_bench_viewer" --data="$data/h$n/Data" \
+      --runs="$viewer_runs" --out="$results/viewer-$n.json"
+  done
+fi
+
+if [ -x "$viewer" ] && [ -x "$build/bench/stalvo_bench_startup" ]; then
+  echo "== start-up and memory under Xvfb"
+  profile=$build/profile
+  rm -rf "$profile"
+  mkdir -p "$profile/QuillmereData/Stalvo/Data" "$profile/QuillmereData/Stalvo/Exec" \
+    "$profile/run" "$profile/Desktop"
+  chmod 700 "$profile/run"
+  ln -s "$data/h$largest/Data/"* "$profile/QuillmereData/Stalvo/Data/"
+  "$build/bench/stalvo_bench_core" --data="$data/h$largest/Data" --list-names=10 \
+    > "$profile/names.txt"
+
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$profile/display" 2>/dev/null &
+  xvfb=$!
+  trap 'kill $xvfb 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do
+    [ -s "$profile/display" ] && break
+    sleep 0.1
+  done
+  export DISPLAY=:$(cat "$profile/display")
+  run_x() {
+    env HOME="$profile" USERPROFILE="$profile" XDG_RUNTIME_DIR="$profile/run" \
+      XDG_DESKTOP_DIR="$profile/Desktop" QT_QPA_PLATFORM=xcb "$@"
+  }
+  report=$profile/QuillmereData/Stalvo/Exec/F1Memo.txt
+  run_x "$build/bench/stalvo_bench_startup" --title empty --runs "$start_runs" \
+    --then 'sleep 1' --out "$results/start-empty.json" -- "$build/bench/stalvo_bench_empty_window"
+  run_x "$build/bench/stalvo_bench_startup" --title Stalvo32 --runs "$start_runs" \
+    --then "sleep 1" --out "$results/start-viewer.json" -- "$viewer"
+  run_x "$build/bench/stalvo_bench_startup" --title Stalvo32 --runs 1 \
+    --then "$top/bench/drive_viewer.sh $profile/names.txt $report" \
+    --out "$results/memory-viewer.json" -- "$viewer"
+  kill $xvfb 2>/dev/null || true
+  trap - EXIT
+fi
+
+echo "== tables"
+"$build/bench/stalvo_bench_tables" "$results" > "$results/tables.md"
+cat "$results/tables.md"
+echo "Results in $results"
