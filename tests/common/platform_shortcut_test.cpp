@@ -17,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadText;
+using test::ShellQuoted;
 using test::TempFolder;
 using test::WaitFor;
 using test::WriteText;
@@ -54,14 +55,6 @@ std::vector<std::string> Lines(const std::string& text) {
 
 int RunCommand(const std::string& command) {
     return std::system(command.c_str());
-}
-
-std::string ShellQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
 }
 
 TEST_F(DesktopShortcutTest, DesktopFolderComesFromUserDirsElseDesktopInHome) {
