@@ -1,0 +1,239 @@
+#include "tools/reportcli/report_cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/layout.h"
+#include "tests/report/block_fixture.h"
+#include "tests/run/run_fixture.h"
+#include "tools/datatool/scratch_folder.h"
+#include "tools/datatool/writer.h"
+
+namespace stalvo {
+namespace {
+
+using testing::DrawnBlock;
+using testing::FixturePath;
+using testing::ReadFile;
+using testing::WriteFile;
+
+const std::vector<const char*> kSampleDrawing = {
+    " 21     4^SAMPLE RUNNER              ┌────────┬───────trainer one     ",
+    " 28 09Jun18- 7Bel fast  6.0   1+ 2.1 │        |  43        │jockey one      A2  ",
+    "                                     │        |       trainer two     ",
+    " 72 12May18- 5Aqu good  8.0T  3- 1.2 │     -38~            │jockey two      S   ",
+    "       +                             ├        +            ┤",
+    "       +                             ├        +            ┤",
+    "  - 01Mar18-10GPx slop  6.5   6- 7.3 │  .35   |            │jockey one      C25 ",
+    "                                     └────────┴────────────┘",
+};
+
+std::string SampleBytes() {
+    std::string text = "\r\n\r\n";
+    for (const char* line : kSampleDrawing) {
+        text += DrawnBlock({line});
+    }
+    return text;
+}
+
+std::string SampleUtf8() {
+    std::string text = "\r\n\r\n";
+    for (const char* line : kSampleDrawing) {
+        text += std::string(line) + "\r\n";
+    }
+    return text;
+}
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class ReportCliTest : public ::testing::Test {
+  protected:
+    ReportCliTest() {
+        datatool::BuildDataSetFromFile(FixturePath("sample_runner.json"),
+                                       DataFolder(profile_.path()));
+    }
+
+    Result Run(std::vector<std::string> args, const std::string& profile = "") {
+        args.insert(args.begin(), "stalvo-report");
+        std::vector<const char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        Result result;
+        result.code =
+            reportcli::Main(static_cast<int>(argv.size()), argv.data(), out, err, profile);
+        result.out = out.str();
+        result.err = err.str();
+        return result;
+    }
+
+    std::string data() const { return DataFolder(profile_.path()); }
+
+    datatool::ScratchFolder profile_{"stalvo-report"};
+};
+
+TEST_F(ReportCliTest, ExitCodesAndOutput) {
+    const std::string missing = profile_ / "missing";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+        const char* errHas;
+    } cases[] = {
+        {"block as bytes",
+         {"--data", data(), "--today", "2018-06-30", "sample runner"},
+         0,
+         SampleBytes(),
+         ""},
+        {"block for a terminal",
+         {"--utf8", "--data", data(), "--today", "2018-06-30", "SAMPLE RUNNER"},
+         0,
+         SampleUtf8(),
+         ""},
+        {"data folder without separator",
+         {"--data", data().substr(0, data().size() - 1), "--today", "2018-06-30", "SAMPLE RUNNER"},
+         0,
+         SampleBytes(),
+         ""},
+        {"picks followed",
+         {"--data", data(), "--today", "2018-06-30", "--pick", "7", "--pick", "0", "AAA"},
+         0,
+         "",
+         ""},
+        {"empty name", {"--data", data(), ""}, 0, "", ""},
+        {"latest race before the data", {"--data", data(), "LATE NEWS"}, 0, "", ""},
+        {"blank picked line", {"--data", data(), "--pick", "0", "BETA"}, 0, "", ""},
+        {"no pick left", {"--data", data(), "BETA"}, 1, "", "is not on file"},
+        {"picks left over", {"--data", data(), "--pick", "7", "--pick", "3", "AAAB"}, 0, "", ""},
+        {"data folder missing", {"--data", missing, "SAMPLE RUNNER"}, 2, "", "Invalid filename"},
+        {"report folder missing",
+         {"--data", data(), "--report", missing + "/F1Memo.txt", "X"},
+         2,
+         "",
+         "Invalid filename"},
+        {"pick out of range", {"--data", data(), "--pick", "15", "BETA"}, 64, "", "--pick"},
+        {"pick below range", {"--data", data(), "--pick", "-1", "BETA"}, 64, "", ""},
+        {"not a date", {"--data", data(), "--today", "2018-02-30", "X"}, 64, "", "--today"},
+        {"date without leading zeros",
+         {"--data", data(), "--today", "2018-6-30", "X"},
+         64,
+         "",
+         "--today"},
+        {"no name", {"--data", data()}, 64, "", "NAME"},
+        {"two names", {"--data", data(), "A", "B"}, 64, "", ""},
+        {"unknown option", {"--data", data(), "--colour", "X"}, 64, "", ""},
+        {"utf8 into a report file",
+         {"--data", data(), "--utf8", "--report", profile_ / "r.txt", "X"},
+         64,
+         "",
+         "excludes"},
+        {"no profile folder and no --data", {"X"}, 64, "", "--data"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
+        if (c.code != 0 || !c.out.empty()) {
+            EXPECT_EQ(result.out, c.out) << c.what;
+        }
+        EXPECT_NE(result.err.find(c.errHas), std::string::npos) << c.what << "\n" << result.err;
+        if (c.code == 0) {
+            EXPECT_EQ(result.err, "") << c.what;
+        }
+    }
+}
+
+TEST_F(ReportCliTest, PicksLeadToTheHorseOnTheLine) {
+    // AAA sorts before every name: line 7 is record 1, ALPHA; line 14 is record 8.
+    const Result alpha = Run({"--data", data(), "--today", "2018-06-30", "--pick", "7", "AAA"});
+    EXPECT_EQ(alpha.code, 0);
+    EXPECT_NE(alpha.out.find("5^ALPHA   "), std::string::npos) << alpha.out;
+    // ZZZ sorts after every name: the search stops on record 9 or just past it, so line 0 is
+    // BRAVO or CHARLIE.
+    const Result last = Run({"--data", data(), "--today", "2018-06-30", "--pick", "0", "ZZZ"});
+    EXPECT_EQ(last.code, 0) << last.err;
+    EXPECT_TRUE(last.out.find("BRAVO   ") != std::string::npos ||
+                last.out.find("CHARLIE   ") != std::string::npos)
+        << last.out;
+}
+
+TEST_F(ReportCliTest, NoPickLeftListsThePickerLines) {
+    const Result missing = Run({"--data", data(), "beta"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(missing.out, "");
+    std::istringstream lines(missing.err);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_NE(line.find("\"BETA\""), std::string::npos) << line;
+    std::vector<std::string> picker;
+    while (std::getline(lines, line)) {
+        picker.push_back(line);
+    }
+    ASSERT_EQ(picker.size(), 15u) << missing.err;
+    for (int i = 0; i < 15; ++i) {
+        const std::string number = (i < 10 ? " " : "") + std::to_string(i) + "  ";
+        EXPECT_EQ(picker[i].substr(0, 2), i == 7 ? "> " : "  ") << picker[i];
+        EXPECT_EQ(picker[i].substr(2, 4), number) << picker[i];
+        EXPECT_EQ(picker[i].size(), 30u) << picker[i];
+    }
+    EXPECT_TRUE(picker[7].find("ALPHA") != std::string::npos ||
+                picker[7].find("BRAVO") != std::string::npos)
+        << picker[7];
+    EXPECT_EQ(picker[0].substr(6), std::string(24, ' '));
+}
+
+TEST_F(ReportCliTest, ReportFileIsCreatedOrEmptiedFirst) {
+    const std::string report = profile_ / "F1Memo.txt";
+    WriteFile(report, "an older report that is longer than nothing");
+    Result result =
+        Run({"--data", data(), "--today", "2018-06-30", "--report", report, "SAMPLE RUNNER"});
+    EXPECT_EQ(result.code, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadFile(report), SampleBytes());
+    result = Run({"--data", data(), "--report", report, "BETA"});
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(ReadFile(report), "");
+}
+
+TEST_F(ReportCliTest, DataFolderDefaultsToTheProfile) {
+    const Result result = Run({"--today", "2018-06-30", "SAMPLE RUNNER"}, profile_.path());
+    EXPECT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.out, SampleBytes());
+}
+
+TEST_F(ReportCliTest, TheProgramItself) {
+    const std::string out = profile_ / "out";
+    const std::string err = profile_ / "err";
+    const auto run = [&](const std::string& args) {
+        const std::string command =
+            std::string("'") + STALVO_REPORT_TOOL + "' " + args + " >'" + out + "' 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--data '" + data() + "' --today 2018-06-30 'Sample Runner'"), 0);
+    EXPECT_EQ(ReadFile(out), SampleBytes());
+    EXPECT_EQ(run("--utf8 --data '" + data() + "' --today 2018-06-30 'SAMPLE RUNNER'"), 0);
+    EXPECT_EQ(ReadFile(out), SampleUtf8());
+    EXPECT_EQ(run("--data '" + data() + "' BETA"), 1);
+    EXPECT_EQ(ReadFile(out), "");
+    EXPECT_NE(ReadFile(err).find("> "), std::string::npos);
+    EXPECT_EQ(run("--data '" + data() + "missing' BETA"), 2);
+    EXPECT_EQ(run("--pick 99 BETA"), 64);
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(ReadFile(out).find("--pick"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stalvo
