@@ -14,13 +14,13 @@ results=$build/results
 sizes=(1000 10000 100000 500000)
 min_time=0.2
 repetitions=5
-viewer_runs=200
+viewer_time=2
 start_runs=20
 if [ "${1:-}" = "--quick" ]; then
   sizes=(1000 10000)
   min_time=0.05
   repetitions=3
-  viewer_runs=50
+  viewer_time=0.5
   start_runs=5
 fi
 largest=${sizes[-1]}
@@ -78,7 +78,8 @@ if [ -x "$build/bench/stalvo_bench_viewer" ]; then
   echo "== the viewer, offscreen"
   for n in "${sizes[@]}"; do
     QT_QPA_PLATFORM=offscreen "$build/bench/stalvo_bench_viewer" --data="$data/h$n/Data" \
-      --runs="$viewer_runs" --out="$results/viewer-$n.json"
+      --benchmark_min_time="$viewer_time" \
+      --benchmark_out="$results/viewer-$n.json" --benchmark_out_format=json
   done
 fi
 

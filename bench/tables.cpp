@@ -1,0 +1,415 @@
+// Turns the results folder of scripts/bench.sh into the Markdown tables of the performance
+// note: times by data-set size, read counts against the design's bounds, allocations, the
+// SQLite peer, the viewer, start-up and memory, and stalvo-data's own cost.
+//
+//   stalvo_bench_tables RESULTS_DIR > tables.md
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kHorseProbeBound = 19;
+constexpr int kWarmMapReadBound = 7;
+
+// Google Benchmark writes NaN and inf as bare words (a coefficient of variation of zeros, for
+// one), which JSON does not have: they are read as null.
+std::string WithoutBareNumbers(std::string text) {
+    for (const char* word : {": -nan", ": nan", ": NaN", ": -NaN", ": -inf", ": inf"}) {
+        const std::string from = word;
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+            text.replace(at, from.size(), ": null");
+        }
+    }
+    return text;
+}
+
+std::optional<json> Load(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) {
+        return std::nullopt;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        return json::parse(WithoutBareNumbers(text));
+    } catch (const json::exception& e) {
+        std::cerr << path.string() << ": " << e.what() << "\n";
+        return std::nullopt;
+    }
+}
+
+// One benchmark's figures: the median of the repetitions when there are several.
+struct Figures {
+    double time = 0;  // real time in nanoseconds
+    std::map<std::string, double> counters;
+};
+
+double ToNanoseconds(double value, const std::string& unit) {
+    if (unit == "us") {
+        return value * 1e3;
+    }
+    if (unit == "ms") {
+        return value * 1e6;
+    }
+    if (unit == "s") {
+        return value * 1e9;
+    }
+    return value;
+}
+
+std::map<std::string, Figures> ReadBenchmarks(const json& results) {
+    std::map<std::string, Figures> byName;
+    std::map<std::string, bool> fromMedian;
+    static const std::vector<std::string> skip = {"name",
+                                                  "family_index",
+                                                  "per_family_instance_index",
+                                                  "run_name",
+                                                  "run_type",
+                                                  "repetitions",
+                                                  "repetition_index",
+                                                  "threads",
+                                                  "real_time",
+                                                  "cpu_time",
+                                                  "time_unit",
+                                                  "aggregate_name",
+                                                  "aggregate_unit"};
+    for (const json& b : results.value("benchmarks", json::array())) {
+        const std::string runType = b.value("run_type", "iteration");
+        const std::string aggregate = b.value("aggregate_name", "");
+        if (runType == "aggregate" && aggregate != "median") {
+            continue;
+        }
+        std::string name = b.value("run_name", b.value("name", ""));
+        const std::string manual = "/manual_time";
+        if (name.size() > manual.size() && name.ends_with(manual)) {
+            name.resize(name.size() - manual.size());
+        }
+        if (runType != "aggregate" && fromMedian[name]) {
+            continue;
+        }
+        Figures f;
+        f.time = ToNanoseconds(b.value("real_time", 0.0), b.value("time_unit", "ns"));
+        for (auto it = b.begin(); it != b.end(); ++it) {
+            if (it->is_number() && std::find(skip.begin(), skip.end(), it.key()) == skip.end()) {
+                f.counters[it.key()] = it->get<double>();
+            }
+        }
+        byName[name] = f;
+        fromMedian[name] = runType == "aggregate";
+    }
+    return byName;
+}
+
+std::string Time(double ns) {
+    char text[32];
+    if (ns < 1e3) {
+        std::snprintf(text, sizeof text, "%.0f ns", ns);
+    } else if (ns < 1e6) {
+        std::snprintf(text, sizeof text, "%.2f µs", ns / 1e3);
+    } else {
+        std::snprintf(text, sizeof text, "%.2f ms", ns / 1e6);
+    }
+    return text;
+}
+
+std::string Number(double v, int decimals = 1) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') {
+            s.pop_back();
+        }
+    }
+    return s;
+}
+
+std::string Thousands(long long v) {
+    const std::string digits = std::to_string(v < 0 ? -v : v);
+    std::string text = v < 0 ? "-" : "";
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) {
+            text += ',';
+        }
+        text += digits[i];
+    }
+    return text;
+}
+
+double Counter(const std::map<std::string, Figures>& set, const std::string& name,
+               const std::string& counter) {
+    const auto b = set.find(name);
+    if (b == set.end()) {
+        return -1;
+    }
+    const auto c = b->second.counters.find(counter);
+    return c == b->second.counters.end() ? -1 : c->second;
+}
+
+std::string Cell(double v, int decimals = 1) {
+    return v < 0 ? "–" : Number(v, decimals);
+}
+
+// "Elapsed (wall clock) time" and "Maximum resident set size" of /usr/bin/time -v.
+struct TimeV {
+    std::string wall;
+    long long maxKb = -1;
+};
+
+std::optional<TimeV> ReadTimeV(const fs::path& path) {
+    std::ifstream in(path);
+    if (!in) {
+        return std::nullopt;
+    }
+    TimeV t;
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto colon = line.rfind(": ");
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string value = line.substr(colon + 2);
+        if (line.find("Elapsed (wall clock) time") != std::string::npos) {
+            t.wall = value;
+        } else if (line.find("Maximum resident set size") != std::string::npos) {
+            t.maxKb = std::stoll(value);
+        }
+    }
+    return t;
+}
+
+void MachineSection(const fs::path& dir) {
+    std::ifstream in(dir / "machine.txt");
+    std::string line;
+    std::cout << "### Machine\n\n";
+    while (std::getline(in, line)) {
+        std::cout << "- " << line << "\n";
+    }
+    std::cout << "\n";
+}
+
+using Sets = std::map<long long, std::map<std::string, Figures>>;
+
+void TimesSection(const Sets& sets) {
+    std::vector<std::string> names;
+    for (const auto& [size, set] : sets) {
+        for (const auto& [name, f] : set) {
+            if (std::find(names.begin(), names.end(), name) == names.end()) {
+                names.push_back(name);
+            }
+        }
+    }
+    std::cout << "### Time per call by data-set size (median of the repetitions)\n\n| Benchmark |";
+    for (const auto& [size, set] : sets) {
+        std::cout << " " << Thousands(size) << " horses |";
+    }
+    std::cout << "\n|---|";
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        std::cout << "---:|";
+    }
+    std::cout << "\n";
+    for (const std::string& name : names) {
+        std::cout << "| " << name << " |";
+        for (const auto& [size, set] : sets) {
+            const auto b = set.find(name);
+            std::cout << " " << (b == set.end() ? "–" : Time(b->second.time)) << " |";
+        }
+        std::cout << "\n";
+    }
+    std::cout << "\n";
+}
+
+void CountsSection(const Sets& sets) {
+    const auto& [size, set] = *sets.rbegin();
+    std::cout << "### Reads and allocations per call at " << Thousands(size) << " horses\n\n"
+              << "| Benchmark | HORSE reads | CHART.MAP reads | CHART.IDX reads | jockey + trainer "
+                 "reads | allocations |\n|---|---:|---:|---:|---:|---:|\n";
+    for (const auto& [name, f] : set) {
+        std::cout << "| " << name << " | " << Cell(Counter(set, name, "horse_reads")) << " | "
+                  << Cell(Counter(set, name, "map_reads")) << " | "
+                  << Cell(Counter(set, name, "chart_reads")) << " | "
+                  << Cell(Counter(set, name, "people_reads")) << " | "
+                  << Cell(Counter(set, name, "allocs")) << " |\n";
+    }
+    std::cout << "\n";
+}
+
+void BoundsSection(const Sets& sets) {
+    std::cout << "### The most records one search read in each run, against the bounds\n\n"
+              << "| Horses | FindHorse run 1 | FindHorse run 2 | bound | FindRace warm run 1 | "
+                 "FindRace warm run 2 | bound | met |\n|---:|---:|---:|---:|---:|---:|---:|:---|\n";
+    for (const auto& [size, set] : sets) {
+        double h1 = 0;
+        double h2 = 0;
+        for (const char* name :
+             {"FindHorse/hit_first_run", "FindHorse/hit_second_run", "FindHorse/miss"}) {
+            h1 = std::max(h1, Counter(set, name, "max_run1_reads"));
+            h2 = std::max(h2, Counter(set, name, "max_run2_reads"));
+        }
+        const double c1 = Counter(set, "FindRace/warm_cache", "max_run1_reads");
+        const double c2 = Counter(set, "FindRace/warm_cache", "max_run2_reads");
+        const bool met = h1 <= kHorseProbeBound && h2 <= kHorseProbeBound &&
+                         c1 <= kWarmMapReadBound && c2 <= kWarmMapReadBound;
+        std::cout << "| " << Thousands(size) << " | " << Cell(h1, 0) << " | " << Cell(h2, 0)
+                  << " | " << kHorseProbeBound << " | " << Cell(c1, 0) << " | " << Cell(c2, 0)
+                  << " | " << kWarmMapReadBound << " | " << (met ? "yes" : "**no**") << " |\n";
+    }
+    std::cout << "\n";
+}
+
+void PeerSection(const Sets& sets) {
+    std::cout << "### This horse's 7 latest starts with jockey and trainer names: data files "
+                 "against SQLite, warm caches\n\n"
+              << "| Horses | data files | SQLite | data files / SQLite |\n|---:|---:|---:|---:|\n";
+    for (const auto& [size, set] : sets) {
+        const auto ours = set.find("Lookup7/stalvo");
+        const auto theirs = set.find("Lookup7/sqlite");
+        if (ours == set.end() || theirs == set.end()) {
+            continue;
+        }
+        std::cout << "| " << Thousands(size) << " | " << Time(ours->second.time) << " | "
+                  << Time(theirs->second.time) << " | "
+                  << Number(ours->second.time / theirs->second.time, 2) << " |\n";
+    }
+    std::cout << "\n";
+}
+
+void ViewerSection(const fs::path& dir) {
+    std::vector<std::pair<long long, Figures>> rows;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        if (!stem.starts_with("viewer-") || file.path().extension() != ".json") {
+            continue;
+        }
+        if (const auto results = Load(file.path())) {
+            const auto set = ReadBenchmarks(*results);
+            const auto b = set.find("Viewer/enter_to_glass");
+            if (b != set.end()) {
+                rows.emplace_back(std::stoll(stem.substr(7)), b->second);
+            }
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::cout << "### Enter in the name box → report painted in GLASS (offscreen; goal well under "
+                 "16 ms)\n\n| Horses | runs | median | 90th percentile | largest |\n"
+                 "|---:|---:|---:|---:|---:|\n";
+    for (const auto& [size, f] : rows) {
+        const auto c = [&](const char* k) {
+            const auto it = f.counters.find(k);
+            return it == f.counters.end() ? -1.0 : it->second;
+        };
+        std::cout << "| " << Thousands(size) << " | " << Cell(c("iterations"), 0) << " | "
+                  << Time(c("median_us") * 1e3) << " | " << Time(c("p90_us") * 1e3) << " | "
+                  << Time(c("max_us") * 1e3) << " |\n";
+    }
+    std::cout << "\n";
+}
+
+void StartSection(const fs::path& dir) {
+    const auto empty = Load(dir / "start-empty.json");
+    const auto viewer = Load(dir / "start-viewer.json");
+    const auto memory = Load(dir / "memory-viewer.json");
+    if (!empty || !viewer) {
+        return;
+    }
+    std::cout << "### Start and memory under Xvfb (goals: shown in under 300 ms; peak memory at "
+                 "most 1.2 × an empty window's)\n\n"
+              << "| Program | process start → window shown (median) | runs | peak RSS |\n"
+              << "|---|---:|---:|---:|\n";
+    const auto row = [](const char* what, const json& start, const json* peak) {
+        std::cout << "| " << what << " | " << Number(start.value("median_ms", 0.0), 1) << " ms | "
+                  << start.value("runs", 0) << " | "
+                  << Thousands((peak != nullptr ? *peak : start).value("peak_rss_kb", -1LL))
+                  << " kB |\n";
+    };
+    row("empty Qt Widgets window", *empty, nullptr);
+    row("Stalvo32 (peak after ten reports)", *viewer, memory ? &*memory : nullptr);
+    if (memory) {
+        const double ratio = memory->value("peak_rss_kb", 0.0) / empty->value("peak_rss_kb", 1.0);
+        std::cout << "\nPeak memory of the viewer after ten reports / the empty window's: **"
+                  << Number(ratio, 2) << " ×**";
+        if (memory->value("then_status", 0) != 0) {
+            std::cout << " (the ten reports did not all complete)";
+        }
+        std::cout << "\n";
+    }
+    std::cout << "\n";
+}
+
+void ToolSection(const fs::path& dir) {
+    bool header = false;
+    for (const char* step : {"synth", "check"}) {
+        for (const auto& file : fs::directory_iterator(dir)) {
+            const std::string name = file.path().filename().string();
+            if (!name.starts_with(std::string(step) + "-") || file.path().extension() != ".time") {
+                continue;
+            }
+            const auto t = ReadTimeV(file.path());
+            if (!t) {
+                continue;
+            }
+            if (!header) {
+                std::cout << "### stalvo-data\n\n| Step | horses | wall time | peak RSS |\n"
+                             "|---|---:|---:|---:|\n";
+                header = true;
+            }
+            const std::string horses =
+                file.path().stem().string().substr(std::string(step).size() + 1);
+            std::cout << "| " << step << " | " << Thousands(std::stoll(horses)) << " | " << t->wall
+                      << " | " << Thousands(t->maxKb) << " kB |\n";
+        }
+    }
+    if (header) {
+        std::cout << "\n";
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: stalvo_bench_tables RESULTS_DIR\n";
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    if (!fs::is_directory(dir)) {
+        std::cerr << "stalvo_bench_tables: no folder " << dir.string() << "\n";
+        return 2;
+    }
+    Sets sets;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        if (stem.starts_with("core-") && file.path().extension() == ".json") {
+            if (const auto results = Load(file.path())) {
+                sets[std::stoll(stem.substr(5))] = ReadBenchmarks(*results);
+            }
+        }
+    }
+    MachineSection(dir);
+    if (!sets.empty()) {
+        TimesSection(sets);
+        BoundsSection(sets);
+        CountsSection(sets);
+        PeerSection(sets);
+    }
+    ViewerSection(dir);
+    StartSection(dir);
+    ToolSection(dir);
+    return 0;
+}
