@@ -23,7 +23,7 @@ struct NeighbourData {
 };
 
 class Picker {
-public:
+  public:
     virtual ~Picker() = default;
     // Shows the picker modally with its lines loaded from `data` (PickerOffset 0, the middle
     // line selected) and returns the text of the line selected when it closed. The picker may
