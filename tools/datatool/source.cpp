@@ -299,6 +299,10 @@ ojson ValueJson(const std::optional<std::int8_t>& value) {
 
 }  // namespace
 
+DayNumber ParseDateText(const std::string& text) {
+    return ParseDate(json(text), "the date");
+}
+
 std::string DateText(DayNumber day) {
     const CalendarDate date = DayNumberToDate(day);
     char text[32];

@@ -106,6 +106,9 @@ Source ParseSource(const std::string& jsonText);
 // The JSON text of a source, in the form ParseSource reads. Fields at their default are left out.
 std::string SourceToJson(const Source& source);
 
+// The day number of a "YYYY-MM-DD" date from 1973-11-28 to 2153-05-03; SourceError otherwise.
+DayNumber ParseDateText(const std::string& text);
+
 // "YYYY-MM-DD" of a day number.
 std::string DateText(DayNumber day);
 

@@ -503,6 +503,12 @@ void WriteDataSet(const Source& source, const std::string& dataDir) {
     }
 }
 
+ChainKeys ComputeChainKeys(const Source& source) {
+    Computed computed = Compute(source);
+    return ChainKeys{std::move(computed.entryBase), std::move(computed.previousKeys),
+                     std::move(computed.latestKeys)};
+}
+
 void BuildDataSet(const std::string& jsonText, const std::string& dataDir) {
     WriteDataSet(ParseSource(jsonText), dataDir);
 }

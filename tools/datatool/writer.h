@@ -37,6 +37,16 @@ void ValidateSource(const Source& source);
 // Throws SourceError for a bad source and std::runtime_error for a failed write.
 void WriteDataSet(const Source& source, const std::string& dataDir);
 
+// The previous start key of every entry and the latest start key of every horse, as the writer
+// computes them before overrides. previous[entryBase[i] + k] belongs to entry k (from 0) of
+// race i. The source must be valid.
+struct ChainKeys {
+    std::vector<std::size_t> entryBase;
+    std::vector<ChartKey> previous;
+    std::vector<ChartKey> latest;
+};
+ChainKeys ComputeChainKeys(const Source& source);
+
 // ParseSource + WriteDataSet: the API tests use to make a data set from JSON text.
 void BuildDataSet(const std::string& jsonText, const std::string& dataDir);
 

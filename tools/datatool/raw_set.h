@@ -1,0 +1,61 @@
+// The eight files of a data set read whole into memory, for checking and dumping. Nothing is
+// assumed about their contents: every record is taken through RecordAt, which gives an empty
+// span for a record the file does not hold.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/bytes.h"
+
+namespace stalvo::datatool {
+
+// The folder or one of its files exists but cannot be read.
+class UnreadableError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct RawFile {
+    std::string name;
+    std::size_t recordSize = 0;
+    bool present = false;
+    std::vector<std::uint8_t> bytes;
+
+    // Whole records held, header included.
+    std::size_t records() const { return bytes.size() / recordSize; }
+    // The record, or an empty span when the file does not hold all of it.
+    Bytes RecordAt(std::uint64_t n) const;
+};
+
+struct RawDataSet {
+    RawFile chartIdx{"CHART.IDX", 32, false, {}};
+    RawFile chartMap{"CHART.MAP", 8, false, {}};
+    RawFile horseIdx{"HORSE.IDX", 32, false, {}};
+    RawFile horseMap{"HORSE.MAP", 4, false, {}};
+    RawFile jockeyIdx{"jockey.IDX", 32, false, {}};
+    RawFile jockeyMap{"jockey.MAP", 2, false, {}};
+    RawFile trainerIdx{"trainer.IDX", 32, false, {}};
+    RawFile trainerMap{"trainer.MAP", 2, false, {}};
+};
+
+// Reads the files of `dir`; a missing file is left not present. Throws UnreadableError when the
+// folder is missing or a file cannot be read.
+RawDataSet LoadRawDataSet(const std::string& dir);
+
+// The 4 bytes of a chart key as one number, in key order.
+inline std::uint32_t KeyValue(Bytes record, std::size_t offset) {
+    return (std::uint32_t{Byte(record, offset)} << 24) |
+           (std::uint32_t{Byte(record, offset + 1)} << 16) |
+           (std::uint32_t{Byte(record, offset + 2)} << 8) | Byte(record, offset + 3);
+}
+inline std::uint32_t RaceKeyValue(Bytes record, std::size_t offset) {
+    return KeyValue(record, offset) & ~std::uint32_t{0x1F};
+}
+
+// Decodes `codes` packed 5-bit codes (up to 48) from the start of `packed`, trailing blanks cut.
+std::string DecodeName(Bytes packed, std::size_t codes);
+
+}  // namespace stalvo::datatool
