@@ -45,7 +45,8 @@ struct World {
     Samples samples;
     std::vector<ReportRun> gathered;  // one run per seven-race horse, races gathered
     std::unique_ptr<SqlitePeer> peer;
-    std::string reportPath;
+    std::string reportPath;        // in the system's temporary folder
+    std::string memoryReportPath;  // in /dev/shm, when there is one: no disk below it
     CalendarDate today{};
 };
 
@@ -227,7 +228,7 @@ std::string TypedForm(const std::string& name) {
     return PeerName(name);
 }
 
-void RunReportFound(benchmark::State& state) {
+void RunReportFound(benchmark::State& state, const std::string& reportPath) {
     const auto& names = world->samples.sevenRaceHorses;
     StopPicker picker;
     NeighbourData neighbours;
@@ -236,7 +237,7 @@ void RunReportFound(benchmark::State& state) {
     for (auto _ : state) {
         const std::string typed = TypedForm(names[i]);
         const Snapshot before = Take(world->data);
-        RunReport(world->data, typed, world->today, world->reportPath, picker, neighbours);
+        RunReport(world->data, typed, world->today, reportPath, picker, neighbours);
         Add(tally, before, Take(world->data));
         i = i + 1 == names.size() ? 0 : i + 1;
     }
@@ -438,7 +439,17 @@ void RegisterAll(World& w) {
     Register("FindRace/warm_cache", FindRaceWarm, full);
     Register("GatherRaces/7_races", GatherSeven, full);
     Register("WritePastPerformanceBlock/7_races", WriteBlock, full);
-    Register("RunReport/found_7_races", RunReportFound, full, benchmark::kMicrosecond);
+    if (full) {
+        benchmark::RegisterBenchmark("RunReport/found_7_races", [](benchmark::State& st) {
+            RunReportFound(st, world->reportPath);
+        })->Unit(benchmark::kMicrosecond);
+        if (!w.memoryReportPath.empty()) {
+            benchmark::RegisterBenchmark(
+                "RunReport/found_7_races_report_in_memory",
+                [](benchmark::State& st) { RunReportFound(st, world->memoryReportPath); })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
     Register("RunReport/miss_to_picker", RunReportMiss, !s.misses.empty(), benchmark::kMicrosecond);
     Register("Lookup7/stalvo", LookupOurs, full);
     Register("Lookup7/sqlite", LookupPeer, full);
@@ -486,6 +497,13 @@ int Main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("stalvo-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);
     w.reportPath = (scratch / "F1Memo.txt").string();
+    const std::filesystem::path shm = "/dev/shm";
+    std::filesystem::path memoryScratch;
+    if (std::filesystem::is_directory(shm) && ::access(shm.c_str(), W_OK) == 0) {
+        memoryScratch = shm / ("stalvo-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(memoryScratch);
+        w.memoryReportPath = (memoryScratch / "F1Memo.txt").string();
+    }
 
     benchmark::AddCustomContext("horses", std::to_string(w.data.horses.n1() + w.data.horses.n2()));
     benchmark::AddCustomContext("horse_runs", std::to_string(w.data.horses.n1()) + "+" +
@@ -496,6 +514,9 @@ int Main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(scratch);
+    if (!memoryScratch.empty()) {
+        std::filesystem::remove_all(memoryScratch);
+    }
     world = nullptr;
     return 0;
 }
