@@ -2,11 +2,16 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace stalvo::viewer {
 
 void CriticalErrorBox::Show(const QString& message) {
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Stalvo32"), message);
+    const QPointer<QWidget> before = QApplication::activeWindow();
+    QMessageBox::critical(before, QStringLiteral("Stalvo32"), message);
+    if (before != nullptr && before->isVisible()) {
+        before->activateWindow();
+    }
 }
 
 QString ErrorText(const std::exception& error) {

@@ -126,8 +126,15 @@ void TNoSuchHORSE::PlaceForShow() {
     if (!shownBefore_) {
         shownBefore_ = true;
         CentreOnScreen();
+    } else {
+        move(lastPosition_);
     }
     list_->setFocus(Qt::OtherFocusReason);
+}
+
+void TNoSuchHORSE::hideEvent(QHideEvent* event) {
+    lastPosition_ = pos();
+    ModalWindow::hideEvent(event);
 }
 
 void TNoSuchHORSE::keyPressEvent(QKeyEvent* event) {

@@ -55,10 +55,12 @@ class TNoSuchHORSE final : public ModalWindow, public Picker {
   protected:
     void PlaceForShow() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
   private:
     HorseList* list_;
     bool shownBefore_ = false;
+    QPoint lastPosition_;
 };
 
 }  // namespace stalvo::viewer

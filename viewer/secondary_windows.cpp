@@ -1,6 +1,7 @@
 #include "viewer/secondary_windows.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <cmath>
@@ -60,8 +61,14 @@ ModalWindow::ModalWindow(const QString& caption, QWidget* parent) : QDialog(pare
 }
 
 void ModalWindow::ShowModal() {
+    // The window that was active gets the keyboard back when this one closes, with or without
+    // a window manager to hand it back.
+    const QPointer<QWidget> before = QApplication::activeWindow();
     PlaceForShow();
     exec();
+    if (before != nullptr && before->isVisible()) {
+        before->activateWindow();
+    }
 }
 
 void ModalWindow::CentreOnScreen() {

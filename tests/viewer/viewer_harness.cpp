@@ -98,6 +98,11 @@ void WhenModal(std::function<void(QWidget* modal)> act) {
 }
 
 void EnterName(Viewer& viewer, const QString& text) {
+    // After a modal window the main window is active again only once the window system says so.
+    if (!QTest::qWaitForWindowActive(&viewer.main())) {
+        QTest::qFail("the main window is not active", __FILE__, __LINE__);
+        return;
+    }
     QTest::keyClicks(&viewer.nameEdit(), text);
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
 }

@@ -1,0 +1,157 @@
+// Faults while the viewer runs, and the single-instance rule across processes. A fault gives
+// its error box and the program runs on: the pane keeps the last good report, the name stays
+// in the box, and the next lookup after the fault is mended works without a restart.
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+
+#include "viewer/display_text.h"
+#include "viewer/viewer_setup.h"
+#include "viewer_harness.h"
+
+using namespace stalvo;
+using namespace stalvo::viewer;
+using namespace stalvo::viewer::testing;
+
+namespace {
+
+struct Fault {
+    const char* name;
+    std::function<void(const Profile&)> cause;
+    std::function<void(const Profile&)> mend;
+};
+
+std::string Saved(const std::string& path) {
+    return FileText(path);
+}
+
+// Rewrites a file in place, so that the open pair sees the change.
+void Overwrite(const std::string& path, const std::string& bytes) {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadWrite)) {
+        QFAIL("cannot open the data file");
+    }
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    file.resize(static_cast<qint64>(bytes.size()));
+}
+
+}  // namespace
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void faultBetweenLookups();
+    void secondInstanceIsRefusedUntilTheFirstDies();
+};
+
+void FaultsTest::faultBetweenLookups() {
+    std::string horses;
+    std::string charts;
+    const Fault faults[] = {
+        {"horse index truncated",
+         [&](const Profile& p) {
+             horses = Saved(p.dataFile("HORSE.IDX"));
+             Overwrite(p.dataFile("HORSE.IDX"), horses.substr(0, 40));
+         },
+         [&](const Profile& p) { Overwrite(p.dataFile("HORSE.IDX"), horses); }},
+        {"chart records truncated",
+         [&](const Profile& p) {
+             charts = Saved(p.dataFile("CHART.IDX"));
+             Overwrite(p.dataFile("CHART.IDX"), charts.substr(0, 40));
+         },
+         [&](const Profile& p) { Overwrite(p.dataFile("CHART.IDX"), charts); }},
+        {"exec folder missing",
+         [](const Profile& p) { std::filesystem::rename(p.execFolder(), p.home() + "/Exec.away"); },
+         [](const Profile& p) {
+             std::filesystem::rename(p.home() + "/Exec.away", p.execFolder());
+         }},
+        {"exec folder read-only",
+         [](const Profile& p) {
+             std::filesystem::remove(p.reportPath());
+             ::chmod(p.execFolder().c_str(), 0500);
+         },
+         [](const Profile& p) { ::chmod(p.execFolder().c_str(), 0700); }},
+        {"report file a link to /dev/full",
+         [](const Profile& p) {
+             std::filesystem::remove(p.reportPath());
+             std::filesystem::create_symlink("/dev/full", p.reportPath());
+         },
+         [](const Profile& p) { std::filesystem::remove(p.reportPath()); }},
+    };
+    const bool root = ::geteuid() == 0;
+    for (const Fault& fault : faults) {
+        if (root && std::string(fault.name) == "exec folder read-only") {
+            continue;  // the superuser writes into any folder
+        }
+        Profile profile(FixtureJson());
+        Viewer viewer(profile);
+        EnterName(viewer, QStringLiteral("SILVER DAWN"));
+        const QString good = viewer.glass().toPlainText();
+        QCOMPARE(good, DecodeForDisplay(ExpectedReport(profile, "SILVER DAWN")));
+
+        fault.cause(profile);
+        EnterName(viewer, QStringLiteral("alpine lad"));
+        QVERIFY2(viewer.box.messages.size() == 1, fault.name);
+        QVERIFY2(!viewer.box.messages[0].isEmpty(), fault.name);
+        QCOMPARE(viewer.glass().toPlainText(), good);
+        QCOMPARE(viewer.nameEdit().text(), QStringLiteral("ALPINE LAD"));
+        QVERIFY2(viewer.nameEdit().hasFocus(), fault.name);
+
+        fault.mend(profile);
+        QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
+        QVERIFY2(viewer.box.messages.size() == 1, fault.name);
+        QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ALPINE LAD"));
+        QCOMPARE(viewer.glass().toPlainText(),
+                 DecodeForDisplay(ExpectedReport(profile, "ALPINE LAD")));
+        QCOMPARE(viewer.nameEdit().text(), QString());
+    }
+}
+
+void FaultsTest::secondInstanceIsRefusedUntilTheFirstDies() {
+    Profile profile(FixtureJson());
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // This process and the child look for the lock in the same private folder.
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("HOME"), QString::fromStdString(profile.home()));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       QString::fromStdString(profile.home() + "/config"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+    QProcess first;
+    first.setProcessEnvironment(environment);
+    first.start(QStringLiteral(STALVO32_PROGRAM), {});
+    QVERIFY(first.waitForStarted());
+    // The shortcut is written after the lock is taken.
+    const QString shortcut =
+        QString::fromStdString(profile.home() + "/Desktop/") + kViewerShortcutTitle + ".desktop";
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shortcut), 20000);
+
+    QStringList told;
+    auto refused = SingleInstance([&](const QString& message) { told << message; });
+    QVERIFY(refused == nullptr);
+    QCOMPARE(told,
+             QStringList{QStringLiteral("Whoa!  Only one instance of Stalvo32.EXE at a time.")});
+    QCOMPARE(first.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
+    QVERIFY(first.waitForFinished(10000));
+    told.clear();
+    auto taken = SingleInstance([&](const QString& message) { told << message; });
+    QVERIFY(taken != nullptr);
+    QVERIFY(told.isEmpty());
+}
+
+QTEST_MAIN(FaultsTest)
+#include "faults_test.moc"
