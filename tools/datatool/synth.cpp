@@ -217,7 +217,8 @@ Source Synthesize(const SynthOptions& options) {
         while (starts < 45 && random.Below(1000) < 1000.0 * (1.0 - 1.0 / meanStarts)) {
             ++starts;
         }
-        state.startsLeft = random.Chance(3) ? 0 : starts;
+        // A few horses never start; the first always does, so that every set has a race.
+        state.startsLeft = h > 0 && random.Chance(3) ? 0 : starts;
         const int debut = random.Between(0, span - 1);
         const int debutYear = DayNumberToDate(static_cast<DayNumber>(first + debut)).year;
         Horse& horse = source.horses[h];
@@ -231,6 +232,8 @@ Source Synthesize(const SynthOptions& options) {
     }
 
     std::vector<std::uint32_t> ready;
+    // Fields of 5 to 12; a set of fewer horses runs them all together.
+    const std::size_t minField = std::min<std::size_t>(5, options.horses);
     std::uint64_t records = 1;
     std::uint64_t races = 0;
     struct Runner {
@@ -255,7 +258,10 @@ Source Synthesize(const SynthOptions& options) {
         }
         // Today's races are cards of up to 10 at as many tracks as they need, the tracks taken
         // in turn from day to day; a short card starts at a later race number.
-        const std::size_t wanted = std::min(tracks.size() * 10, ready.size() / 8);
+        const std::size_t wanted =
+            ready.size() < minField
+                ? 0
+                : std::clamp<std::size_t>(ready.size() / 8, 1, tracks.size() * 10);
         const std::size_t cards = std::max<std::size_t>(1, (wanted + 9) / 10);
         const std::size_t perCard = (wanted + cards - 1) / std::max<std::size_t>(1, cards);
         const std::size_t rotate = static_cast<std::size_t>(offset) * 7;
@@ -264,7 +270,7 @@ Source Synthesize(const SynthOptions& options) {
             start = static_cast<std::uint8_t>(1 + random.Below(static_cast<std::uint32_t>(
                                                       std::max<std::size_t>(1, 11 - perCard))));
         }
-        for (std::size_t n = 0; n < wanted && ready.size() >= 5; ++n) {
+        for (std::size_t n = 0; n < wanted && ready.size() >= minField; ++n) {
             const std::size_t size = std::min<std::size_t>(ready.size(), random.Between(5, 12));
             if (records + size + 2 > kMaxRaceRecord || races + 1 > kMaxIndexedRecords) {
                 break;
