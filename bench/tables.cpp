@@ -325,6 +325,7 @@ void StartSection(const fs::path& dir) {
     const auto empty = Load(dir / "start-empty.json");
     const auto viewer = Load(dir / "start-viewer.json");
     const auto memory = Load(dir / "memory-viewer.json");
+    const auto text = Load(dir / "start-text.json");
     if (!empty || !viewer) {
         return;
     }
@@ -339,11 +340,20 @@ void StartSection(const fs::path& dir) {
                   << " kB |\n";
     };
     row("empty Qt Widgets window", *empty, nullptr);
+    if (text) {
+        row("the same window with one line edit of text", *text, nullptr);
+    }
     row("Stalvo32 (peak after ten reports)", *viewer, memory ? &*memory : nullptr);
     if (memory) {
         const double ratio = memory->value("peak_rss_kb", 0.0) / empty->value("peak_rss_kb", 1.0);
         std::cout << "\nPeak memory of the viewer after ten reports / the empty window's: **"
                   << Number(ratio, 2) << " ×**";
+        if (text) {
+            std::cout << "; / the window with one line of text: **"
+                      << Number(memory->value("peak_rss_kb", 0.0) / text->value("peak_rss_kb", 1.0),
+                                2)
+                      << " ×**";
+        }
         if (memory->value("then_status", 0) != 0) {
             std::cout << " (the ten reports did not all complete)";
         }

@@ -109,6 +109,8 @@ if [ -x "$viewer" ] && [ -x "$build/bench/stalvo_bench_startup" ]; then
   report=$profile/QuillmereData/Stalvo/Exec/F1Memo.txt
   run_x "$build/bench/stalvo_bench_startup" --title empty --runs "$start_runs" \
     --then 'sleep 1' --out "$results/start-empty.json" -- "$build/bench/stalvo_bench_empty_window"
+  run_x "$build/bench/stalvo_bench_startup" --title "empty with text" --runs "$start_runs" \
+    --then 'sleep 1' --out "$results/start-text.json" -- "$build/bench/stalvo_bench_empty_window" --text
   run_x "$build/bench/stalvo_bench_startup" --title Stalvo32 --runs "$start_runs" \
     --then "sleep 1" --out "$results/start-viewer.json" -- "$viewer"
   run_x "$build/bench/stalvo_bench_startup" --title Stalvo32 --runs 1 \
