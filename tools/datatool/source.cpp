@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <unordered_map>
 
 namespace stalvo::datatool {
@@ -354,8 +355,14 @@ Source ParseSource(const std::string& jsonText) {
 }
 
 std::string SourceToJson(const Source& source) {
-    // Written by hand, one item a line, so that a large data set does not need a second copy
-    // of itself as a JSON tree.
+    std::ostringstream text;
+    WriteSourceJson(source, text);
+    return text.str();
+}
+
+void WriteSourceJson(const Source& source, std::ostream& stream) {
+    // Written by hand, one item a line and passed on item by item, so that a large data set
+    // needs neither a JSON tree nor a whole text of itself in memory.
     std::string out = "{\n  \"jockeys\": [";
     auto people = [&out](const std::vector<Person>& list) {
         for (std::size_t i = 0; i < list.size(); ++i) {
@@ -381,6 +388,8 @@ std::string SourceToJson(const Source& source) {
         }
         out += i == 0 ? "\n    " : ",\n    ";
         out += object.dump();
+        stream << out;
+        out.clear();
     }
     out += source.horses.empty() ? "]" : "\n  ]";
     out += ",\n  \"races\": [";
@@ -422,10 +431,12 @@ std::string SourceToJson(const Source& source) {
         text += ",\"entries\":[" + entries + (race.entries.empty() ? "]}" : "\n    ]}");
         out += i == 0 ? "\n    " : ",\n    ";
         out += text;
+        stream << out;
+        out.clear();
     }
     out += source.races.empty() ? "]" : "\n  ]";
     out += "\n}\n";
-    return out;
+    stream << out;
 }
 
 }  // namespace stalvo::datatool

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ Source ParseSource(const std::string& jsonText);
 
 // The JSON text of a source, in the form ParseSource reads. Fields at their default are left out.
 std::string SourceToJson(const Source& source);
+// The same text, written to a stream item by item.
+void WriteSourceJson(const Source& source, std::ostream& out);
 
 // The day number of a "YYYY-MM-DD" date from 1973-11-28 to 2153-05-03; SourceError otherwise.
 DayNumber ParseDateText(const std::string& text);

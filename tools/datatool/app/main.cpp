@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             const datatool::RawDataSet set = datatool::LoadRawDataSet(dataDir);
             const datatool::Source read = datatool::ReadSource(set);
             if (asJson) {
-                std::cout << datatool::SourceToJson(read);
+                datatool::WriteSourceJson(read, std::cout);
             } else {
                 datatool::WriteDumpText(set, read, std::cout);
             }
