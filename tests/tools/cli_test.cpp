@@ -89,3 +89,17 @@ TEST(CliTest, ExitCodesAndMessages) {
 
 }  // namespace
 }  // namespace stalvo::datatool
+
+namespace stalvo::datatool {
+namespace {
+
+// stalvo_data_set() in CMake built two_runs.json at build time.
+TEST(CliTest, DataSetBuiltByCMakeIsThere) {
+    ScratchFolder dir;
+    const Result check = RunTool(dir, std::string("check '") + STALVO_BUILT_TWO_RUNS + "'");
+    EXPECT_EQ(check.code, 0) << check.out;
+    EXPECT_EQ(FileBytes(std::string(STALVO_BUILT_TWO_RUNS) + "HORSE.IDX").size(), 7u * 32);
+}
+
+}  // namespace
+}  // namespace stalvo::datatool
