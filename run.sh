@@ -1,7 +1,64 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, prepares the demo profile with the sample data set and
 # starts the launcher.
+#
+#   ./run.sh              the bundled sample data set (sample/stalvo_sample.json)
+#   ./run.sh --synthetic  a generated data set of 20,000 horses with races up to today
+#
+# The demo lives in demo/ (not in git): demo/<set>/ is the profile folder, with
+# QuillmereData/Stalvo/{Data,Exec} and a Desktop folder for the launchers the programs write.
 set -euo pipefail
 cd "$(dirname "$0")"
-echo "The viewer does not exist yet: run.sh will build and start it once it does."
-exit 0
+top=$PWD
+
+set_name=sample
+case "${1:-}" in
+  "") ;;
+  --synthetic) set_name=synthetic ;;
+  -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "run.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+esac
+
+scripts/install-deps.sh
+
+build=${STALVO_BUILD:-$top/build/release}
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+targets=(Stalvo32 stalvo-data)
+if cmake --build "$build" --target help | grep -q '^Stalvo16:'; then
+  targets+=(Stalvo16)
+fi
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
+
+find_program() {
+  find "$build" -type f -name "$1" -perm -u+x -print -quit
+}
+viewer=$(find_program Stalvo32)
+launcher=$(find_program Stalvo16)
+datatool=$(find_program stalvo-data)
+
+profile=$top/demo/$set_name
+install=$profile/QuillmereData/Stalvo
+mkdir -p "$install/Data" "$install/Exec" "$profile/Desktop"
+if [ "$set_name" = sample ]; then
+  "$datatool" build sample/stalvo_sample.json "$install/Data"
+else
+  "$datatool" synth --horses 20000 --end "$(date +%F)" "$install/Data"
+fi
+cp -f "$viewer" "$install/Exec/Stalvo32"
+if [ -n "$launcher" ]; then
+  cp -f "$launcher" "$install/Exec/Stalvo16"
+fi
+echo "Demo profile: $profile"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: the demo is ready; start it from a desktop session with ./run.sh" >&2
+  exit 1
+fi
+
+# The programs find everything below the profile folder; the shortcuts they write land in the
+# demo's own Desktop folder, not the user's.
+export HOME=$profile USERPROFILE=$profile XDG_CONFIG_HOME=$profile/.config
+if [ -n "$launcher" ]; then
+  exec "$install/Exec/Stalvo16"
+fi
+exec "$install/Exec/Stalvo32"
