@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsqlite3-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-  desktop-file-utils
+  desktop-file-utils libx11-dev time
   g++-mingw-w64-x86-64-posix wine wine64 liblnk-utils
 )
 
