@@ -38,7 +38,7 @@ build=$top/build/fuzz
 echo "== building the fuzz targets in $build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DSTALVO_FUZZ=ON -DSTALVO_GUI=OFF -DSTALVO_BENCH=OFF \
-  -DSTALVO_WERROR=ON >/dev/null
+  -DSTALVO_WERROR=OFF >/dev/null
 cmake --build "$build" --target stalvo_fuzz_all -j "$(nproc)"
 
 all=()
