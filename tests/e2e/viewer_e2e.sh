@@ -48,6 +48,8 @@ pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 export DISPLAY=":$(head -n1 "$work/display")"
+# In a sanitizer build: what the X11 and D-Bus libraries keep to the end is not ours to report.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export HOME=$home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 unset USERPROFILE
 
