@@ -18,18 +18,19 @@
 #include <string>
 #include <string_view>
 
-#include "bench/alloc_count.h"
 #include "bench/bench_data.h"
 #include "bench/sqlite_peer.h"
 #include "common/text_out.h"
 #include "data/lookup.h"
 #include "report/block.h"
+#include "tests/support/alloc_count.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::bench {
 namespace {
 
 using benchmark::Counter;
+using testing_support::AllocationCount;
 
 struct Options {
     std::string data;

@@ -1,39 +1,9 @@
 // The searches and the race history allocate nothing: a lookup works in fixed-size state.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "data/lookup.h"
 #include "data_fixture.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "tests/support/alloc_count.h"
 
 namespace stalvo {
 namespace {
@@ -70,12 +40,12 @@ TEST(AllocationTest, SearchesAndRaceHistoryAllocateNothing) {
     ASSERT_GT(run.LookupResult, 0);
 
     const testing::ByteVec raceKey = Key{1004, 3, 4, 2}.Bytes4();
-    const long before = allocations.load();
+    const auto before = testing_support::AllocationCount();
     const std::int32_t found = horses.FindHorse(wanted);
     const std::int32_t notFound = horses.FindHorse(missing);
     const std::int32_t race = charts.FindRace(raceKey, charts.chart_record_buffer());
     GatherRaces(charts, run, RaceLimit);
-    const long after = allocations.load();
+    const auto after = testing_support::AllocationCount();
 
     EXPECT_EQ(found, 1);
     EXPECT_LT(notFound, 0);

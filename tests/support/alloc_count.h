@@ -1,12 +1,12 @@
 // Heap allocations made through operator new since the program started.
 //
-// The benchmark programs replace the global operator new, so a benchmark can tell how many
-// allocations one call of the code under measurement makes.
+// A program that links this replaces the global operator new, so a benchmark or a test can tell
+// how many allocations one call of the code under measurement makes.
 #pragma once
 
 #include <cstdint>
 
-namespace stalvo::bench {
+namespace stalvo::testing_support {
 
 std::uint64_t AllocationCount();
 
@@ -20,4 +20,4 @@ class AllocationScope {
     std::uint64_t start_;
 };
 
-}  // namespace stalvo::bench
+}  // namespace stalvo::testing_support

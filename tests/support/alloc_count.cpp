@@ -1,4 +1,4 @@
-#include "bench/alloc_count.h"
+#include "tests/support/alloc_count.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -44,13 +44,13 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-namespace stalvo::bench {
+namespace stalvo::testing_support {
 
 std::uint64_t AllocationCount() {
     return allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace stalvo::bench
+}  // namespace stalvo::testing_support
 
 void* operator new(std::size_t size) {
     return Allocate(size);
