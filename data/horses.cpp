@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/names.h"
 #include "data/two_run_search.h"
 
 namespace stalvo {
@@ -11,30 +12,10 @@ namespace {
 constexpr std::size_t kHeaderN1Offset = 0;
 constexpr std::size_t kHeaderN2Offset = 4;
 
-// The character that packed code j of `packed` decodes to: blank, apostrophe, hyphen, full
-// stop, at sign, A … Z, 127. Decoded in place so that a search allocates nothing.
+// The character that packed code j of `packed` decodes to, decoded in place so that a search
+// allocates nothing.
 unsigned char DecodedCharAt(Bytes packed, std::size_t j) {
-    unsigned code = 0;
-    for (std::size_t bit = 0; bit < 5; ++bit) {
-        const std::size_t position = 5 * j + bit;
-        code = (code << 1) | ((Byte(packed, position / 8) >> (7 - position % 8)) & 1u);
-    }
-    switch (code) {
-        case 0:
-            return ' ';
-        case 1:
-            return '\'';
-        case 2:
-            return '-';
-        case 3:
-            return '.';
-        case 4:
-            return '@';
-        case 31:
-            return 127;
-        default:
-            return static_cast<unsigned char>(code + 60);
-    }
+    return static_cast<unsigned char>(DecodePackedCode(PackedCodeAt(packed, j)));
 }
 
 unsigned char UpperChar(char c) {

@@ -4,10 +4,8 @@
 
 namespace stalvo {
 
-namespace {
-
-constexpr char DecodedChar(unsigned code) {
-    switch (code) {
+char DecodePackedCode(unsigned code) {
+    switch (code & 0x1Fu) {
         case 0:
             return ' ';
         case 1:
@@ -21,22 +19,18 @@ constexpr char DecodedChar(unsigned code) {
         case 31:
             return static_cast<char>(127);
         default:
-            return static_cast<char>(code + 60);
+            return static_cast<char>((code & 0x1Fu) + 60);
     }
 }
 
-unsigned CodeAt(const std::string& packed, int j) {
-    // Code j occupies bits 5j … 5j+4, bit 0 being the top bit of the first byte.
+unsigned PackedCodeAt(Bytes packed, std::size_t j) {
     unsigned value = 0;
-    for (int bit = 0; bit < 5; ++bit) {
-        const int position = 5 * j + bit;
-        const auto byte = static_cast<unsigned char>(packed[static_cast<std::size_t>(position / 8)]);
-        value = (value << 1) | ((byte >> (7 - position % 8)) & 1u);
+    for (std::size_t bit = 0; bit < 5; ++bit) {
+        const std::size_t position = 5 * j + bit;
+        value = (value << 1) | ((Byte(packed, position / 8) >> (7 - position % 8)) & 1u);
     }
     return value;
 }
-
-}  // namespace
 
 std::string UpperName(const std::string& text) {
     std::string result = text;
@@ -65,9 +59,10 @@ void UnpackName(std::string& text, int n) {
     // n codes use the first ceil(5n/8) bytes; n bytes are always enough.
     std::string packed = text.substr(0, static_cast<std::size_t>(n));
     packed.resize(static_cast<std::size_t>(n) + 1, '\0');
+    const Bytes bytes(reinterpret_cast<const std::uint8_t*>(packed.data()), packed.size());
     std::string decoded(static_cast<std::size_t>(n), ' ');
-    for (int j = 0; j < n; ++j) {
-        decoded[static_cast<std::size_t>(j)] = DecodedChar(CodeAt(packed, j));
+    for (std::size_t j = 0; j < decoded.size(); ++j) {
+        decoded[j] = DecodePackedCode(PackedCodeAt(bytes, j));
     }
     text = std::move(decoded);
 }

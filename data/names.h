@@ -24,6 +24,12 @@ void UnpackName(std::string& text, int n);
 // Convenience: decodes the first n codes of the packed bytes (n limited to 32).
 std::string UnpackName(Bytes packed, int n);
 
+// The character packed code `code` (0 … 31) stands for.
+char DecodePackedCode(unsigned code);
+
+// Code j (from 0) of packed bytes: bits 5j … 5j+4, bit 0 being the top bit of the first byte.
+unsigned PackedCodeAt(Bytes packed, std::size_t j);
+
 // The packed code of one character, or nullopt when the character has none.
 std::optional<std::uint8_t> PackedCode(char c);
 
