@@ -87,8 +87,9 @@ void PickerTest::unknownNameOpensPickerCentredEnterPicksMiddle() {
         where = modal->geometry();
         selected = viewer.windows.NoSuchHORSE->list()->currentRow();
         lines = Lines(viewer.windows.NoSuchHORSE->list());
-        mainBlocked =
-            modal->windowModality() == Qt::ApplicationModal && !viewer.main().isActiveWindow();
+        // Activation follows the show asynchronously; wait for it rather than race it.
+        mainBlocked = modal->windowModality() == Qt::ApplicationModal &&
+                      QTest::qWaitFor([&] { return !viewer.main().isActiveWindow(); }, 5000);
         QTest::keyClick(viewer.windows.NoSuchHORSE->list(), Qt::Key_Return);
     });
     // Not on file: it sorts between FILLER AZ and FILLER BA.
