@@ -321,7 +321,8 @@ Source ParseSource(const std::string& jsonText) {
     json root;
     try {
         root = json::parse(jsonText);
-    } catch (const json::parse_error& error) {
+    } catch (const json::exception& error) {
+        // Syntax errors, and numbers that no double can hold (out_of_range 406).
         throw SourceError(std::string("the source is not valid JSON: ") + error.what());
     }
     CheckFields(root, "the source", {"jockeys", "trainers", "horses", "races"});
