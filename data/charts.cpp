@@ -34,6 +34,7 @@ void Charts::OpenChartFiles(const std::string& folder) {
     sampleCache_ = {};
     try {
         map_.Open(folder_ + "CHART.MAP", kChartMapRecordSize);
+        cacheStamp_ = map_.FileStamp();
         map_.Read(0, chartKey_);
         n1_ = LittleEndian32(chartKey_, kHeaderN1Offset);
         n2_ = LittleEndian32(chartKey_, kHeaderN2Offset);
@@ -109,6 +110,12 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
 }
 
 void Charts::FirstChartDate() {
+    // Every run starts here. CHART.MAP written or replaced since the cache was emptied: records
+    // the cache took from it may no longer be the file's.
+    if (const RecordFile::Stamp now = map_.FileStamp(); now != cacheStamp_) {
+        sampleCache_ = {};
+        cacheStamp_ = now;
+    }
     map_.Read(1, chartKey_);
     firstChartDay_ = KeyDay(chartKey_);
     firstChartDate_ = DayNumberToDate(firstChartDay_);

@@ -58,6 +58,7 @@ class Charts {
     ChartRecord chartRecord_{};
     Record<kChartMapRecordSize> chartKey_{};
     std::array<Record<kChartMapRecordSize>, kSampleCacheEntries> sampleCache_{};
+    RecordFile::Stamp cacheStamp_{};  // CHART.MAP as it was when the cache was last emptied
     DayNumber firstChartDay_ = 0;
     CalendarDate firstChartDate_{};
 };

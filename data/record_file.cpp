@@ -110,4 +110,15 @@ std::int64_t RecordFile::RecordCount() const {
     return static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(recordSize_);
 }
 
+RecordFile::Stamp RecordFile::FileStamp() const {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        return {};
+    }
+    return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                 static_cast<std::uint64_t>(info.st_size),
+                 static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                 static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+}
+
 }  // namespace stalvo

@@ -34,6 +34,15 @@ class RecordFile {
     // "Read beyond end of file". A file that is not open fails with an I/O error.
     void Read(std::int64_t n, MutableBytes into);
 
+    // What the file's status says about its contents now: another value than before means the
+    // file was written or replaced since. All zero when the file is not open.
+    struct Stamp {
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+        friend bool operator==(const Stamp&, const Stamp&) = default;
+    };
+    Stamp FileStamp() const;
+
     // Number of whole records the file holds now (from its size).
     std::int64_t RecordCount() const;
 
