@@ -48,6 +48,9 @@ int RunViewer(int /*argc*/, char** argv) {
     ViewerWindows windows = CreateViewerWindows(ProcessSetup(), box);
     splash.hide();
     windows.MainForm->show();
+    // The user started the viewer to type a name: ask for the keyboard at once (a window manager
+    // may still decide; without one the window would otherwise never become active).
+    windows.MainForm->activateWindow();
     return application.exec();
 }
 
