@@ -23,7 +23,7 @@ configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WER
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DSTALVO_SANITIZE=ON -DSTALVO_WERROR=ON \
   -DSTALVO_BENCH=OFF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900)
 

@@ -156,6 +156,11 @@ TEST(RecordFileTest, UnreadableFileIsAccessDenied) {
 }
 
 TEST(RecordFileTest, NoDescriptorLeftIsTooManyOpenFiles) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' runtime opens a pipe to check the error object it is handed; with no
+    // descriptor left it reports a fault of its own. The normal build runs this case.
+    GTEST_SKIP() << "needs descriptors the sanitizer runtime takes";
+#endif
     TempFolder folder;
     WriteBytes(folder.File("ONE.IDX"), Records(1, 4));
     rlimit saved{};
