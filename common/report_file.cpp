@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "common/io_error.h"
 #include "common/text_out.h"
@@ -33,15 +35,35 @@ ReportFile::ReportFile(const std::string& path) : path_(path) {
 }
 
 ReportFile::~ReportFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
+    if (fd_ < 0) {
+        return;
     }
+    try {
+        Flush();
+    } catch (...) {
+        // Nothing can be reported from here; Close() is the way to hear of it.
+    }
+    ::close(fd_);
 }
 
 void ReportFile::Write(std::string_view bytes) {
     if (fd_ < 0) {
         throw IoError(io_code::kFileNotOpen);
     }
+    while (!bytes.empty()) {
+        const std::size_t taken = std::min(bytes.size(), kBufferSize - buffered_);
+        std::memcpy(buffer_.data() + buffered_, bytes.data(), taken);
+        buffered_ += taken;
+        bytes.remove_prefix(taken);
+        if (buffered_ == kBufferSize) {
+            Flush();
+        }
+    }
+}
+
+void ReportFile::Flush() {
+    std::string_view bytes(buffer_.data(), buffered_);
+    buffered_ = 0;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written < 0) {
@@ -63,6 +85,13 @@ void ReportFile::Close() {
         return;
     }
     const int fd = fd_;
+    try {
+        Flush();
+    } catch (...) {
+        fd_ = -1;
+        ::close(fd);
+        throw;
+    }
     fd_ = -1;
     if (::close(fd) != 0) {
         throw IoError::FromErrno(errno, path_);

@@ -1,33 +1,38 @@
 // Where report text goes: the report file, or a byte string in tests and tools.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace stalvo {
 
 class TextOut {
-public:
+  public:
     virtual ~TextOut() = default;
     // Writes the bytes unchanged; a failure throws IoError.
     virtual void Write(std::string_view bytes) = 0;
 };
 
 class StringOut final : public TextOut {
-public:
+  public:
     void Write(std::string_view bytes) override { text_.append(bytes); }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 
 // The report file: created, or emptied when it exists, at construction; never appended to.
-// Others may read it while it is open. Every write is checked at once; Close() reports a
-// failure of the final flush. The destructor closes without throwing, so the file is closed on
-// every way out of a run.
+// Others may read it while it is open. Writes are gathered in a 4 KiB buffer that goes to the
+// file when it fills and at Close(); a failure of such a write throws from the Write() that
+// filled the buffer, or from Close() for the last bytes. After a failed write the bytes not
+// yet written are dropped. The destructor writes what is left and closes without throwing, so
+// the file is closed on every way out of a run; a caller that must know the report arrived
+// calls Close().
 class ReportFile final : public TextOut {
-public:
+  public:
     explicit ReportFile(const std::string& path);  // throws IoError
     ~ReportFile() override;
     ReportFile(const ReportFile&) = delete;
@@ -37,9 +42,16 @@ public:
     void Close();  // throws IoError; closing twice does nothing
     bool is_open() const { return fd_ >= 0; }
 
-private:
+  private:
+    static constexpr std::size_t kBufferSize = 4096;
+
+    // Writes the buffered bytes; throws IoError, with the buffer emptied either way.
+    void Flush();
+
     std::string path_;
     int fd_ = -1;
+    std::size_t buffered_ = 0;
+    std::array<char, kBufferSize> buffer_;
 };
 
 }  // namespace stalvo

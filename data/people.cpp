@@ -9,7 +9,7 @@ namespace stalvo {
 namespace {
 
 constexpr std::size_t kPackedNameBytes = 30;
-constexpr int kDecodedNameLength = 48;  // the unpacking stops at 32
+constexpr std::size_t kDecodedNameLength = 32;  // codes decoded; zero bytes fill the rest
 constexpr char kNoNameChar = 127;
 
 }  // namespace
@@ -52,24 +52,39 @@ void PersonFiles::ReadMapRecord(std::uint16_t n, MutableBytes buffer) {
 }
 
 std::string PersonFiles::Text(std::uint16_t code) {
+    PersonTextBuffer text;
+    TextInto(code, text);
+    return std::string(text.begin(), text.end());
+}
+
+std::string PersonFiles::Name(std::uint16_t n) {
+    PersonTextBuffer text;
+    NameInto(n, text);
+    return std::string(text.begin(), text.end());
+}
+
+void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
     const auto c = static_cast<std::uint16_t>(code & ((1u << codeBits_) - 1u));
     if (c == 0) {
-        return std::string(kPersonTextLength, kNoNameChar);
+        text.fill(kNoNameChar);
+        return;
     }
     Record<kPersonMapRecordSize> mapRecord{};
     map_.Read(c, mapRecord);
     mapValue_ = LittleEndian16(mapRecord, 0);
     if (mapValue_ == 0) {
-        return std::string(kPersonTextLength, kNoNameChar);
+        text.fill(kNoNameChar);
+        return;
     }
-    return Name(mapValue_);
+    NameInto(mapValue_, text);
 }
 
-std::string PersonFiles::Name(std::uint16_t n) {
+void PersonFiles::NameInto(std::uint16_t n, PersonTextBuffer& text) {
     index_.Read(n, record_);
-    std::string text = UnpackName(Bytes(record_).first(kPackedNameBytes), kDecodedNameLength);
-    text.resize(kPersonTextLength, '\0');
-    return text;
+    const Bytes packed = Bytes(record_).first(kPackedNameBytes);
+    for (std::size_t j = 0; j < kPersonTextLength; ++j) {
+        text[j] = j < kDecodedNameLength ? DecodePackedCode(PackedCodeAt(packed, j)) : '\0';
+    }
 }
 
 }  // namespace stalvo

@@ -2,6 +2,7 @@
 // first) and <name>.MAP (2-byte records: code → index record number, 0 for no name).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,9 @@ namespace stalvo {
 inline constexpr std::size_t kPersonRecordSize = 32;
 inline constexpr std::size_t kPersonMapRecordSize = 2;
 inline constexpr std::size_t kPersonTextLength = 48;
+
+// A caller's buffer for one name text.
+using PersonTextBuffer = std::array<char, kPersonTextLength>;
 
 // One pair; Jockeys and Trainers differ only in file names and code width.
 class PersonFiles {
@@ -28,6 +32,9 @@ class PersonFiles {
     // code (low codeBits bits) is 0 or its map record holds 0.
     std::string Text(std::uint16_t code);
     std::string Name(std::uint16_t n);
+    // The same texts written into the caller's buffer, without allocating.
+    void TextInto(std::uint16_t code, PersonTextBuffer& text);
+    void NameInto(std::uint16_t n, PersonTextBuffer& text);
 
     bool is_open() const { return open_; }
     const std::string& folder() const { return folder_; }
@@ -57,6 +64,7 @@ class Jockeys {
     }
     void ReadJockeyMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
     std::string JockeyText(std::uint16_t code) { return files_.Text(code); }
+    void JockeyTextInto(std::uint16_t code, PersonTextBuffer& text) { files_.TextInto(code, text); }
     std::string JockeyName(std::uint16_t n) { return files_.Name(n); }
     const PersonFiles& files() const { return files_; }
     PersonFiles& files() { return files_; }
@@ -74,6 +82,9 @@ class Trainers {
     }
     void ReadTrainerMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
     std::string TrainerText(std::uint16_t code) { return files_.Text(code); }
+    void TrainerTextInto(std::uint16_t code, PersonTextBuffer& text) {
+        files_.TextInto(code, text);
+    }
     std::string TrainerName(std::uint16_t n) { return files_.Name(n); }
     const PersonFiles& files() const { return files_; }
     PersonFiles& files() { return files_; }

@@ -7,6 +7,7 @@
 #include "data/chart_record.h"
 #include "data/people.h"
 #include "report/date_text.h"
+#include "report/short_text.h"
 #include "report/text_forms.h"
 #include "report/tracks.h"
 
@@ -43,33 +44,51 @@ constexpr std::size_t kEntryJockeyWord = kEntryHalf + kJockeyWordOffset;      //
 constexpr std::size_t kEntryMargin = kEntryHalf + kMarginOffset;              // 59
 constexpr std::size_t kEntryRunnerValue4 = kEntryHalf + kRunnerValue4Offset;  // 63
 
-std::string TopEdge() {
-    return kTopLeft + std::string(8, kHorizontal) + kTopTee + std::string(7, kHorizontal);
+void AppendTopEdge(ShortText& text) {
+    text.Append(kTopLeft);
+    text.AppendRepeat(8, kHorizontal);
+    text.Append(kTopTee);
+    text.AppendRepeat(7, kHorizontal);
 }
 
-std::string TopEnd() {
-    return std::string(5, kHorizontal) + kTopRight;
+void AppendTopEnd(ShortText& text) {
+    text.AppendRepeat(5, kHorizontal);
+    text.Append(kTopRight);
 }
 
-std::string TrainerEdge() {
-    return kVertical + std::string(8, ' ') + '|' + std::string(7, ' ');
+void AppendTrainerEdge(ShortText& text) {
+    text.Append(kVertical);
+    text.AppendRepeat(8, ' ');
+    text.Append('|');
+    text.AppendRepeat(7, ' ');
 }
 
-std::string EmptyFigureBox() {
-    return kVertical + std::string(8, ' ') + '|' + std::string(12, ' ') + kVertical;
+void AppendEmptyFigureBox(ShortText& text) {
+    text.Append(kVertical);
+    text.AppendRepeat(8, ' ');
+    text.Append('|');
+    text.AppendRepeat(12, ' ');
+    text.Append(kVertical);
 }
 
-std::string LayoffBox() {
-    return kLeftTee + std::string(8, ' ') + '+' + std::string(12, ' ') + kRightTee;
+void AppendLayoffBox(ShortText& text) {
+    text.Append(kLeftTee);
+    text.AppendRepeat(8, ' ');
+    text.Append('+');
+    text.AppendRepeat(12, ' ');
+    text.Append(kRightTee);
 }
 
-std::string BottomEdge() {
-    return kBottomLeft + std::string(8, kHorizontal) + kBottomTee + std::string(12, kHorizontal) +
-           kBottomRight;
+void AppendBottomEdge(ShortText& text) {
+    text.Append(kBottomLeft);
+    text.AppendRepeat(8, kHorizontal);
+    text.Append(kBottomTee);
+    text.AppendRepeat(12, kHorizontal);
+    text.Append(kBottomRight);
 }
 
-std::string DayCountText(unsigned dayCount) {
-    return IntegerText(dayCount, 3);
+void AppendDayCount(ShortText& text, unsigned dayCount) {
+    AppendInteger(text, dayCount, 3);
 }
 
 unsigned CappedDayCount(DayNumber later, DayNumber earlier) {
@@ -77,61 +96,44 @@ unsigned CappedDayCount(DayNumber later, DayNumber earlier) {
     return std::min<unsigned>(difference, kDayCountCap);
 }
 
-std::string PersonColumns(const std::string& text, std::size_t columns) {
-    return FirstChars(LowerCaseLetters(text), columns);
+void AppendPersonColumns(ShortText& text, std::string_view name, std::size_t columns) {
+    AppendLowerCaseLetters(text, name.substr(0, columns));
 }
 
-std::string FinishText(unsigned entryNumber) {
+void AppendFinish(ShortText& text, unsigned entryNumber) {
     if (entryNumber == 0 || entryNumber == 31) {
-        return "   -";
+        text.Append("   -");
+        return;
     }
-    return IntegerText(entryNumber, 3) + (entryNumber == 1 ? "+" : "-");
+    AppendInteger(text, entryNumber, 3);
+    text.Append(entryNumber == 1 ? '+' : '-');
 }
 
-std::string MarginText(std::uint8_t margin) {
+void AppendMargin(ShortText& text, std::uint8_t margin) {
     if (margin > 240) {
-        return "  - ";
+        text.Append("  - ");
+        return;
     }
-    return IntegerText(margin / 4, 2) + "." + IntegerText(margin % 4, 1);
+    AppendInteger(text, margin / 4, 2);
+    text.Append('.');
+    AppendInteger(text, margin % 4, 1);
 }
 
-HorseSummaryRecord SummaryOf(const RaceTable& table) {
-    HorseSummaryRecord summary{};
-    CopyBytes(table.Slot(0), 0, summary, 0, kHorseSummarySize);
-    return summary;
-}
-
-void WriteLine(TextOut& out, const std::string& text) {
-    out.Write(text);
-    out.Write(kLineEnd);
-}
-
-}  // namespace
-
-std::string FilePersonNames::JockeyText(std::uint16_t code) {
-    return jockeys_.JockeyText(code);
-}
-
-std::string FilePersonNames::TrainerText(std::uint16_t code) {
-    return trainers_.TrainerText(code);
-}
-
-std::string UnknownPersonText() {
-    return std::string(kPersonTextLength, '\x7F');
-}
-
-std::string FurlongText(std::uint16_t yards) {
+void AppendFurlongs(ShortText& text, std::uint16_t yards) {
     const unsigned tenths = (static_cast<unsigned>(yards) + 11) / 22;
-    return IntegerText(tenths / 10, 2) + "." + std::to_string(tenths % 10);
+    AppendInteger(text, tenths / 10, 2);
+    text.Append('.');
+    AppendInteger(text, tenths % 10);
 }
 
-std::string FigureBox(int figure, const FigurePar& par, std::uint8_t courseByte,
-                      std::uint16_t distance) {
+void AppendFigureBox(ShortText& text, int figure, const FigurePar& par, std::uint8_t courseByte,
+                     std::uint16_t distance) {
     const int p = std::clamp(figure - par.par + 7, 0, 17);
-    std::string box = EmptyFigureBox();
+    ShortText box;
+    AppendEmptyFigureBox(box);
     // Box characters are numbered from 1.
     auto put = [&box](int character, char c) {
-        box.at(static_cast<std::size_t>(character - 1)) = c;
+        box.Set(static_cast<std::size_t>(character - 1), c);
     };
     const unsigned condition = ConditionIndex(courseByte);
     if (condition == 2 || condition == 3) {
@@ -140,29 +142,30 @@ std::string FigureBox(int figure, const FigurePar& par, std::uint8_t courseByte,
     if (TurfFlag(courseByte) != 0) {
         put(p + 2, '-');
     }
-    const std::string digits = TwoDigitText(figure);
-    put(p + 3, digits.at(0));
-    put(p + 4, digits.at(1));
+    ShortText digits;
+    AppendTwoDigit(digits, figure);
+    put(p + 3, digits.At(0));
+    put(p + 4, digits.At(1));
     const bool otherSide = par.usualDistance == kMile ? distance < kMile : distance >= kMile;
     if (otherSide) {
         put(p + 5, '~');
     }
-    return box;
+    text.Append(box.view());
 }
 
-BlockLine HeaderLine(const HorseSummaryRecord& summary, DayNumber today, std::uint16_t thisYear,
-                     PersonNames& names) {
+// Returns the day count that decides the layoff lines after the header.
+unsigned AppendHeaderLine(ShortText& text, const HorseSummaryRecord& summary, DayNumber today,
+                          std::uint16_t thisYear, PersonNames& names) {
     const DayNumber latest = SummaryLatestDay(summary);
     const bool noStart = latest == 0;
-    BlockLine line;
-    std::string& text = line.text;
+    unsigned dayCount = 0;
     if (noStart) {
-        text = "  -";
+        text.Append("  -");
     } else {
-        line.dayCount = CappedDayCount(today, latest);
-        text = DayCountText(line.dayCount);
+        dayCount = CappedDayCount(today, latest);
+        AppendDayCount(text, dayCount);
     }
-    text += ' ';
+    text.Append(' ');
 
     const int age =
         static_cast<int>(thisYear) - 1980 - static_cast<int>(SummaryFoalingOffset(summary));
@@ -172,80 +175,191 @@ BlockLine HeaderLine(const HorseSummaryRecord& summary, DayNumber today, std::ui
     } else if (age < 5) {
         indent = std::min(2 * (5 - age), 4);
     }
-    text += RepeatChar(static_cast<std::uint8_t>(indent), ' ');
+    text.AppendRepeat(static_cast<std::size_t>(indent), ' ');
     if (noStart || age == static_cast<int>(kAgeWithoutField)) {
-        text += "    ";
+        text.Append("    ");
     } else {
-        text += IntegerText(age, 3) + (SummaryMark(summary) ? "+" : "^");
+        AppendInteger(text, age, 3);
+        text.Append(SummaryMark(summary) ? '+' : '^');
     }
     for (std::size_t i = 0; i < 20; ++i) {
-        text += static_cast<char>(Byte(summary, i));
+        text.Append(static_cast<char>(Byte(summary, i)));
     }
-    text += RepeatChar(static_cast<std::uint8_t>(9 - indent), ' ');
-    text += TopEdge();
+    text.AppendRepeat(static_cast<std::size_t>(9 - indent), ' ');
+    AppendTopEdge(text);
     if (noStart) {
-        text += TopEnd();
+        AppendTopEnd(text);
     } else {
-        text += PersonColumns(names.TrainerText(SummaryTrainerCode(summary)), kTrainerColumns);
+        PersonTextBuffer name;
+        AppendPersonColumns(text, names.TrainerTextInto(SummaryTrainerCode(summary), name),
+                            kTrainerColumns);
     }
-    return line;
+    return dayCount;
 }
 
-BlockLine RaceLine(const RaceEntry& entry, const FigurePar& par, PersonNames& names) {
-    BlockLine line;
-    std::string& text = line.text;
+// Returns the day count that decides the layoff lines after the race.
+unsigned AppendRaceLine(ShortText& text, const RaceEntry& entry, const FigurePar& par,
+                        PersonNames& names) {
+    unsigned dayCount = 0;
     const DayNumber raceDay = KeyDay(entry, kEntryStartKey);
     const std::uint16_t previousDay = BigEndian16(entry, kEntryPreviousDay);
     if (previousDay == kNoPreviousDay) {
-        text = "  -";
+        text.Append("  -");
     } else {
-        line.dayCount = CappedDayCount(raceDay, previousDay);
-        text = DayCountText(line.dayCount);
+        dayCount = CappedDayCount(raceDay, previousDay);
+        AppendDayCount(text, dayCount);
     }
-    text += ' ';
-    text += ShortDateText(raceDay) + "-" + IntegerText(KeyRace(entry, kEntryStartKey), 2) +
-            TrackCode(KeyTrack(entry, kEntryStartKey));
-    text += ' ';
+    text.Append(' ');
+    text.Append(ShortDateText(raceDay));
+    text.Append('-');
+    AppendInteger(text, KeyRace(entry, kEntryStartKey), 2);
+    text.Append(TrackCode(KeyTrack(entry, kEntryStartKey)));
+    text.Append(' ');
 
     const std::uint8_t course = Byte(entry, kCourseOffset);
-    text += ConditionWord(TurfFlag(course), ConditionIndex(course));
-    text += ' ';
+    text.Append(ConditionWord(TurfFlag(course), ConditionIndex(course)));
+    text.Append(' ');
     const std::uint16_t distance = LittleEndian16(entry, kDistanceOffset);
-    text += FurlongText(distance);
-    text += SurfaceMark(course);
-    text += FinishText(KeyEntry(entry, kEntryStartKey));
-    text += MarginText(Byte(entry, kEntryMargin));
-    text += ' ';
+    AppendFurlongs(text, distance);
+    text.Append(SurfaceMark(course));
+    AppendFinish(text, KeyEntry(entry, kEntryStartKey));
+    AppendMargin(text, Byte(entry, kEntryMargin));
+    text.Append(' ');
 
     const int figure = FigureScale(BiasedValue(Byte(entry, kEntryRunnerValue4)) +
                                    BiasedValue(Byte(entry, kRaceValue1Offset)));
-    text += FigureBox(figure, par, course, distance);
+    AppendFigureBox(text, figure, par, course, distance);
 
     const auto jockeyCode =
         static_cast<std::uint16_t>(LittleEndian16(entry, kEntryJockeyWord) & 0x3FFFu);
-    text += PersonColumns(names.JockeyText(jockeyCode), kJockeyColumns);
-    text += "  ";
-    text += ClassCode(Byte(entry, kClassByteOffset), LittleEndian16(entry, kClassAmountOffset));
-    return line;
+    PersonTextBuffer name;
+    AppendPersonColumns(text, names.JockeyTextInto(jockeyCode, name), kJockeyColumns);
+    text.Append("  ");
+    text.Append(
+        ClassCode(Byte(entry, kClassByteOffset), LittleEndian16(entry, kClassAmountOffset)));
+    return dayCount;
+}
+
+void AppendTrainerLine(ShortText& text, std::uint16_t trainerCode, PersonNames& names) {
+    text.AppendRepeat(kMargin, ' ');
+    AppendTrainerEdge(text);
+    PersonTextBuffer name;
+    AppendPersonColumns(text, names.TrainerTextInto(trainerCode, name), kTrainerColumns);
+}
+
+void AppendLayoffLine(ShortText& text) {
+    text.Append("       +");
+    text.AppendRepeat(29, ' ');
+    AppendLayoffBox(text);
+}
+
+void AppendClosingLine(ShortText& text) {
+    text.AppendRepeat(kMargin, ' ');
+    AppendBottomEdge(text);
+}
+
+HorseSummaryRecord SummaryOf(const RaceTable& table) {
+    HorseSummaryRecord summary{};
+    CopyBytes(table.Slot(0), 0, summary, 0, kHorseSummarySize);
+    return summary;
+}
+
+void WriteLine(TextOut& out, const ShortText& line) {
+    out.Write(line.view());
+    out.Write(kLineEnd);
+}
+
+std::string_view CopiedText(const std::string& text, PersonTextBuffer& buffer) {
+    const std::size_t size = std::min(text.size(), buffer.size());
+    std::copy_n(text.begin(), size, buffer.begin());
+    return {buffer.data(), size};
+}
+
+}  // namespace
+
+std::string_view PersonNames::JockeyTextInto(std::uint16_t code, PersonTextBuffer& buffer) {
+    return CopiedText(JockeyText(code), buffer);
+}
+
+std::string_view PersonNames::TrainerTextInto(std::uint16_t code, PersonTextBuffer& buffer) {
+    return CopiedText(TrainerText(code), buffer);
+}
+
+std::string FilePersonNames::JockeyText(std::uint16_t code) {
+    return jockeys_.JockeyText(code);
+}
+
+std::string FilePersonNames::TrainerText(std::uint16_t code) {
+    return trainers_.TrainerText(code);
+}
+
+std::string_view FilePersonNames::JockeyTextInto(std::uint16_t code, PersonTextBuffer& buffer) {
+    jockeys_.JockeyTextInto(code, buffer);
+    return {buffer.data(), buffer.size()};
+}
+
+std::string_view FilePersonNames::TrainerTextInto(std::uint16_t code, PersonTextBuffer& buffer) {
+    trainers_.TrainerTextInto(code, buffer);
+    return {buffer.data(), buffer.size()};
+}
+
+std::string UnknownPersonText() {
+    return std::string(kPersonTextLength, '\x7F');
+}
+
+std::string FurlongText(std::uint16_t yards) {
+    ShortText text;
+    AppendFurlongs(text, yards);
+    return std::string(text.view());
+}
+
+std::string FigureBox(int figure, const FigurePar& par, std::uint8_t courseByte,
+                      std::uint16_t distance) {
+    ShortText text;
+    AppendFigureBox(text, figure, par, courseByte, distance);
+    return std::string(text.view());
+}
+
+BlockLine HeaderLine(const HorseSummaryRecord& summary, DayNumber today, std::uint16_t thisYear,
+                     PersonNames& names) {
+    ShortText text;
+    const unsigned dayCount = AppendHeaderLine(text, summary, today, thisYear, names);
+    return {std::string(text.view()), dayCount};
+}
+
+BlockLine RaceLine(const RaceEntry& entry, const FigurePar& par, PersonNames& names) {
+    ShortText text;
+    const unsigned dayCount = AppendRaceLine(text, entry, par, names);
+    return {std::string(text.view()), dayCount};
 }
 
 std::string TrainerLine(std::uint16_t trainerCode, PersonNames& names) {
-    return RepeatChar(kMargin, ' ') + TrainerEdge() +
-           PersonColumns(names.TrainerText(trainerCode), kTrainerColumns);
+    ShortText text;
+    AppendTrainerLine(text, trainerCode, names);
+    return std::string(text.view());
 }
 
 std::string LayoffLine() {
-    return "       +" + RepeatChar(29, ' ') + LayoffBox();
+    ShortText text;
+    AppendLayoffLine(text);
+    return std::string(text.view());
 }
 
 std::string ClosingLine() {
-    return RepeatChar(kMargin, ' ') + BottomEdge();
+    ShortText text;
+    AppendClosingLine(text);
+    return std::string(text.view());
 }
 
 void WriteLayoffLines(unsigned dayCount, std::uint8_t& lineCount, TextOut& out) {
     const unsigned lines = std::min(dayCount / 30, 3u);
+    if (lines == 0 || lineCount >= kBlockLineLimit) {
+        return;
+    }
+    ShortText line;
+    AppendLayoffLine(line);
     for (unsigned i = 0; i < lines && lineCount < kBlockLineLimit; ++i) {
-        WriteLine(out, LayoffLine());
+        WriteLine(out, line);
         ++lineCount;
     }
 }
@@ -256,12 +370,14 @@ void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
     out.Write(kLineEnd);
     const FigurePar par = ComputeFigurePar(table);
     const HorseSummaryRecord summary = SummaryOf(table);
-    const BlockLine header = HeaderLine(summary, context.TodayDay, context.ThisYear, context.names);
+    ShortText line;
+    const unsigned headerDays =
+        AppendHeaderLine(line, summary, context.TodayDay, context.ThisYear, context.names);
     out.Write(kLineEnd);
-    WriteLine(out, header.text);
+    WriteLine(out, line);
     std::uint8_t lineCount = 1;
     std::uint16_t currentTrainer = SummaryTrainerCode(summary);
-    WriteLayoffLines(header.dayCount, lineCount, out);
+    WriteLayoffLines(headerDays, lineCount, out);
 
     // The table has room for 15 races whatever limit a caller passes.
     const std::size_t lastSlot = std::min<std::size_t>(limit, kRaceTableSlots - 1);
@@ -271,24 +387,29 @@ void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
             static_cast<std::uint16_t>(LittleEndian16(entry, kEntryTrainerWord) & 0x7FFFu);
         if (trainer != currentTrainer) {
             currentTrainer = trainer;
-            WriteLine(out, TrainerLine(trainer, context.names));
+            line.Clear();
+            AppendTrainerLine(line, trainer, context.names);
+            WriteLine(out, line);
             if (++lineCount >= kBlockLineLimit) {
                 break;
             }
         }
-        const BlockLine race = RaceLine(entry, par, context.names);
-        WriteLine(out, race.text);
+        line.Clear();
+        const unsigned raceDays = AppendRaceLine(line, entry, par, context.names);
+        WriteLine(out, line);
         if (++lineCount >= kBlockLineLimit) {
             break;
         }
         if (k < limit) {
-            WriteLayoffLines(race.dayCount, lineCount, out);
+            WriteLayoffLines(raceDays, lineCount, out);
         }
         if (lineCount >= kBlockLineLimit) {
             break;
         }
     }
-    WriteLine(out, ClosingLine());
+    line.Clear();
+    AppendClosingLine(line);
+    WriteLine(out, line);
 }
 
 }  // namespace stalvo

@@ -5,16 +5,16 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "common/day_number.h"
+#include "data/people.h"
 #include "data/report_run.h"
 #include "report/figures.h"
 
 namespace stalvo {
 
 class TextOut;
-class Jockeys;
-class Trainers;
 
 // Where the block gets the 48-character name texts of jockeys and trainers (48 × 0x7F for a
 // code without a name). A read failure throws IoError, which ends the block.
@@ -23,15 +23,24 @@ class PersonNames {
     virtual ~PersonNames() = default;
     virtual std::string JockeyText(std::uint16_t code) = 0;
     virtual std::string TrainerText(std::uint16_t code) = 0;
+
+    // The same texts in the caller's buffer, as a view of its first bytes (a longer text keeps
+    // its first 48, more than the block shows). The block calls these; by default they copy
+    // from the string forms, and a source that can fill the buffer itself does so without
+    // allocating.
+    virtual std::string_view JockeyTextInto(std::uint16_t code, PersonTextBuffer& buffer);
+    virtual std::string_view TrainerTextInto(std::uint16_t code, PersonTextBuffer& buffer);
 };
 
-// The names of the open jockey and trainer pairs.
+// The names of the open jockey and trainer pairs; the buffer forms allocate nothing.
 class FilePersonNames final : public PersonNames {
   public:
     FilePersonNames(Jockeys& jockeys, Trainers& trainers)
         : jockeys_(jockeys), trainers_(trainers) {}
     std::string JockeyText(std::uint16_t code) override;
     std::string TrainerText(std::uint16_t code) override;
+    std::string_view JockeyTextInto(std::uint16_t code, PersonTextBuffer& buffer) override;
+    std::string_view TrainerTextInto(std::uint16_t code, PersonTextBuffer& buffer) override;
 
   private:
     Jockeys& jockeys_;
@@ -67,7 +76,9 @@ struct BlockContext {
 };
 
 // Appends the block for slot 0 (the horse) and slots 1 … limit (its races, newest first, up to
-// the first slot that starts with four zero bytes). Every line ends with CR LF.
+// the first slot that starts with four zero bytes). Every line ends with CR LF. Each line is
+// built in place and handed to the output whole; with names that fill a buffer themselves
+// (FilePersonNames) the block allocates nothing.
 void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
                                const BlockContext& context);
 

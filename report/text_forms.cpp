@@ -10,7 +10,21 @@ namespace stalvo {
 namespace {
 
 // Fields are short strings: no padding runs past their capacity.
-constexpr int kShortStringCapacity = 255;
+constexpr int kShortStringCapacity = static_cast<int>(ShortText::kCapacity);
+
+// The decimal text of an integer, "-" before a negative one, held in place.
+class DecimalDigits {
+  public:
+    explicit DecimalDigits(long long value) {
+        size_ = static_cast<std::size_t>(
+            std::to_chars(buffer_, buffer_ + sizeof buffer_, value).ptr - buffer_);
+    }
+    std::string_view view() const { return {buffer_, size_}; }
+
+  private:
+    char buffer_[24];  // 19 digits and a sign
+    std::size_t size_ = 0;
+};
 
 // The most decimals a real form writes; the value is only known to 18 significant digits,
 // so further digits would all be zero.
@@ -96,15 +110,15 @@ std::string LowerCaseLetters(const std::string& text) {
 }
 
 std::string TwoDigitText(int value) {
-    std::string text = std::to_string(value);
-    if (text.size() == 1) {
-        text.insert(0, 1, '0');
-    }
-    return text;
+    ShortText text;
+    AppendTwoDigit(text, value);
+    return std::string(text.view());
 }
 
 std::string IntegerText(long long value, int width) {
-    return PadLeft(std::to_string(value), width);
+    ShortText text;
+    AppendInteger(text, value, width);
+    return std::string(text.view());
 }
 
 std::string RealText(double value, int width, int decimals) {
@@ -134,6 +148,29 @@ std::string RealText(double value, int width, int decimals) {
 
 std::string FirstChars(const std::string& text, std::size_t n) {
     return text.substr(0, std::min(n, text.size()));
+}
+
+void AppendLowerCaseLetters(ShortText& text, std::string_view letters) {
+    for (char c : letters) {
+        text.Append(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c);
+    }
+}
+
+void AppendTwoDigit(ShortText& text, int value) {
+    const DecimalDigits digits(value);
+    if (digits.view().size() == 1) {
+        text.Append('0');
+    }
+    text.Append(digits.view());
+}
+
+void AppendInteger(ShortText& text, long long value, int width) {
+    const DecimalDigits digits(value);
+    const auto target = static_cast<std::size_t>(std::clamp(width, 0, kShortStringCapacity));
+    if (digits.view().size() < target) {
+        text.AppendRepeat(target - digits.view().size(), ' ');
+    }
+    text.Append(digits.view());
 }
 
 }  // namespace stalvo

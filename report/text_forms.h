@@ -4,6 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+#include "report/short_text.h"
 
 namespace stalvo {
 
@@ -25,5 +28,10 @@ std::string RealText(double value, int width, int decimals);
 
 // The first n characters, or the whole text when it is shorter.
 std::string FirstChars(const std::string& text, std::size_t n);
+
+// The same forms appended to a short text, without allocating.
+void AppendLowerCaseLetters(ShortText& text, std::string_view letters);
+void AppendTwoDigit(ShortText& text, int value);
+void AppendInteger(ShortText& text, long long value, int width = 0);
 
 }  // namespace stalvo

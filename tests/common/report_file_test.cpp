@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "common/io_error.h"
 #include "common/text_out.h"
@@ -98,12 +99,43 @@ TEST_F(ReportFileTest, WriteAfterCloseFails) {
     }
 }
 
-TEST_F(ReportFileTest, AFullDiskFailsTheWrite) {
+TEST_F(ReportFileTest, WritesLongTextAcrossTheBufferUnchanged) {
+    std::string text;
+    for (int i = 0; i < 3000; ++i) {
+        text += static_cast<char>(i * 7 % 256);
+        text += std::to_string(i);
+    }
+    ReportFile file(path_);
+    // Pieces of odd sizes, one larger than the buffer, so that the cuts fall anywhere.
+    for (std::size_t at = 0, piece = 1; at < text.size(); at += piece, piece = piece * 3 + 1) {
+        file.Write(std::string_view(text).substr(at, piece));
+    }
+    file.Close();
+    EXPECT_EQ(Contents(), text);
+}
+
+TEST_F(ReportFileTest, AFullDiskFailsTheWriteOrTheClose) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "no /dev/full";
     }
-    ReportFile file("/dev/full");
-    EXPECT_THROW(file.Write("x"), IoError);
+    // Bytes that fit in the buffer fail at Close(); more than it holds fail at once.
+    {
+        ReportFile file("/dev/full");
+        file.Write("x");
+        EXPECT_THROW(file.Close(), IoError);
+        EXPECT_FALSE(file.is_open());
+        EXPECT_NO_THROW(file.Close());
+    }
+    {
+        ReportFile file("/dev/full");
+        EXPECT_THROW(file.Write(std::string(5000, 'x')), IoError);
+        EXPECT_NO_THROW(file.Close());  // the failed bytes are not written again
+        EXPECT_FALSE(file.is_open());
+    }
+    {
+        ReportFile file("/dev/full");
+        file.Write("left for the destructor, which must not throw");
+    }
 }
 
 TEST(StringOut, CollectsTheBytes) {
