@@ -21,7 +21,7 @@ inline constexpr int kNegativePosition = 131;
 }  // namespace io_code
 
 class IoError : public std::runtime_error {
-public:
+  public:
     explicit IoError(int code);
 
     int code() const noexcept { return code_; }
@@ -33,7 +33,7 @@ public:
     // by whether the folder holding `path` exists ("Invalid filename" when it does not).
     static IoError FromErrno(int errnoValue, const std::string& path);
 
-private:
+  private:
     int code_;
 };
 

@@ -31,7 +31,7 @@ bool KeyIsNone(Bytes record, std::size_t offset = 0);  // all four bytes 0xFF
 ChartKey RaceKeyOf(Bytes record, std::size_t offset = 0);
 
 // --- race record fields ---
-inline constexpr std::size_t kDistanceOffset = 4;    // little-endian yards
+inline constexpr std::size_t kDistanceOffset = 4;  // little-endian yards
 inline constexpr std::size_t kCourseOffset = 6;
 inline constexpr std::size_t kEntryCountOffset = 28;
 inline constexpr std::size_t kRaceValue1Offset = 29;  // 30, 31: race values 2 and 3
@@ -53,10 +53,10 @@ inline constexpr std::size_t kRunnerValue4Offset = 31;
 inline constexpr std::size_t kClassByteOffset = 8;
 inline constexpr std::size_t kClassAmountOffset = 10;  // little-endian word, amount = word >> 2
 
-bool ClassM(std::uint8_t classByte);            // bit 0
-bool ClassH(std::uint8_t classByte);            // bit 1
-unsigned ClassKind(std::uint8_t classByte);     // bits 3–4
-unsigned ClassLevel(std::uint8_t classByte);    // bits 5–7
+bool ClassM(std::uint8_t classByte);             // bit 0
+bool ClassH(std::uint8_t classByte);             // bit 1
+unsigned ClassKind(std::uint8_t classByte);      // bits 3–4
+unsigned ClassLevel(std::uint8_t classByte);     // bits 5–7
 unsigned ClassAmount(std::uint16_t amountWord);  // word >> 2
 
 }  // namespace stalvo

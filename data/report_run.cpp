@@ -7,14 +7,20 @@ bool RaceTable::SlotEnds(std::size_t i) const {
     return slot[0] == 0 && slot[1] == 0 && slot[2] == 0 && slot[3] == 0;
 }
 
-DayNumber SummaryLatestDay(const HorseSummaryRecord& summary) { return BigEndian16(summary, 20); }
+DayNumber SummaryLatestDay(const HorseSummaryRecord& summary) {
+    return BigEndian16(summary, 20);
+}
 
 std::uint16_t SummaryTrainerCode(const HorseSummaryRecord& summary) {
     return static_cast<std::uint16_t>(LittleEndian16(summary, 24) & 0x7FFFu);
 }
 
-unsigned SummaryFoalingOffset(const HorseSummaryRecord& summary) { return Byte(summary, 31) & 0x7Fu; }
+unsigned SummaryFoalingOffset(const HorseSummaryRecord& summary) {
+    return Byte(summary, 31) & 0x7Fu;
+}
 
-bool SummaryMark(const HorseSummaryRecord& summary) { return (Byte(summary, 31) & 0x80u) != 0; }
+bool SummaryMark(const HorseSummaryRecord& summary) {
+    return (Byte(summary, 31) & 0x80u) != 0;
+}
 
 }  // namespace stalvo

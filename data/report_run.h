@@ -28,7 +28,7 @@ using RaceEntry = Record<kRaceEntrySize>;
 inline constexpr std::size_t kEntryHalf = 32;  // race-entry offset of the entry record
 
 class RaceTable {
-public:
+  public:
     std::array<RaceEntry, kRaceTableSlots> slots{};
 
     RaceEntry& Slot(std::size_t i) { return slots.at(i); }
@@ -39,7 +39,7 @@ public:
 };
 
 // Horse summary fields.
-DayNumber SummaryLatestDay(const HorseSummaryRecord& summary);   // bytes 20–21, big-endian
+DayNumber SummaryLatestDay(const HorseSummaryRecord& summary);        // bytes 20–21, big-endian
 std::uint16_t SummaryTrainerCode(const HorseSummaryRecord& summary);  // bytes 24–25 low 15 bits
 unsigned SummaryFoalingOffset(const HorseSummaryRecord& summary);     // byte 31 bits 0–6
 bool SummaryMark(const HorseSummaryRecord& summary);                  // byte 31 bit 7

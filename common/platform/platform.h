@@ -23,7 +23,7 @@ void ChangeFolder(const std::string& folder);
 // A per-user single-instance lock named after a mutex name ("!Stalvo32@@@"). Held until the
 // object is destroyed or the process ends; a holder that died releases it.
 class InstanceLock {
-public:
+  public:
     virtual ~InstanceLock() = default;
 };
 
@@ -46,7 +46,7 @@ inline constexpr int kShowMaximized = 3;
 
 // Starts `file` (relative to the current folder or absolute), detached, without a shell.
 // Returns a value above 32 on success, as the shell's start call does.
-int StartProgram(const std::string& file, const std::string& parameters,
-                 const std::string& folder, int showCommand);
+int StartProgram(const std::string& file, const std::string& parameters, const std::string& folder,
+                 int showCommand);
 
 }  // namespace stalvo::platform
