@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/bytes.h"
 #include "data/chart_record.h"
@@ -144,6 +145,29 @@ inline std::string FromDrawing(std::string_view drawing) {
 inline std::string DrawnBlock(std::initializer_list<std::string_view> lines) {
     std::string text;
     for (std::string_view line : lines) {
+        text += FromDrawing(line);
+        text += "\r\n";
+    }
+    return text;
+}
+
+// The illustrative block of the sample runner (tests/run/fixtures/sample_runner.json, today
+// 30 Jun 2018), as drawn, without its two opening empty lines.
+inline const std::vector<std::string_view> kSampleRunnerDrawing = {
+    " 21     4^SAMPLE RUNNER              ┌────────┬───────trainer one     ",
+    " 28 09Jun18- 7Bel fast  6.0   1+ 2.1 │        |  43        │jockey one      A2  ",
+    "                                     │        |       trainer two     ",
+    " 72 12May18- 5Aqu good  8.0T  3- 1.2 │     -38~            │jockey two      S   ",
+    "       +                             ├        +            ┤",
+    "       +                             ├        +            ┤",
+    "  - 01Mar18-10GPx slop  6.5   6- 7.3 │  .35   |            │jockey one      C25 ",
+    "                                     └────────┴────────────┘",
+};
+
+// The sample runner's block as the report file holds it: two empty lines, then the drawing.
+inline std::string SampleRunnerBytes() {
+    std::string text = "\r\n\r\n";
+    for (std::string_view line : kSampleRunnerDrawing) {
         text += FromDrawing(line);
         text += "\r\n";
     }

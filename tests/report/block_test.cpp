@@ -106,18 +106,7 @@ HorseSpec SampleHorse() {
 
 TEST(PastPerformanceBlock, WritesTheSampleRunnerByteForByte) {
     const RaceTable table = MakeTable(SampleHorse(), SampleRaces());
-    const std::string expected =
-        "\r\n\r\n" +
-        DrawnBlock({
-            " 21     4^SAMPLE RUNNER              ┌────────┬───────trainer one     ",
-            " 28 09Jun18- 7Bel fast  6.0   1+ 2.1 │        |  43        │jockey one      A2  ",
-            "                                     │        |       trainer two     ",
-            " 72 12May18- 5Aqu good  8.0T  3- 1.2 │     -38~            │jockey two      S   ",
-            "       +                             ├        +            ┤",
-            "       +                             ├        +            ┤",
-            "  - 01Mar18-10GPx slop  6.5   6- 7.3 │  .35   |            │jockey one      C25 ",
-            "                                     └────────┴────────────┘",
-        });
+    const std::string expected = testing::SampleRunnerBytes();
     EXPECT_EQ(Block(table, Day(2018, 6, 30), 2018), expected);
 }
 

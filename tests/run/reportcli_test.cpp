@@ -18,33 +18,17 @@
 namespace stalvo {
 namespace {
 
-using testing::DrawnBlock;
 using testing::FixturePath;
 using testing::ReadFile;
 using testing::WriteFile;
 
-const std::vector<const char*> kSampleDrawing = {
-    " 21     4^SAMPLE RUNNER              ┌────────┬───────trainer one     ",
-    " 28 09Jun18- 7Bel fast  6.0   1+ 2.1 │        |  43        │jockey one      A2  ",
-    "                                     │        |       trainer two     ",
-    " 72 12May18- 5Aqu good  8.0T  3- 1.2 │     -38~            │jockey two      S   ",
-    "       +                             ├        +            ┤",
-    "       +                             ├        +            ┤",
-    "  - 01Mar18-10GPx slop  6.5   6- 7.3 │  .35   |            │jockey one      C25 ",
-    "                                     └────────┴────────────┘",
-};
-
 std::string SampleBytes() {
-    std::string text = "\r\n\r\n";
-    for (const char* line : kSampleDrawing) {
-        text += DrawnBlock({line});
-    }
-    return text;
+    return testing::SampleRunnerBytes();
 }
 
 std::string SampleUtf8() {
     std::string text = "\r\n\r\n";
-    for (const char* line : kSampleDrawing) {
+    for (std::string_view line : testing::kSampleRunnerDrawing) {
         text += std::string(line) + "\r\n";
     }
     return text;

@@ -39,17 +39,7 @@ std::string Fit24(const std::string& name) {
 }
 
 std::string SampleRunnerBlock() {
-    return "\r\n\r\n" +
-           DrawnBlock({
-               " 21     4^SAMPLE RUNNER              ┌────────┬───────trainer one     ",
-               " 28 09Jun18- 7Bel fast  6.0   1+ 2.1 │        |  43        │jockey one      A2  ",
-               "                                     │        |       trainer two     ",
-               " 72 12May18- 5Aqu good  8.0T  3- 1.2 │     -38~            │jockey two      S   ",
-               "       +                             ├        +            ┤",
-               "       +                             ├        +            ┤",
-               "  - 01Mar18-10GPx slop  6.5   6- 7.3 │  .35   |            │jockey one      C25 ",
-               "                                     └────────┴────────────┘",
-           });
+    return testing::SampleRunnerBytes();
 }
 
 class RunReportTest : public ::testing::Test {
