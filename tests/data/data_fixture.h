@@ -287,7 +287,16 @@ inline std::vector<std::uint32_t> WriteCharts(const std::string& folder,
     ByteVec map = TwoRunHeader(8, static_cast<std::uint32_t>(runs[0].size()),
                                static_cast<std::uint32_t>(runs[1].size()));
     for (auto& run : runs) {
-        std::sort(run.begin(), run.end());
+        // Keys are 4 bytes; comparing them one by one keeps GCC 12 from a false
+        // -Wstringop-overread on the vectors' own comparison at -O3.
+        std::sort(run.begin(), run.end(), [](const auto& a, const auto& b) {
+            for (std::size_t i = 0; i < 4; ++i) {
+                if (a.first.at(i) != b.first.at(i)) {
+                    return a.first.at(i) < b.first.at(i);
+                }
+            }
+            return a.second < b.second;
+        });
         for (const auto& [key, number] : run) {
             ByteVec r(8, 0);
             SetKey(r, 0, key);
