@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcli11-dev libsqlite3-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
-  desktop-file-utils libx11-dev time
+  desktop-file-utils libglib2.0-bin libx11-dev time
   g++-mingw-w64-x86-64-posix wine wine64 liblnk-utils
 )
 
@@ -36,4 +36,4 @@ else
   SUDO=
 fi
 $SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
