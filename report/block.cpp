@@ -44,47 +44,36 @@ constexpr std::size_t kEntryJockeyWord = kEntryHalf + kJockeyWordOffset;      //
 constexpr std::size_t kEntryMargin = kEntryHalf + kMarginOffset;              // 59
 constexpr std::size_t kEntryRunnerValue4 = kEntryHalf + kRunnerValue4Offset;  // 63
 
-void AppendTopEdge(ShortText& text) {
-    text.Append(kTopLeft);
-    text.AppendRepeat(8, kHorizontal);
-    text.Append(kTopTee);
-    text.AppendRepeat(7, kHorizontal);
+// Every piece of the box has one shape: its left edge at column 38, 8 columns of fill, the par
+// column (47), more fill, and its right edge at column 60 when the piece reaches that far.
+struct BoxPiece {
+    char left;
+    char fill;
+    char parColumn;
+    std::uint8_t fillAfter;
+    char right;  // 0: the piece stops before column 60
+};
+
+constexpr BoxPiece kTopEdge{kTopLeft, kHorizontal, kTopTee, 7, 0};
+constexpr BoxPiece kTrainerEdge{kVertical, ' ', '|', 7, 0};
+constexpr BoxPiece kEmptyFigureBox{kVertical, ' ', '|', 12, kVertical};
+constexpr BoxPiece kLayoffBox{kLeftTee, ' ', '+', 12, kRightTee};
+constexpr BoxPiece kBottomEdge{kBottomLeft, kHorizontal, kBottomTee, 12, kBottomRight};
+
+void AppendBoxPiece(ShortText& text, const BoxPiece& piece) {
+    text.Append(piece.left);
+    text.AppendRepeat(8, piece.fill);
+    text.Append(piece.parColumn);
+    text.AppendRepeat(piece.fillAfter, piece.fill);
+    if (piece.right != 0) {
+        text.Append(piece.right);
+    }
 }
 
+// Closes the top edge after a header without a trainer: columns 55–60.
 void AppendTopEnd(ShortText& text) {
     text.AppendRepeat(5, kHorizontal);
     text.Append(kTopRight);
-}
-
-void AppendTrainerEdge(ShortText& text) {
-    text.Append(kVertical);
-    text.AppendRepeat(8, ' ');
-    text.Append('|');
-    text.AppendRepeat(7, ' ');
-}
-
-void AppendEmptyFigureBox(ShortText& text) {
-    text.Append(kVertical);
-    text.AppendRepeat(8, ' ');
-    text.Append('|');
-    text.AppendRepeat(12, ' ');
-    text.Append(kVertical);
-}
-
-void AppendLayoffBox(ShortText& text) {
-    text.Append(kLeftTee);
-    text.AppendRepeat(8, ' ');
-    text.Append('+');
-    text.AppendRepeat(12, ' ');
-    text.Append(kRightTee);
-}
-
-void AppendBottomEdge(ShortText& text) {
-    text.Append(kBottomLeft);
-    text.AppendRepeat(8, kHorizontal);
-    text.Append(kBottomTee);
-    text.AppendRepeat(12, kHorizontal);
-    text.Append(kBottomRight);
 }
 
 void AppendDayCount(ShortText& text, unsigned dayCount) {
@@ -130,7 +119,7 @@ void AppendFigureBox(ShortText& text, int figure, const FigurePar& par, std::uin
                      std::uint16_t distance) {
     const int p = std::clamp(figure - par.par + 7, 0, 17);
     ShortText box;
-    AppendEmptyFigureBox(box);
+    AppendBoxPiece(box, kEmptyFigureBox);
     // Box characters are numbered from 1.
     auto put = [&box](int character, char c) {
         box.Set(static_cast<std::size_t>(character - 1), c);
@@ -186,7 +175,7 @@ unsigned AppendHeaderLine(ShortText& text, const HorseSummaryRecord& summary, Da
         text.Append(static_cast<char>(Byte(summary, i)));
     }
     text.AppendRepeat(static_cast<std::size_t>(9 - indent), ' ');
-    AppendTopEdge(text);
+    AppendBoxPiece(text, kTopEdge);
     if (noStart) {
         AppendTopEnd(text);
     } else {
@@ -242,7 +231,7 @@ unsigned AppendRaceLine(ShortText& text, const RaceEntry& entry, const FigurePar
 
 void AppendTrainerLine(ShortText& text, std::uint16_t trainerCode, PersonNames& names) {
     text.AppendRepeat(kMargin, ' ');
-    AppendTrainerEdge(text);
+    AppendBoxPiece(text, kTrainerEdge);
     PersonTextBuffer name;
     AppendPersonColumns(text, names.TrainerTextInto(trainerCode, name), kTrainerColumns);
 }
@@ -250,12 +239,12 @@ void AppendTrainerLine(ShortText& text, std::uint16_t trainerCode, PersonNames& 
 void AppendLayoffLine(ShortText& text) {
     text.Append("       +");
     text.AppendRepeat(29, ' ');
-    AppendLayoffBox(text);
+    AppendBoxPiece(text, kLayoffBox);
 }
 
 void AppendClosingLine(ShortText& text) {
     text.AppendRepeat(kMargin, ' ');
-    AppendBottomEdge(text);
+    AppendBoxPiece(text, kBottomEdge);
 }
 
 HorseSummaryRecord SummaryOf(const RaceTable& table) {
