@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "bench/bench_data.h"
+#include "bench/bench_main.h"
 #include "bench/sqlite_peer.h"
 #include "common/text_out.h"
 #include "data/lookup.h"
@@ -458,12 +459,7 @@ void RegisterAll(World& w) {
 
 int Main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 2;
-    }
-    if (options.data.empty()) {
-        std::fprintf(stderr, "stalvo_bench_core: give the data folder with --data=DIR\n");
+    if (!StartBenchmarks(argc, argv, options.data, "stalvo_bench_core")) {
         return 2;
     }
     World w;

@@ -9,6 +9,8 @@
 // through /bin/sh with STALVO_PID and STALVO_WINDOW set, then the program's peak resident size
 // (VmHWM) and current size (VmRSS) are read from /proc. The program is ended with SIGTERM after
 // each run. Results go to standard output, and as JSON to FILE.
+#include "bench/bench_support.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <poll.h>
@@ -106,15 +108,7 @@ std::optional<Window> WaitForWindow(Display* display, const Options& options, pi
 }
 
 long StatusKb(pid_t pid, const char* field) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-        }
-    }
-    return -1;
+    return stalvo::bench::ProcStatusKb("/proc/" + std::to_string(pid) + "/status", field);
 }
 
 void End(pid_t pid) {

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "bench/bench_data.h"
+#include "bench/bench_main.h"
+#include "bench/bench_support.h"
 #include "bench/sqlite_peer.h"
 #include "viewer/viewer_start.h"
 
@@ -49,18 +51,6 @@ struct Viewer {
 };
 
 Viewer* current = nullptr;
-
-long StatusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0) {
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-        }
-    }
-    return -1;
-}
 
 double Percentile(std::vector<double> samples, double p) {
     if (samples.empty()) {
@@ -110,7 +100,7 @@ void EnterToGlass(benchmark::State& state) {
     state.counters["max_us"] = Percentile(samples, 1.0);
     state.counters["not_shown"] = static_cast<double>(missed);
     state.counters["errors"] = v.box.shown;
-    state.counters["peak_rss_kb"] = static_cast<double>(StatusKb("VmHWM"));
+    state.counters["peak_rss_kb"] = static_cast<double>(ProcStatusKb("/proc/self/status", "VmHWM"));
 }
 
 struct Options {
@@ -153,12 +143,7 @@ fs::path MakeProfile(const std::string& dataFolder) {
 
 int Main(int argc, char** argv) {
     const Options options = ParseOptions(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 2;
-    }
-    if (options.data.empty()) {
-        std::fprintf(stderr, "stalvo_bench_viewer: give the data folder with --data=DIR\n");
+    if (!StartBenchmarks(argc, argv, options.data, "stalvo_bench_viewer")) {
         return 2;
     }
     int qtArgc = 1;
