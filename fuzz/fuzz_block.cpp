@@ -17,6 +17,7 @@
 #include "common/text_out.h"
 #include "data/names.h"
 #include "fuzz/block_invariants.h"
+#include "fuzz/fuzz_input.h"
 #include "report/block.h"
 
 namespace {
@@ -38,8 +39,7 @@ std::string PersonText(const std::string& pool, std::uint16_t code) {
 }
 
 [[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "block invariant broken: %s\n", what.c_str());
-    std::abort();
+    stalvo::fuzz::ReportFinding("block", what);
 }
 
 }  // namespace

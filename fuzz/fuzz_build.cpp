@@ -21,8 +21,7 @@ namespace {
 using namespace stalvo;
 
 [[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "build finding: %s\n", what.c_str());
-    std::abort();
+    stalvo::fuzz::ReportFinding("build", what);
 }
 
 // Overrides, and a set without any race in CHART.MAP (its first date is missing, which the

@@ -19,8 +19,7 @@
 namespace {
 
 [[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "check finding: %s\n", what.c_str());
-    std::abort();
+    stalvo::fuzz::ReportFinding("check", what);
 }
 
 }  // namespace

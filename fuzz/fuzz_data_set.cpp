@@ -76,8 +76,7 @@ CalendarDate TodayFrom(const std::string& line) {
 }
 
 [[noreturn]] void Finding(const std::string& what) {
-    std::fprintf(stderr, "data-set finding: %s\n", what.c_str());
-    std::abort();
+    stalvo::fuzz::ReportFinding("data-set", what);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "fuzz/fuzz_input.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -128,6 +129,11 @@ void WriteWholeFile(const std::string& path, std::string_view bytes) {
     if (!out) {
         throw std::runtime_error("cannot write " + path);
     }
+}
+
+void ReportFinding(const char* kind, const std::string& what) {
+    std::fprintf(stderr, "%s finding: %s\n", kind, what.c_str());
+    std::abort();
 }
 
 }  // namespace stalvo::fuzz

@@ -27,6 +27,10 @@ struct DataSetInput {
 };
 
 DataSetInput SplitDataSet(const std::uint8_t* data, std::size_t size);
+
+// Ends the fuzzing process on a finding, saying what it was ("<kind> finding: <what>"); the
+// fuzzer then keeps the input that led to it.
+[[noreturn]] void ReportFinding(const char* kind, const std::string& what);
 std::string JoinDataSet(const DataSetInput& input);
 
 // The lines of a text, LF-separated (a CR before the LF is kept).
