@@ -10,8 +10,15 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
   desktop-file-utils libglib2.0-bin libx11-dev time
-  g++-mingw-w64-x86-64-posix wine wine64 liblnk-utils
+  g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
+  wine wine64 wine32:i386 liblnk-utils nsis poppler-utils
 )
+
+# The 32-bit Wine needs Debian's i386 architecture.
+need_i386=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  need_i386=1
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,7 +27,7 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ "$need_i386" -eq 0 ]; then
   exit 0
 fi
 
@@ -34,6 +41,9 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
 else
   SUDO=
+fi
+if [ "$need_i386" -eq 1 ]; then
+  $SUDO dpkg --add-architecture i386
 fi
 $SUDO apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
