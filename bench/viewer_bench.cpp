@@ -26,7 +26,7 @@
 #include "bench/bench_main.h"
 #include "bench/bench_support.h"
 #include "bench/sqlite_peer.h"
-#include "viewer/viewer_start.h"
+#include "viewer/qt/viewer_start.h"
 
 namespace stalvo::bench {
 namespace {

@@ -1,7 +1,11 @@
-# A library made of every .cpp file in the calling folder (sub-folders excluded).
+# A library made of every .cpp file in the calling folder (sub-folders excluded), but those
+# named after EXCLUDE.
 function(stalvo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(file ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
   if(NOT sources)
     # Headers only so far.
     add_library(${name} INTERFACE)

@@ -31,7 +31,7 @@ echo "== Release build in $build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTALVO_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 tool=$build/tools/datatool/stalvo-data
-viewer=$build/viewer/Stalvo32
+viewer=$build/viewer/qt/Stalvo32
 mkdir -p "$data" "$results"
 rm -f "$results"/*.json "$results"/*.time
 

@@ -21,7 +21,7 @@ done
 
 echo "-- cross-building the Windows layer"
 "$cxx" -std=c++20 -O1 -Wall -Wextra -Wpedantic -Werror -static -I"$top" \
-  "$top"/common/platform/win32/*.cpp "$top"/common/platform/win32/check/wine_check.cpp \
+  "$top"/common/platform/win32/*.cpp "$top"/tests/wine/wine_check.cpp \
   "$top"/common/io_error.cpp "$top"/common/environ.cpp "$top"/common/layout.cpp \
   "$top"/launcher/main_form_logic.cpp \
   -o "$out/wine_check.exe" -lole32 -luuid -lshell32

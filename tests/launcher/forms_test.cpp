@@ -2,7 +2,7 @@
 // message boxes that only record what they were asked to show.
 #ifdef STALVO_GUI_TESTS
 
-#include "launcher/forms.h"
+#include "launcher/qt/forms.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "viewer/display_text.h"
-#include "viewer/viewer_setup.h"
+#include "viewer/qt/display_text.h"
+#include "viewer/qt/viewer_setup.h"
 #include "viewer_harness.h"
 
 using namespace stalvo;

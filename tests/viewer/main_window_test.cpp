@@ -8,10 +8,10 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "viewer/display_text.h"
-#include "viewer/glass.h"
-#include "viewer/horse_index.h"
-#include "viewer/viewer_style.h"
+#include "viewer/qt/display_text.h"
+#include "viewer/qt/glass.h"
+#include "viewer/qt/horse_index.h"
+#include "viewer/qt/viewer_style.h"
 #include "viewer_harness.h"
 
 using namespace stalvo;

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "data/names.h"
-#include "viewer/display_text.h"
-#include "viewer/horse_index.h"
+#include "viewer/qt/display_text.h"
+#include "viewer/qt/horse_index.h"
 #include "viewer/run/run_report.h"
 #include "viewer_harness.h"
 

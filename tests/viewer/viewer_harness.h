@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "viewer/error_box.h"
-#include "viewer/viewer_start.h"
+#include "viewer/qt/error_box.h"
+#include "viewer/qt/viewer_start.h"
 
 namespace stalvo::viewer::testing {
 

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 
-#include "viewer/error_box.h"
+#include "viewer/qt/error_box.h"
 
 namespace stalvo::viewer {
 

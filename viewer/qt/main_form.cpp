@@ -1,4 +1,4 @@
-#include "viewer/main_form.h"
+#include "viewer/qt/main_form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,12 +7,12 @@
 
 #include "common/layout.h"
 #include "data/names.h"
-#include "viewer/display_text.h"
-#include "viewer/horse_index.h"
-#include "viewer/report_text.h"
+#include "viewer/qt/display_text.h"
+#include "viewer/qt/horse_index.h"
+#include "viewer/qt/report_text.h"
+#include "viewer/qt/secondary_windows.h"
+#include "viewer/qt/viewer_style.h"
 #include "viewer/run/run_report.h"
-#include "viewer/secondary_windows.h"
-#include "viewer/viewer_style.h"
 
 namespace stalvo::viewer {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/viewer_start.h"
+#include "viewer/qt/viewer_start.h"
 
 int main(int argc, char** argv) {
     return stalvo::viewer::RunViewer(argc, argv);

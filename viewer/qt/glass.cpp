@@ -1,9 +1,9 @@
-#include "viewer/glass.h"
+#include "viewer/qt/glass.h"
 
 #include <QMouseEvent>
 
-#include "viewer/display_text.h"
-#include "viewer/viewer_style.h"
+#include "viewer/qt/display_text.h"
+#include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/display_text.h"
+#include "viewer/qt/display_text.h"
 
 #include "report/cp437.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/name_edit.h"
+#include "viewer/qt/name_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

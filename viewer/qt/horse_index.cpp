@@ -1,9 +1,9 @@
-#include "viewer/horse_index.h"
+#include "viewer/qt/horse_index.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "viewer/viewer_style.h"
+#include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/viewer_application.h"
+#include "viewer/qt/viewer_application.h"
 
 #include <exception>
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "data/data_set.h"
-#include "viewer/click_label.h"
-#include "viewer/error_box.h"
-#include "viewer/glass.h"
-#include "viewer/name_edit.h"
+#include "viewer/qt/click_label.h"
+#include "viewer/qt/error_box.h"
+#include "viewer/qt/glass.h"
+#include "viewer/qt/name_edit.h"
+#include "viewer/qt/viewer_setup.h"
 #include "viewer/run/picker.h"
-#include "viewer/viewer_setup.h"
 
 namespace stalvo::viewer {
 

@@ -4,9 +4,9 @@
 
 #include "common/environ.h"
 #include "common/platform/platform.h"
-#include "launcher/forms.h"
 #include "launcher/main_form_logic.h"
-#include "launcher/message_box.h"
+#include "launcher/qt/forms.h"
+#include "launcher/qt/message_box.h"
 
 int main(int argc, char** argv) {
     using namespace stalvo;

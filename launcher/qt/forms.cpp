@@ -1,4 +1,4 @@
-#include "launcher/forms.h"
+#include "launcher/qt/forms.h"
 
 #include <QApplication>
 #include <QFont>

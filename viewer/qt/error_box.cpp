@@ -1,4 +1,4 @@
-#include "viewer/error_box.h"
+#include "viewer/qt/error_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

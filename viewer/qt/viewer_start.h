@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "common/platform/platform.h"
-#include "viewer/error_box.h"
-#include "viewer/horse_index.h"
-#include "viewer/main_form.h"
-#include "viewer/secondary_windows.h"
+#include "viewer/qt/error_box.h"
+#include "viewer/qt/horse_index.h"
+#include "viewer/qt/main_form.h"
+#include "viewer/qt/secondary_windows.h"
 
 namespace stalvo::viewer {
 

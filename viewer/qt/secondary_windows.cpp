@@ -1,4 +1,4 @@
-#include "viewer/secondary_windows.h"
+#include "viewer/qt/secondary_windows.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -6,7 +6,7 @@
 #include <QStyle>
 #include <cmath>
 
-#include "viewer/viewer_style.h"
+#include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/viewer_style.h"
+#include "viewer/qt/viewer_style.h"
 
 #include <QFontMetrics>
 

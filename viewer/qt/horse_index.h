@@ -6,8 +6,8 @@
 #include <QListWidget>
 #include <string>
 
+#include "viewer/qt/secondary_windows.h"
 #include "viewer/run/picker.h"
-#include "viewer/secondary_windows.h"
 
 namespace stalvo::viewer {
 

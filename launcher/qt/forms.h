@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "launcher/main_form_logic.h"
-#include "launcher/message_box.h"
+#include "launcher/qt/message_box.h"
 
 class QTimer;
 

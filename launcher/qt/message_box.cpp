@@ -1,4 +1,4 @@
-#include "launcher/message_box.h"
+#include "launcher/qt/message_box.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,8 +1,8 @@
-#include "viewer/click_label.h"
+#include "viewer/qt/click_label.h"
 
 #include <QMouseEvent>
 
-#include "viewer/viewer_style.h"
+#include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 

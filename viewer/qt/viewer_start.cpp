@@ -1,8 +1,8 @@
-#include "viewer/viewer_start.h"
+#include "viewer/qt/viewer_start.h"
 
 #include <QMessageBox>
 
-#include "viewer/viewer_application.h"
+#include "viewer/qt/viewer_application.h"
 
 namespace stalvo::viewer {
 
