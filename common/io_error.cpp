@@ -6,7 +6,59 @@
 
 namespace stalvo {
 
-IoError::IoError(int code) : std::runtime_error(MessageFor(code)), code_(code) {}
+IoError::IoError(int code, const std::string& path, IoOperation operation)
+    : std::runtime_error(MessageFor(code)),
+      code_(code),
+      operation_(operation),
+      path_(path.empty() ? nullptr : std::make_shared<const std::string>(path)) {}
+
+const std::string& IoError::path() const noexcept {
+    static const std::string kNoPath;
+    return path_ ? *path_ : kNoPath;
+}
+
+namespace {
+
+std::size_t NameStart(const std::string& path) {
+#ifdef _WIN32
+    const auto slash = path.find_last_of("/\\");
+#else
+    const auto slash = path.find_last_of('/');
+#endif
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
+std::string IoError::file_name() const {
+    return path().substr(NameStart(path()));
+}
+
+std::string IoError::folder() const {
+    return path().substr(0, NameStart(path()));
+}
+
+const char* IoError::OperationName(IoOperation operation) {
+    switch (operation) {
+        case IoOperation::kOpen:
+            return "open";
+        case IoOperation::kCreate:
+            return "create";
+        case IoOperation::kRead:
+            return "read";
+        case IoOperation::kSize:
+            return "size";
+        case IoOperation::kWrite:
+            return "write";
+        case IoOperation::kClose:
+            return "close";
+        case IoOperation::kChangeFolder:
+            return "change folder";
+        case IoOperation::kNone:
+            break;
+    }
+    return "";
+}
 
 std::string IoError::MessageFor(int code) {
     switch (code) {
@@ -28,37 +80,40 @@ std::string IoError::MessageFor(int code) {
 namespace {
 
 bool FolderOfExists(const std::string& path) {
-#ifdef _WIN32
-    const auto slash = path.find_last_of("/\\");
-#else
-    const auto slash = path.find_last_of('/');
-#endif
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::size_t start = NameStart(path);
+    const std::string folder = start == 0 ? "." : path.substr(0, start);
     struct stat info {};
     return ::stat(folder.empty() ? "/" : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
 
-IoError IoError::FromErrno(int errnoValue, const std::string& path) {
+namespace {
+
+int CodeOfErrno(int errnoValue, const std::string& path) {
     switch (errnoValue) {
         case ENOENT:
-            return IoError(FolderOfExists(path) ? io_code::kFileNotFound
-                                                : io_code::kInvalidFilename);
+            return FolderOfExists(path) ? io_code::kFileNotFound : io_code::kInvalidFilename;
         case ENOTDIR:
         case ENAMETOOLONG:
-            return IoError(io_code::kInvalidFilename);
+            return io_code::kInvalidFilename;
         case EMFILE:
         case ENFILE:
-            return IoError(io_code::kTooManyOpenFiles);
+            return io_code::kTooManyOpenFiles;
         case EACCES:
         case EISDIR:
         case EPERM:
         case EROFS:
-            return IoError(io_code::kAccessDenied);
+            return io_code::kAccessDenied;
         default:
-            return IoError(errnoValue);
+            return errnoValue;
     }
+}
+
+}  // namespace
+
+IoError IoError::FromErrno(int errnoValue, const std::string& path, IoOperation operation) {
+    return IoError(CodeOfErrno(errnoValue, path), path, operation);
 }
 
 }  // namespace stalvo

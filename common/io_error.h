@@ -3,8 +3,13 @@
 // Every failed open, positioning, read, write or close raises it with the system code and the
 // runtime's message. Nothing in the core catches it: it ends the current operation and reaches
 // the event boundary of the program, which shows the message in the standard error box.
+//
+// Beside the message the error keeps the file it concerns and what was being done to it, so
+// that the boxes and the tools can tell the user which file to mend. what() stays the
+// runtime's exact message ("File not found"); the file is never part of it.
 #pragma once
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -20,21 +25,50 @@ inline constexpr int kFileNotOpen = 103;
 inline constexpr int kNegativePosition = 131;
 }  // namespace io_code
 
+// What was being done when the error came.
+enum class IoOperation {
+    kNone,          // not known (an error made from a bare code)
+    kOpen,          // opening a file for reading
+    kCreate,        // creating or emptying the report file
+    kRead,          // reading bytes at a position
+    kSize,          // asking a file's size
+    kWrite,         // writing the report file
+    kClose,         // closing a file
+    kChangeFolder,  // making a folder the current one
+};
+
 class IoError : public std::runtime_error {
   public:
-    explicit IoError(int code);
+    explicit IoError(int code, const std::string& path = {},
+                     IoOperation operation = IoOperation::kNone);
 
     int code() const noexcept { return code_; }
+    // The file (or folder) as it was given to the failed call; empty when not known.
+    const std::string& path() const noexcept;
+    IoOperation operation() const noexcept { return operation_; }
+
+    // The last part of path() ("jockey.MAP") and what comes before it ("/x/Data/", with its
+    // separator). A path without a separator is all file name; an empty path gives two empty
+    // strings.
+    std::string file_name() const;
+    std::string folder() const;
+
+    // "open", "create", "read", "size", "write", "close", "change folder"; empty for kNone.
+    static const char* OperationName(IoOperation operation);
 
     // "File not found", "Invalid filename", …, otherwise "I/O error %d".
     static std::string MessageFor(int code);
 
     // Maps an errno value of a failed call on `path` to the error's code. ENOENT is told apart
     // by whether the folder holding `path` exists ("Invalid filename" when it does not).
-    static IoError FromErrno(int errnoValue, const std::string& path);
+    static IoError FromErrno(int errnoValue, const std::string& path,
+                             IoOperation operation = IoOperation::kNone);
 
   private:
     int code_;
+    IoOperation operation_;
+    // Shared, so that copying the error (as throwing does) cannot fail.
+    std::shared_ptr<const std::string> path_;
 };
 
 }  // namespace stalvo

@@ -30,7 +30,7 @@ constexpr int kBinary = 0;
 ReportFile::ReportFile(const std::string& path) : path_(path) {
     fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | kNoInherit | kBinary, 0644);
     if (fd_ < 0) {
-        throw IoError::FromErrno(errno, path_);
+        throw IoError::FromErrno(errno, path_, IoOperation::kCreate);
     }
 }
 
@@ -48,7 +48,7 @@ ReportFile::~ReportFile() {
 
 void ReportFile::Write(std::string_view bytes) {
     if (fd_ < 0) {
-        throw IoError(io_code::kFileNotOpen);
+        throw IoError(io_code::kFileNotOpen, path_, IoOperation::kWrite);
     }
     while (!bytes.empty()) {
         const std::size_t taken = std::min(bytes.size(), kBufferSize - buffered_);
@@ -70,11 +70,11 @@ void ReportFile::Flush() {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError::FromErrno(errno, path_);
+            throw IoError::FromErrno(errno, path_, IoOperation::kWrite);
         }
         if (written == 0) {
             // Nothing taken and no error: the disk is full.
-            throw IoError::FromErrno(ENOSPC, path_);
+            throw IoError::FromErrno(ENOSPC, path_, IoOperation::kWrite);
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
@@ -94,7 +94,7 @@ void ReportFile::Close() {
     }
     fd_ = -1;
     if (::close(fd) != 0) {
-        throw IoError::FromErrno(errno, path_);
+        throw IoError::FromErrno(errno, path_, IoOperation::kClose);
     }
 }
 

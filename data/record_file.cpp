@@ -35,7 +35,7 @@ void RecordFile::Open(const std::string& path, std::size_t recordSize) {
     // nothing for a regular file.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        throw IoError::FromErrno(errno, path);
+        throw IoError::FromErrno(errno, path, IoOperation::kOpen);
     }
     fd_ = fd;
     recordSize_ = recordSize;
@@ -51,7 +51,7 @@ void RecordFile::Close() {
     fd_ = -1;
     // On Linux the descriptor is released even when close reports EINTR.
     if (::close(fd) != 0 && errno != EINTR) {
-        throw IoError::FromErrno(errno, path_);
+        throw IoError::FromErrno(errno, path_, IoOperation::kClose);
     }
 }
 
@@ -68,15 +68,15 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
         readLog_->push_back(n);
     }
     if (fd_ < 0) {
-        throw IoError(io_code::kFileNotOpen);
+        throw IoError(io_code::kFileNotOpen, path_, IoOperation::kRead);
     }
     if (n < 0) {
-        throw IoError(io_code::kNegativePosition);
+        throw IoError(io_code::kNegativePosition, path_, IoOperation::kRead);
     }
     CheckRange(into.size(), 0, recordSize_);
     const auto size = static_cast<std::int64_t>(recordSize_);
     if (size > 0 && n > std::numeric_limits<off_t>::max() / size - 1) {
-        throw IoError(io_code::kReadBeyondEnd);
+        throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
     }
     const off_t start = static_cast<off_t>(n * size);
     std::size_t done = 0;
@@ -87,10 +87,10 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError::FromErrno(errno, path_);
+            throw IoError::FromErrno(errno, path_, IoOperation::kRead);
         }
         if (got == 0) {
-            throw IoError(io_code::kReadBeyondEnd);
+            throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
         }
         done += static_cast<std::size_t>(got);
     }
@@ -98,11 +98,11 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
 
 std::int64_t RecordFile::RecordCount() const {
     if (fd_ < 0) {
-        throw IoError(io_code::kFileNotOpen);
+        throw IoError(io_code::kFileNotOpen, path_, IoOperation::kSize);
     }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
-        throw IoError::FromErrno(errno, path_);
+        throw IoError::FromErrno(errno, path_, IoOperation::kSize);
     }
     if (recordSize_ == 0 || info.st_size <= 0) {
         return 0;

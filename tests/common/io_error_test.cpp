@@ -58,10 +58,40 @@ TEST(IoError, FromErrno) {
         {EIO, inFolder, EIO},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IoError::FromErrno(c.errnoValue, c.path).code(), c.code)
-            << c.errnoValue << " " << c.path;
+        const IoError error = IoError::FromErrno(c.errnoValue, c.path, IoOperation::kOpen);
+        EXPECT_EQ(error.code(), c.code) << c.errnoValue << " " << c.path;
+        EXPECT_EQ(error.path(), c.path);
+        EXPECT_EQ(error.operation(), IoOperation::kOpen);
     }
     fs::remove_all(folder);
+}
+
+// The file travels beside the message: what() stays the runtime's text alone.
+TEST(IoError, KeepsTheFileOutsideTheMessage) {
+    const struct {
+        std::string path;
+        const char* fileName;
+        const char* folder;
+    } cases[] = {
+        {"/x/Data/jockey.MAP", "jockey.MAP", "/x/Data/"},
+        {"jockey.MAP", "jockey.MAP", ""},
+        {"/x/Data/", "", "/x/Data/"},
+        {"/CHART.IDX", "CHART.IDX", "/"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        const IoError error(io_code::kFileNotFound, c.path, IoOperation::kRead);
+        EXPECT_STREQ(error.what(), "File not found");
+        EXPECT_EQ(error.path(), c.path);
+        EXPECT_EQ(error.file_name(), c.fileName) << c.path;
+        EXPECT_EQ(error.folder(), c.folder) << c.path;
+        EXPECT_EQ(error.operation(), IoOperation::kRead);
+        const IoError copy = error;  // as a throw copies it
+        EXPECT_EQ(copy.path(), c.path);
+    }
+    EXPECT_EQ(IoError(io_code::kReadBeyondEnd).operation(), IoOperation::kNone);
+    EXPECT_STREQ(IoError::OperationName(IoOperation::kWrite), "write");
+    EXPECT_STREQ(IoError::OperationName(IoOperation::kNone), "");
 }
 
 }  // namespace

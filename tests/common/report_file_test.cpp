@@ -84,6 +84,8 @@ TEST_F(ReportFileTest, FailuresRaiseIoError) {
             ADD_FAILURE() << "opened " << c.path;
         } catch (const IoError& error) {
             EXPECT_EQ(error.code(), c.code) << c.path;
+            EXPECT_EQ(error.path(), c.path);
+            EXPECT_EQ(error.operation(), IoOperation::kCreate);
         }
     }
 }
@@ -96,6 +98,8 @@ TEST_F(ReportFileTest, WriteAfterCloseFails) {
         ADD_FAILURE() << "wrote to a closed file";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), io_code::kFileNotOpen);
+        EXPECT_EQ(error.path(), path_);
+        EXPECT_EQ(error.operation(), IoOperation::kWrite);
     }
 }
 

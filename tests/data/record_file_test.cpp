@@ -20,13 +20,15 @@ using testing::WriteBytes;
 struct Failure {
     int code = 0;
     std::string message;
+    std::string path;
+    IoOperation operation = IoOperation::kNone;
 };
 
 Failure FailureOf(const std::function<void()>& call) {
     try {
         call();
     } catch (const IoError& error) {
-        return Failure{error.code(), error.what()};
+        return Failure{error.code(), error.what(), error.path(), error.operation()};
     }
     return Failure{};
 }
@@ -50,59 +52,64 @@ TEST(RecordFileTest, EveryErrorMessageArisesForReal) {
         std::function<void(RecordFile&)> call;
         int code;
         const char* message;
+        std::string path;  // the file the error names
+        IoOperation operation;
     };
+    const std::string two = folder.File("TWO.IDX");
     const Case cases[] = {
         {"missing file", [&](RecordFile& f) { f.Open(folder.File("NONE.IDX"), 8); }, 2,
-         "File not found"},
+         "File not found", folder.File("NONE.IDX"), IoOperation::kOpen},
         {"missing folder", [&](RecordFile& f) { f.Open(folder.path() + "Gone/CHART.IDX", 8); }, 3,
-         "Invalid filename"},
+         "Invalid filename", folder.path() + "Gone/CHART.IDX", IoOperation::kOpen},
         {"zero-byte file, header read",
          [&](RecordFile& f) {
              f.Open(folder.File("EMPTY.IDX"), 8);
              Record<8> r{};
              f.Read(0, r);
          },
-         100, "Read beyond end of file"},
+         100, "Read beyond end of file", folder.File("EMPTY.IDX"), IoOperation::kRead},
         {"one past the last record",
          [&](RecordFile& f) {
              f.Open(folder.File("TWO.IDX"), 8);
              Record<8> r{};
              f.Read(2, r);
          },
-         100, "Read beyond end of file"},
+         100, "Read beyond end of file", two, IoOperation::kRead},
         {"far past the end",
          [&](RecordFile& f) {
              f.Open(folder.File("TWO.IDX"), 8);
              Record<8> r{};
              f.Read(std::int64_t{1} << 62, r);
          },
-         100, "Read beyond end of file"},
+         100, "Read beyond end of file", two, IoOperation::kRead},
         {"short last record",
          [&](RecordFile& f) {
              f.Open(folder.File("HALF.IDX"), 8);
              Record<8> r{};
              f.Read(1, r);
          },
-         100, "Read beyond end of file"},
+         100, "Read beyond end of file", folder.File("HALF.IDX"), IoOperation::kRead},
         {"negative record position",
          [&](RecordFile& f) {
              f.Open(folder.File("TWO.IDX"), 8);
              Record<8> r{};
              f.Read(-1, r);
          },
-         131, "I/O error 131"},
+         131, "I/O error 131", two, IoOperation::kRead},
         {"file not open",
          [&](RecordFile& f) {
              Record<8> r{};
              f.Read(0, r);
          },
-         103, "I/O error 103"},
+         103, "I/O error 103", "", IoOperation::kRead},
     };
     for (const Case& c : cases) {
         RecordFile file;
         const Failure failure = FailureOf([&] { c.call(file); });
         EXPECT_EQ(failure.code, c.code) << c.what;
         EXPECT_EQ(failure.message, c.message) << c.what;
+        EXPECT_EQ(failure.path, c.path) << c.what;
+        EXPECT_EQ(failure.operation, c.operation) << c.what;
     }
 }
 

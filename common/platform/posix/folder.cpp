@@ -9,7 +9,8 @@ namespace stalvo::platform {
 
 void ChangeFolder(const std::string& folder) {
     if (folder.empty() || ::chdir(folder.c_str()) != 0) {
-        throw IoError::FromErrno(folder.empty() ? ENOENT : errno, folder);
+        throw IoError::FromErrno(folder.empty() ? ENOENT : errno, folder,
+                                 IoOperation::kChangeFolder);
     }
 }
 

@@ -27,11 +27,11 @@ std::string OwnPath() {
 
 void ChangeFolder(const std::string& folder) {
     if (folder.empty()) {
-        throw IoError(io_code::kInvalidFilename);
+        throw IoError(io_code::kInvalidFilename, folder, IoOperation::kChangeFolder);
     }
     if (!::SetCurrentDirectoryA(folder.c_str())) {
         // The system's codes are the runtime's: 2 file not found, 3 path not found, 5 denied.
-        throw IoError(static_cast<int>(::GetLastError()));
+        throw IoError(static_cast<int>(::GetLastError()), folder, IoOperation::kChangeFolder);
     }
 }
 
