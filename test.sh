@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows layer under Wine and short
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows builds under Wine and short
 # fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,7 +28,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build/asan && ctest --output-on-failure -j "$jobs" --timeout 900)
 
 if [ -x scripts/wine-test.sh ]; then
-  echo "== Windows platform layer under Wine"
+  echo "== Windows builds and their tests under Wine"
   scripts/wine-test.sh
 fi
 

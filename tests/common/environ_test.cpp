@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/portable.h"
+
 namespace stalvo {
 namespace {
 
@@ -99,13 +101,13 @@ TEST(ReadEnvironS, ProfileFallsBackToHome) {
 #endif
 
 TEST(Environment, IsReadOnceAndKept) {
-    ::setenv("USERPROFILE", "/first/profile", 1);
-    ::setenv("USERNAME", "ann", 1);
+    test::SetEnvironmentValue("USERPROFILE", "/first/profile");
+    test::SetEnvironmentValue("USERNAME", "ann");
     const EnvironS& first = Environment();
     EXPECT_EQ(first.UserProfile, "/first/profile");
     EXPECT_EQ(first.UserName, "ann");
-    ::setenv("USERPROFILE", "/somewhere/else", 1);
-    ::unsetenv("USERNAME");
+    test::SetEnvironmentValue("USERPROFILE", "/somewhere/else");
+    test::SetEnvironmentValue("USERNAME", std::nullopt);
     EXPECT_EQ(&Environment(), &first);
     EXPECT_EQ(Environment().UserProfile, "/first/profile");
     EXPECT_EQ(Environment().UserName, "ann");
@@ -114,7 +116,12 @@ TEST(Environment, IsReadOnceAndKept) {
 TEST(Wow64, FlagIsFixedAndMatchesTheBuild) {
     EXPECT_EQ(IsWin64(), QueryWow64());
     EXPECT_EQ(IsWin64(), IsWin64());
-#ifndef _WIN32
+#ifdef _WIN32
+    // The run under Wine says which Windows it is (a 64-bit or a 32-bit prefix).
+    if (const char* expected = std::getenv("STALVO_EXPECT_WIN64")) {
+        EXPECT_EQ(IsWin64(), std::string(expected) == "1");
+    }
+#else
     EXPECT_EQ(IsWin64(), sizeof(void*) == 8);
 #endif
 }

@@ -2,9 +2,6 @@
 // one test, and waiting on a condition with a deadline.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,18 +13,13 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/portable.h"
+
 namespace stalvo::test {
 
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "stalvo-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        path_ = pattern;
-    }
+    TempFolder() : path_(MakeFreshTempFolder("stalvo-test-")) {}
     ~TempFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);
@@ -63,11 +55,7 @@ class ScopedEnvironment {
 
   private:
     static void Apply(const std::string& name, const std::optional<std::string>& value) {
-        if (value) {
-            ::setenv(name.c_str(), value->c_str(), 1);
-        } else {
-            ::unsetenv(name.c_str());
-        }
+        SetEnvironmentValue(name, value);
     }
     std::map<std::string, std::optional<std::string>> saved_;
 };

@@ -4,9 +4,6 @@
 // those cannot hide itself in both the fixture and the reader.
 #pragma once
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/portable.h"
+
 namespace stalvo::testing {
 
 using ByteVec = std::vector<std::uint8_t>;
@@ -25,13 +24,7 @@ using ByteVec = std::vector<std::uint8_t>;
 // A fresh folder under the temp folder, removed with everything in it at the end of the test.
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "stalvo-data-XXXXXX");
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-    }
+    TempFolder() : root_(test::MakeFreshTempFolder("stalvo-data-")) {}
     ~TempFolder() {
         std::error_code ignored;
         // Permissions a test took away must not stop the clean-up.
@@ -360,8 +353,6 @@ inline std::size_t OpenDescriptorCount() {
     return count;
 }
 
-inline bool RunningAsRoot() {
-    return ::geteuid() == 0;
-}
+using test::RunningAsRoot;
 
 }  // namespace stalvo::testing

@@ -4,7 +4,29 @@
 #include <cstdlib>
 #include <new>
 
+#ifdef _WIN32
+#include <malloc.h>
+#endif
+
 namespace {
+
+// The C runtime of Windows has no aligned_alloc: its aligned blocks come from _aligned_malloc
+// and go back through _aligned_free.
+void* AlignedAlloc(std::size_t align, std::size_t size) {
+#ifdef _WIN32
+    return ::_aligned_malloc(size, align);
+#else
+    return std::aligned_alloc(align, size);
+#endif
+}
+
+void AlignedFree(void* p) {
+#ifdef _WIN32
+    ::_aligned_free(p);
+#else
+    std::free(p);
+#endif
+}
 
 std::atomic<std::uint64_t> allocations{0};
 
@@ -31,7 +53,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + align - 1) / align * align;
     for (;;) {
-        if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded)) {
+        if (void* p = AlignedAlloc(align, rounded == 0 ? align : rounded)) {
             return p;
         }
         std::new_handler handler = std::get_new_handler();
@@ -92,14 +114,14 @@ void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
+    AlignedFree(p);
 }
 void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
+    AlignedFree(p);
 }
 void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    AlignedFree(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
+    AlignedFree(p);
 }

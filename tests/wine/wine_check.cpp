@@ -1,11 +1,14 @@
 // Checks of the Windows platform layer, run under Wine by scripts/wine-test.sh.
 //
 //   wine_check.exe run FOLDER      runs the checks in FOLDER (a folder of their own), prints
-//                                  "N passed, N failed" and ends with 1 when one failed
+//                                  "N passed, N failed" and ends with 1 when one failed; a
+//                                  32-bit build expects 64-bit Windows when STALVO_EXPECT_WIN64
+//                                  is 1 and 32-bit Windows when it is 0
 //   wine_check.exe hold NAME MS    takes the lock NAME, signals, holds it MS ms, ends
 //   wine_check.exe abandon NAME    takes the lock NAME and ends without releasing it
-//   wine_check.exe (anything else) stands in for the viewer: appends its folder and arguments
-//                                  to the file named by STALVO_STANDIN_RECORD
+//   wine_check.exe (anything else) stands in for the viewer or the legacy program: appends its
+//                                  file name, folder and arguments to the file named by
+//                                  STALVO_STANDIN_RECORD
 #include <windows.h>
 
 #include <objidl.h>
@@ -195,7 +198,16 @@ void CheckEnvironment() {
     CheckEqual(EnvironmentValue("STALVO_CHECK_300").value_or("?"), longer,
                "a longer value comes back whole for the caller to judge");
     Check(!Environment().UserProfile.empty(), "USERPROFILE is read");
+#ifdef _WIN64
     Check(platform::QueryWow64() && IsWin64(), "a 64-bit build says 64-bit Windows");
+#else
+    const auto expected = EnvironmentValue("STALVO_EXPECT_WIN64");
+    Check(expected == "1" || expected == "0", "STALVO_EXPECT_WIN64 says which Windows this is");
+    const bool win64 = expected == "1";
+    Check(platform::QueryWow64() == win64 && IsWin64() == win64,
+          std::string("a 32-bit build says ") +
+              (win64 ? "64-bit Windows (WoW64)" : "32-bit Windows"));
+#endif
 }
 
 void CheckFolders(const std::string& work) {
@@ -310,17 +322,19 @@ void CheckStartAndLauncher(const std::string& work) {
     }
     Check(::CopyFileA(OwnPath().c_str(), (install + "\\Exec\\Stalvo32.EXE").c_str(), FALSE) != 0,
           "the stand-in viewer is in place");
+    Check(::CopyFileA(OwnPath().c_str(), (install + "\\Code\\Ombrix.EXE").c_str(), FALSE) != 0,
+          "the stand-in legacy program is in place");
     const std::string record = work + "\\record.txt";
     ::SetEnvironmentVariableA("STALVO_STANDIN_RECORD", record.c_str());
 
     ChangeFolder(install);
     Check(StartProgram("Exec\\Missing.EXE", "", "", kShowNormal) <= 32, "a missing file fails");
     Check(StartProgram("Exec\\Stalvo32.EXE", "one two", "", kShowNormal) > 32, "start");
-    Check(WaitFor([&] { return RecordLines(record).size() >= 2; }), "the started program ran");
+    Check(WaitFor([&] { return RecordLines(record).size() >= 3; }), "the started program ran");
     const auto started = RecordLines(record);
-    if (started.size() >= 2) {
-        CheckEqual(started[0], install, "it runs in the current folder");
-        CheckEqual(started[1], "one|two", "with the parameters");
+    if (started.size() >= 3) {
+        CheckEqual(started[1], install, "it runs in the current folder");
+        CheckEqual(started[2], "one|two", "with the parameters");
     }
     ::DeleteFileA(record.c_str());
 
@@ -341,12 +355,15 @@ void CheckStartAndLauncher(const std::string& work) {
                install + "\\Exec\\Stalvo32.EXE", "viewer shortcut");
     ChangeFolder(work);
     Check(form.Timer1Timer() == launcher::MainFormLogic::Tick::kRunOn, "the start tick");
-    Check(WaitFor([&] { return RecordLines(record).size() >= 2; }),
-          "the launcher started the viewer");
+    // 64-bit Windows starts the viewer, 32-bit Windows the legacy program.
+    const std::string program = IsWin64() ? "Stalvo32.EXE" : "Ombrix.EXE";
+    Check(WaitFor([&] { return RecordLines(record).size() >= 3; }),
+          "the launcher started " + program);
     const auto viewer = RecordLines(record);
-    if (viewer.size() >= 2) {
-        CheckEqual(viewer[0], install, "the viewer runs in the install folder");
-        CheckEqual(viewer[1], "", "the viewer gets no arguments");
+    if (viewer.size() >= 3) {
+        CheckEqual(viewer[0], program, "the launcher's choice of program");
+        CheckEqual(viewer[1], install, "it runs in the install folder");
+        CheckEqual(viewer[2], "", "it gets no arguments");
     }
     Check(form.Timer1Timer() == launcher::MainFormLogic::Tick::kEnd, "the next tick ends");
     CheckEqual(launcher::DeriveViewerPath("C:\\Users\\ann\\Stalvo16.old\\Stalvo16.EXE"),
@@ -394,8 +411,11 @@ int StandIn(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         arguments += (i > 1 ? "|" : "") + std::string(argv[i]);
     }
-    std::ofstream(*record, std::ios::binary | std::ios::app) << CurrentFolder() << "\n"
-                                                             << arguments << "\n";
+    const std::string own = OwnPath();
+    std::ofstream(*record, std::ios::binary | std::ios::app)
+        << own.substr(own.find_last_of('\\') + 1) << "\n"
+        << CurrentFolder() << "\n"
+        << arguments << "\n";
     return 0;
 }
 
