@@ -23,9 +23,9 @@ unsigned char UpperChar(char c) {
     return u >= 'a' && u <= 'z' ? static_cast<unsigned char>(u - 'a' + 'A') : u;
 }
 
-// The decoded name of a horse record, cut to the first L characters, against the upper-cased
-// key of L characters: by unsigned character code, a prefix being the lower.
-ProbeOrder CompareRecordName(Bytes record, const std::string& name) {
+}  // namespace
+
+ProbeOrder CompareHorseName(Bytes record, std::string_view name) {
     const std::size_t length = name.size();
     const std::size_t common = std::min(length, kHorseNameLength);
     for (std::size_t i = 0; i < common; ++i) {
@@ -37,8 +37,6 @@ ProbeOrder CompareRecordName(Bytes record, const std::string& name) {
     }
     return common < length ? ProbeOrder::kBelow : ProbeOrder::kMatch;
 }
-
-}  // namespace
 
 void Horses::OpenHorseFiles(const std::string& folder) {
     const std::string cut = CutFolder(folder);
@@ -79,7 +77,7 @@ void Horses::ReadHorseMap(std::int64_t n, MutableBytes buffer) {
 std::int32_t Horses::FindHorse(const std::string& name) {
     const auto probe = [&](std::int64_t m) {
         index_.Read(m, horseRecord_);
-        return CompareRecordName(horseRecord_, name);
+        return CompareHorseName(horseRecord_, name);
     };
     const RunOutcome first =
         SearchRunOf(kHorseSearchStart, FirstRun(n1_, EmptyRun::kLoAboveHi), probe);

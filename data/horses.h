@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "common/bytes.h"
 #include "data/record_file.h"
+#include "data/two_run_search.h"
 
 namespace stalvo {
 
@@ -14,6 +16,11 @@ inline constexpr std::size_t kHorseRecordSize = 32;
 inline constexpr std::size_t kHorseMapRecordSize = 4;
 inline constexpr std::size_t kHorseNameLength = 24;
 inline constexpr std::int64_t kHorseSearchReach = 524287;
+
+// How the decoded name of a HORSE.IDX record, cut to the length of `name`, stands against
+// `name` with its letters upper-cased: by unsigned character code, a prefix being the lower.
+// kMatch means the record's name begins with `name` (for a 24-character name: equals it).
+ProbeOrder CompareHorseName(Bytes record, std::string_view name);
 
 class Horses {
   public:

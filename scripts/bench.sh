@@ -74,6 +74,14 @@ for n in "${sizes[@]}"; do
     --benchmark_out="$results/core-$n.json" --benchmark_out_format=json
 done
 
+echo "== the suggestions under the name box"
+for n in "${sizes[@]}"; do
+  "$build/bench/stalvo_bench_completion" --data="$data/h$n/Data" \
+    --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$results/completion-$n.json" --benchmark_out_format=json
+done
+
 if [ -x "$build/bench/stalvo_bench_viewer" ]; then
   echo "== the viewer, offscreen"
   for n in "${sizes[@]}"; do

@@ -1,0 +1,154 @@
+// Names on file from their first letters: both runs merged, a short walk, no scan.
+#include "data/name_completion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+
+#include "data_fixture.h"
+#include "tests/support/alloc_count.h"
+
+namespace stalvo {
+namespace {
+
+using testing::Horse;
+using testing::TempFolder;
+
+std::vector<Horse> SortedHorses(std::vector<std::string> names) {
+    for (auto& name : names) {
+        name.resize(24, ' ');
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<Horse> horses;
+    for (const auto& name : names) {
+        horses.push_back(Horse{name});
+    }
+    return horses;
+}
+
+struct CompletionFolder {
+    TempFolder folder;
+    Horses horses;
+    std::vector<std::int64_t> log;
+
+    CompletionFolder(const std::vector<std::string>& first,
+                     const std::vector<std::string>& second = {}) {
+        testing::WriteHorses(folder.path(), SortedHorses(first), SortedHorses(second));
+        horses.OpenHorseFiles(folder.path());
+        horses.index_file().set_read_log(&log);
+    }
+    std::vector<std::string> Complete(const std::string& typed) {
+        log.clear();
+        NameCompletions found;
+        CompleteHorseNames(horses, typed, found);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            names.emplace_back(found[i]);
+        }
+        return names;
+    }
+};
+
+using Names = std::vector<std::string>;
+
+TEST(CompleteHorseNamesTest, Cases) {
+    CompletionFolder set({"ALPHA", "BRAVADO", "BRAVO", "CHARLIE", "MISS O'MALLEY", "SILVER",
+                          "SILVER DAWN", "SILVERADO", "ZULU"},
+                         {"AARDVARK", "BRAVE", "BRAVO", "SILVER-TIP", "ZZ TOP"});
+    struct Case {
+        const char* what;
+        std::string typed;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"both runs merged in order, a name in both once", "BRAV", {"BRAVADO", "BRAVE", "BRAVO"}},
+        {"letters are taken in upper case", "brav", {"BRAVADO", "BRAVE", "BRAVO"}},
+        {"a blank is a letter like the others", "SILVER ", {"SILVER", "SILVER DAWN"}},
+        {"punctuation sorts below the letters",
+         "SILVER",
+         {"SILVER", "SILVER DAWN", "SILVER-TIP", "SILVERADO"}},
+        {"the apostrophe", "MISS O'", {"MISS O'MALLEY"}},
+        {"before every name", "AA", {"AARDVARK"}},
+        {"after every name of the first run", "ZZ", {"ZZ TOP"}},
+        {"nothing begins with it", "BRAVX", {}},
+        {"a whole name", "CHARLIE", {"CHARLIE"}},
+        {"past 24 characters the text is cut", "CHARLIE                  X", {"CHARLIE"}},
+        {"an empty box", "", {}},
+        {"a character outside the packed code", "BRAV,", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.Complete(c.typed), c.expected) << c.what;
+    }
+}
+
+TEST(CompleteHorseNamesTest, TenAtMostTheFirstInOrder) {
+    Names first;
+    Names second;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        (c % 2 == 0 ? first : second).push_back(std::string("B") + c);
+    }
+    CompletionFolder set(first, second);
+    EXPECT_EQ(set.Complete("B"),
+              (Names{"BA", "BB", "BC", "BD", "BE", "BF", "BG", "BH", "BI", "BJ"}));
+    EXPECT_EQ(set.Complete("BT"), (Names{"BT"}));
+}
+
+// Many random names in two runs against a plain sorted list of them all; every search reads
+// at most 19 probes and 11 walked records per run, and allocates nothing.
+TEST(CompleteHorseNamesTest, AgreesWithASortedListAndReadsOnlyAPathAndAWalk) {
+    std::mt19937 random(15);
+    const std::string letters = "ABC -'";
+    auto randomName = [&] {
+        std::string name(1 + random() % 6, 'A');
+        for (char& c : name) {
+            c = letters[random() % letters.size()];
+        }
+        name[0] = letters[random() % 3];
+        return name.substr(0, name.find_last_not_of(' ') + 1);
+    };
+    std::set<std::string> firstSet;
+    std::set<std::string> secondSet;
+    for (int i = 0; i < 1500; ++i) {
+        (i % 3 == 0 ? secondSet : firstSet).insert(randomName());
+    }
+    CompletionFolder set(Names(firstSet.begin(), firstSet.end()),
+                         Names(secondSet.begin(), secondSet.end()));
+    std::set<std::string> all;
+    for (const auto& names : {firstSet, secondSet}) {
+        for (std::string name : names) {
+            name.resize(24, ' ');
+            all.insert(name);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        std::string typed = randomName().substr(0, 1 + random() % 3);
+        Names expected;
+        for (auto it = all.lower_bound(typed);
+             it != all.end() && expected.size() < 10 && it->compare(0, typed.size(), typed) == 0;
+             ++it) {
+            expected.push_back(it->substr(0, it->find_last_not_of(' ') + 1));
+        }
+        ASSERT_EQ(set.Complete(typed), expected) << '"' << typed << '"';
+        EXPECT_LE(set.log.size(), 2u * (19 + 11)) << '"' << typed << '"';
+    }
+    set.horses.index_file().set_read_log(nullptr);
+    NameCompletions found;
+    const auto before = testing_support::AllocationCount();
+    CompleteHorseNames(set.horses, "AB", found);
+    EXPECT_EQ(testing_support::AllocationCount(), before);
+}
+
+TEST(CompleteHorseNamesTest, LeavesTheHorseRecordBufferAndAClosedPairAlone) {
+    CompletionFolder set({"ALPHA", "BRAVO"});
+    ASSERT_GT(set.horses.FindHorse("ALPHA                   "), 0);
+    const auto buffer = set.horses.horse_record_buffer();
+    EXPECT_EQ(set.Complete("B"), (Names{"BRAVO"}));
+    EXPECT_EQ(set.horses.horse_record_buffer(), buffer);
+    set.horses.CloseHorseFiles();
+    EXPECT_EQ(set.Complete("B"), Names{});
+}
+
+}  // namespace
+}  // namespace stalvo
