@@ -1,0 +1,82 @@
+#include "common/platform/small_file.h"
+
+#include <windows.h>
+
+namespace stalvo::platform {
+
+namespace {
+
+// A handle closed on every way out.
+class Handle {
+  public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return handle_; }
+    bool Close() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle != INVALID_HANDLE_VALUE && ::CloseHandle(handle) != 0;
+    }
+
+  private:
+    HANDLE handle_;
+};
+
+}  // namespace
+
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit) {
+    Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::string bytes(limit, '\0');
+    std::size_t got = 0;
+    while (got < limit) {
+        DWORD n = 0;
+        const DWORD want = static_cast<DWORD>(limit - got);
+        if (!::ReadFile(file.get(), bytes.data() + got, want, &n, nullptr)) {
+            return std::nullopt;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += n;
+    }
+    bytes.resize(got);
+    return bytes;
+}
+
+bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
+    const std::string fresh = path + ".new";
+    Handle file(::CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool whole = true;
+    while (whole && !bytes.empty()) {
+        DWORD written = 0;
+        whole = ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                            nullptr) &&
+                written > 0;
+        bytes.remove_prefix(written);
+    }
+    whole = whole && ::FlushFileBuffers(file.get());
+    // Closed before the rename or the clean-up, which an open handle would refuse.
+    whole = file.Close() && whole;
+    if (!whole || !::MoveFileExA(fresh.c_str(), path.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileA(fresh.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace stalvo::platform
