@@ -29,13 +29,14 @@ inline constexpr std::size_t kEntryHalf = 32;  // race-entry offset of the entry
 
 class RaceTable {
   public:
-    std::array<RaceEntry, kRaceTableSlots> slots{};
+    // Not named `slots`: the windows' toolkit takes that word for a macro of its own.
+    std::array<RaceEntry, kRaceTableSlots> entries{};
 
-    RaceEntry& Slot(std::size_t i) { return slots.at(i); }
-    const RaceEntry& Slot(std::size_t i) const { return slots.at(i); }
+    RaceEntry& Slot(std::size_t i) { return entries.at(i); }
+    const RaceEntry& Slot(std::size_t i) const { return entries.at(i); }
     // A slot whose first four bytes are zero ends the table for its readers.
     bool SlotEnds(std::size_t i) const;
-    void Clear() { slots = {}; }
+    void Clear() { entries = {}; }
 };
 
 // Horse summary fields.

@@ -62,7 +62,7 @@ void BlockSeeds(const datatool::Source& source, const fuzz::DataSetInput& files,
         std::string seed;
         seed.push_back(static_cast<char>(today & 0xFF));
         seed.push_back(static_cast<char>(today >> 8));
-        for (const auto& slot : run.Table.slots) {
+        for (const auto& slot : run.Table.entries) {
             seed.append(reinterpret_cast<const char*>(slot.data()), slot.size());
         }
         seed += pool;

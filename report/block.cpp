@@ -215,9 +215,7 @@ unsigned AppendRaceLine(ShortText& text, const RaceEntry& entry, const FigurePar
     AppendMargin(text, Byte(entry, kEntryMargin));
     text.Append(' ');
 
-    const int figure = FigureScale(BiasedValue(Byte(entry, kEntryRunnerValue4)) +
-                                   BiasedValue(Byte(entry, kRaceValue1Offset)));
-    AppendFigureBox(text, figure, par, course, distance);
+    AppendFigureBox(text, RaceFigure(entry), par, course, distance);
 
     const auto jockeyCode =
         static_cast<std::uint16_t>(LittleEndian16(entry, kEntryJockeyWord) & 0x3FFFu);
@@ -292,6 +290,16 @@ std::string_view FilePersonNames::TrainerTextInto(std::uint16_t code, PersonText
     return {buffer.data(), buffer.size()};
 }
 
+int RaceFigure(const RaceEntry& entry) {
+    return FigureScale(BiasedValue(Byte(entry, kEntryRunnerValue4)) +
+                       BiasedValue(Byte(entry, kRaceValue1Offset)));
+}
+
+bool RaceHasFigure(const RaceEntry& entry) {
+    return BiasedValue(Byte(entry, kEntryRunnerValue4)) != kNoValue &&
+           BiasedValue(Byte(entry, kRaceValue1Offset)) != kNoValue;
+}
+
 std::string UnknownPersonText() {
     return std::string(kPersonTextLength, '\x7F');
 }
@@ -353,8 +361,8 @@ void WriteLayoffLines(unsigned dayCount, std::uint8_t& lineCount, TextOut& out) 
     }
 }
 
-void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
-                               const BlockContext& context) {
+std::uint16_t WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
+                                        const BlockContext& context) {
     TextOut& out = context.out;
     out.Write(kLineEnd);
     const FigurePar par = ComputeFigurePar(table);
@@ -370,6 +378,7 @@ void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
 
     // The table has room for 15 races whatever limit a caller passes.
     const std::size_t lastSlot = std::min<std::size_t>(limit, kRaceTableSlots - 1);
+    std::uint16_t raceLines = 0;
     for (std::size_t k = 1; k <= lastSlot && !table.SlotEnds(k); ++k) {
         const RaceEntry& entry = table.Slot(k);
         const auto trainer =
@@ -386,6 +395,7 @@ void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
         line.Clear();
         const unsigned raceDays = AppendRaceLine(line, entry, par, context.names);
         WriteLine(out, line);
+        ++raceLines;
         if (++lineCount >= kBlockLineLimit) {
             break;
         }
@@ -399,6 +409,7 @@ void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
     line.Clear();
     AppendClosingLine(line);
     WriteLine(out, line);
+    return raceLines;
 }
 
 }  // namespace stalvo

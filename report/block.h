@@ -78,9 +78,10 @@ struct BlockContext {
 // Appends the block for slot 0 (the horse) and slots 1 … limit (its races, newest first, up to
 // the first slot that starts with four zero bytes). Every line ends with CR LF. Each line is
 // built in place and handed to the output whole; with names that fill a buffer themselves
-// (FilePersonNames) the block allocates nothing.
-void WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
-                               const BlockContext& context);
+// (FilePersonNames) the block allocates nothing. Gives back how many race lines it wrote: those
+// of slots 1 … n, fewer than the table holds when the line limit stops the block.
+std::uint16_t WritePastPerformanceBlock(const RaceTable& table, std::uint16_t limit,
+                                        const BlockContext& context);
 
 // One layoff line for each 30 days of `dayCount`, at most 3, none once `lineCount` has reached
 // the line limit; adds 1 to `lineCount` for each line written.
@@ -99,6 +100,12 @@ BlockLine RaceLine(const RaceEntry& entry, const FigurePar& par, PersonNames& na
 std::string TrainerLine(std::uint16_t trainerCode, PersonNames& names);
 std::string LayoffLine();
 std::string ClosingLine();
+
+// The performance figure of a race entry, 0 … 60: runner value 4 and race value 1 summed and
+// scaled. A value that is missing enters the sum as 255, as the race line prints it.
+int RaceFigure(const RaceEntry& entry);
+// False when runner value 4 or race value 1 is missing: the figure printed is then no measure.
+bool RaceHasFigure(const RaceEntry& entry);
 
 // Furlongs to the nearest tenth, an exact half rounding up, right-aligned in 4 columns.
 std::string FurlongText(std::uint16_t yards);

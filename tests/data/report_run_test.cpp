@@ -9,7 +9,7 @@ namespace {
 
 TEST(RaceTable, SixteenSlotsOfSixtyFourZeroBytes) {
     RaceTable table;
-    EXPECT_EQ(sizeof(table.slots), 1024u);
+    EXPECT_EQ(sizeof(table.entries), 1024u);
     for (std::size_t i = 0; i < kRaceTableSlots; ++i) {
         EXPECT_TRUE(table.SlotEnds(i)) << i;
         for (std::uint8_t b : table.Slot(i)) {

@@ -28,11 +28,16 @@ DayNumber Day(int year, int month, int day) {
                            static_cast<std::uint16_t>(day));
 }
 
+// The block's text; `raceLines`, when given, receives how many race lines it says it wrote.
 std::string Block(const RaceTable& table, DayNumber today, std::uint16_t thisYear,
-                  std::uint16_t limit = RaceLimit) {
+                  std::uint16_t limit = RaceLimit, std::uint16_t* raceLines = nullptr) {
     MapNames names;
     StringOut out;
-    WritePastPerformanceBlock(table, limit, {today, thisYear, names, out});
+    const std::uint16_t written =
+        WritePastPerformanceBlock(table, limit, {today, thisYear, names, out});
+    if (raceLines != nullptr) {
+        *raceLines = written;
+    }
     return out.text();
 }
 
@@ -107,7 +112,9 @@ HorseSpec SampleHorse() {
 TEST(PastPerformanceBlock, WritesTheSampleRunnerByteForByte) {
     const RaceTable table = MakeTable(SampleHorse(), SampleRaces());
     const std::string expected = testing::SampleRunnerBytes();
-    EXPECT_EQ(Block(table, Day(2018, 6, 30), 2018), expected);
+    std::uint16_t raceLines = 0;
+    EXPECT_EQ(Block(table, Day(2018, 6, 30), 2018, RaceLimit, &raceLines), expected);
+    EXPECT_EQ(raceLines, 3);
 }
 
 TEST(PastPerformanceBlock, HorseWithoutStartsIsHeaderAndClosingLine) {
@@ -195,7 +202,11 @@ TEST(PastPerformanceBlock, StopsAfterTheTwentiethLine) {
         race.trainer = k % 2 == 0 ? 1 : 2;
         races.push_back(race);
     }
-    const std::vector<std::string> lines = Lines(Block(MakeTable(horse, races), 10090, 2018));
+    std::uint16_t raceLines = 0;
+    const std::vector<std::string> lines =
+        Lines(Block(MakeTable(horse, races), 10090, 2018, RaceLimit, &raceLines));
+    // Three of the seven races fit.
+    EXPECT_EQ(raceLines, 3);
     // Two empty lines, 20 lines, the closing line.
     ASSERT_EQ(lines.size(), 23u);
     const std::string layoff =

@@ -181,6 +181,21 @@ TEST_F(RunReportTest, BlankPickedLineEndsTheRunWithAnEmptyReport) {
     EXPECT_EQ(OpenReportHandles(), 0);
 }
 
+// The graph window draws from these, not from the report's text.
+TEST_F(RunReportTest, ShownRacesAreTheBlocksRacesAndARunWithoutABlockEmptiesThem) {
+    ShownRaces shown;
+    ScriptedPicker picker;
+    RunReport(set_.data, "sample runner", kToday, set_.reportPath(), picker, neighbours_, &shown);
+    EXPECT_EQ(shown.count, 3);
+    EXPECT_EQ(BigEndian16(shown.table.Slot(1), kEntryHalf), DateToDayNumber(2018, 6, 9));
+    EXPECT_EQ(BigEndian16(shown.table.Slot(3), kEntryHalf), DateToDayNumber(2018, 3, 1));
+    EXPECT_TRUE(shown.table.SlotEnds(4));
+
+    RunReport(set_.data, "NEVER STARTED", kToday, set_.reportPath(), picker, neighbours_, &shown);
+    EXPECT_EQ(shown.count, 0);
+    EXPECT_TRUE(shown.table.SlotEnds(1));
+}
+
 TEST_F(RunReportTest, SecondRunReplacesTheFirst) {
     const std::string first = Run("SAMPLE RUNNER");
     const std::string second = Run("EARLY BIRD");

@@ -19,7 +19,8 @@ bool IsBlankLine(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
 }
 
-void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData& neighbours) {
+void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData& neighbours,
+                    ShownRaces* shown) {
     for (;;) {
         LookupHorse(data.horses, run);
         if (run.LookupResult >= 0) {
@@ -29,8 +30,12 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
             if (run.LookupResult > 0) {
                 GatherRaces(data.charts, run, RaceLimit);
                 FilePersonNames names(data.jockeys, data.trainers);
-                WritePastPerformanceBlock(run.Table, RaceLimit,
-                                          {run.TodayDay, run.ThisYear, names, *run.ReportFile});
+                const std::uint16_t count = WritePastPerformanceBlock(
+                    run.Table, RaceLimit, {run.TodayDay, run.ThisYear, names, *run.ReportFile});
+                if (shown != nullptr) {
+                    shown->table = run.Table;
+                    shown->count = count;
+                }
             }
             return;
         }
@@ -63,7 +68,10 @@ TextOut& MemoryReportTarget::Create() {
 }
 
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
-               ReportTarget& target, Picker& picker, NeighbourData& neighbours) {
+               ReportTarget& target, Picker& picker, NeighbourData& neighbours, ShownRaces* shown) {
+    if (shown != nullptr) {
+        *shown = ShownRaces{};
+    }
     ReportRun run;
     run.TypedName = Cut(name, kTypedNameCapacity);
     data.charts.FirstChartDate();
@@ -76,7 +84,7 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
         run.CurrentName = Cut(run.TypedName, kCurrentNameCapacity);
         if (!run.CurrentName.empty()) {
             run.CurrentName = Cut(UpperName(run.CurrentName), kCurrentNameCapacity);
-            LookUpAndWrite(data, run, picker, neighbours);
+            LookUpAndWrite(data, run, picker, neighbours, shown);
         }
     } catch (...) {
         // The run's own error is the one to report; the file is closed either way.
@@ -90,9 +98,10 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
 }
 
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
-               const std::string& reportPath, Picker& picker, NeighbourData& neighbours) {
+               const std::string& reportPath, Picker& picker, NeighbourData& neighbours,
+               ShownRaces* shown) {
     ReportFileTarget target(reportPath);
-    RunReport(data, name, today, target, picker, neighbours);
+    RunReport(data, name, today, target, picker, neighbours, shown);
 }
 
 }  // namespace stalvo

@@ -7,6 +7,7 @@
 #include "common/day_number.h"
 #include "common/text_out.h"
 #include "data/data_set.h"
+#include "data/report_run.h"
 #include "viewer/run/picker.h"
 
 namespace stalvo {
@@ -49,14 +50,25 @@ class MemoryReportTarget final : public ReportTarget {
     StringOut out_;
 };
 
+// What a run leaves beside its report for the windows that show more of it: the found horse's
+// race table and how many of its races the block shows (0, and an empty table, when the run
+// wrote no block).
+struct ShownRaces {
+    RaceTable table;
+    std::uint16_t count = 0;
+};
+
 // Rewrites the report file at `reportPath` for `name`: the first chart date read afresh,
 // today from `today`, the file created empty, the lookup loop (through `picker` while the name
 // is not found), the block. The file is closed on every way out; IoError reaches the caller.
+// `shown`, when given, is emptied first and filled once the block is written.
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
-               const std::string& reportPath, Picker& picker, NeighbourData& neighbours);
+               const std::string& reportPath, Picker& picker, NeighbourData& neighbours,
+               ShownRaces* shown = nullptr);
 
 // The same run writing into `target`.
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
-               ReportTarget& target, Picker& picker, NeighbourData& neighbours);
+               ReportTarget& target, Picker& picker, NeighbourData& neighbours,
+               ShownRaces* shown = nullptr);
 
 }  // namespace stalvo

@@ -1,0 +1,48 @@
+// The report as UTF-8 text for the clipboard and for saving, and as its own bytes.
+#include "viewer/report_export.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/io_error.h"
+#include "tests/report/block_fixture.h"
+#include "tools/datatool/scratch_folder.h"
+
+namespace stalvo::viewer {
+namespace {
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReportAsUtf8Test, BoxPiecesAndTheUnknownPersonMarkDecodedLineEndsChosen) {
+    const std::string report = "\xDA\xC4\xC2\xBF\x7F\x7F\r\n\xB3 |\xB3\r\n\xC0\xC4\xC1\xD9\r\n";
+    EXPECT_EQ(ReportAsUtf8(report, LineEnds::kAsInReport), "┌─┬┐⌂⌂\r\n│ |│\r\n└─┴┘\r\n");
+    EXPECT_EQ(ReportAsUtf8(report, LineEnds::kLineFeeds), "┌─┬┐⌂⌂\n│ |│\n└─┴┘\n");
+    // A carriage return on its own is no line end and stays.
+    EXPECT_EQ(ReportAsUtf8("A\rB\n", LineEnds::kLineFeeds), "A\rB\n");
+    const std::string block =
+        ReportAsUtf8(stalvo::testing::SampleRunnerBytes(), LineEnds::kLineFeeds);
+    EXPECT_NE(block.find("│        |  43        │jockey one      A2  \n"), std::string::npos);
+}
+
+TEST(SaveReportTest, UtfTextOrTheReportsOwnBytesAndErrorsAreRaised) {
+    datatool::ScratchFolder dir;
+    const std::string report = stalvo::testing::SampleRunnerBytes();
+    SaveReport(dir / "text.txt", report, SaveForm::kUtf8Text);
+    EXPECT_EQ(Bytes(dir / "text.txt"), ReportAsUtf8(report, LineEnds::kAsInReport));
+    SaveReport(dir / "bytes.txt", report, SaveForm::kReportBytes);
+    EXPECT_EQ(Bytes(dir / "bytes.txt"), report);
+    try {
+        SaveReport(dir / "no/such/folder.txt", report, SaveForm::kUtf8Text);
+        ADD_FAILURE() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), io_code::kInvalidFilename);
+    }
+    EXPECT_THROW(SaveReport("/dev/full", report, SaveForm::kReportBytes), IoError);
+}
+
+}  // namespace
+}  // namespace stalvo::viewer

@@ -1,0 +1,21 @@
+// The shown report for the clipboard and for saving: decoded from code page 437 to UTF-8 (box
+// pieces become Unicode box drawing, 0x7F the house sign ⌂), or the report file's own bytes.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace stalvo::viewer {
+
+enum class LineEnds { kAsInReport, kLineFeeds };
+
+// The report's bytes as UTF-8 text; with kLineFeeds each CR LF becomes a line feed.
+std::string ReportAsUtf8(std::string_view report, LineEnds ends);
+
+enum class SaveForm { kUtf8Text, kReportBytes };
+
+// Writes the report to `path` (created or emptied) as UTF-8 text with the report's CR LF line
+// ends, or as its own code page 437 bytes. A failure raises IoError with the runtime's message.
+void SaveReport(const std::string& path, std::string_view report, SaveForm form);
+
+}  // namespace stalvo::viewer
