@@ -41,7 +41,9 @@ TEST(SaveReportTest, UtfTextOrTheReportsOwnBytesAndErrorsAreRaised) {
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), io_code::kInvalidFilename);
     }
+#ifndef _WIN32
     EXPECT_THROW(SaveReport("/dev/full", report, SaveForm::kReportBytes), IoError);
+#endif
 }
 
 }  // namespace
