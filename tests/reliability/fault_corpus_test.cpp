@@ -230,8 +230,10 @@ TEST(FaultCorpus, TheFixtureIsCleanAndReadsWhole) {
     datatool::ScratchFolder scratch("stalvo-faults");
     datatool::BuildDataSet(Fixture().dump(), scratch.path() + "Data/");
     int code = -1;
-    EXPECT_EQ(CheckReport(scratch.path() + "Data/", code),
-              scratch.path() + "Data/: no faults found\n");
+    const std::string report = CheckReport(scratch.path() + "Data/", code);
+    EXPECT_EQ(report.rfind(scratch.path() + "Data/: no faults found in 8 files, 1,152 bytes (", 0),
+              0u)
+        << report;
     EXPECT_EQ(code, 0);
     EXPECT_EQ(ViewerSees(scratch.path() + "Data/", scratch.path() + "F1Memo.txt", "SILVER DAWN"),
               "block, 4 races");

@@ -263,10 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{"HorseNameTooLong",
                   R"({"horses": [{"name": "ABCDEFGHIJKLMNOPQRSTUVWXY", "foaled": 2010}]})",
                   "25 characters, its field holds 24"},
-        BadSource{"LowerCaseName", R"({"horses": [{"name": "Abc", "foaled": 2010}]})",
-                  "horse \"Abc\": the name holds a character"},
-        BadSource{"CommaInName", R"({"horses": [{"name": "A,B", "foaled": 2010}]})",
+        BadSource{"DigitInName", R"({"horses": [{"name": "Abc 5", "foaled": 2010}]})",
+                  "horse \"ABC 5\": the name holds \"5\" at position 5, which the name code "
                   "cannot store"},
+        BadSource{"CommaInPersonName", R"({"jockeys": [{"code": 2, "name": "A,B"}]})",
+                  "jockey 2 \"A,B\": the name holds \",\" at position 2"},
+        BadSource{"NotAsciiInName", R"({"horses": [{"name": "\u00c9CLAIR", "foaled": 2010}]})",
+                  "the name holds byte 0xC3 at position 1"},
         BadSource{"EmptyName", R"({"horses": [{"name": "", "foaled": 2010}]})", "empty"},
         BadSource{"FoaledTooEarly", R"({"horses": [{"name": "A", "foaled": 1979}]})",
                   "horse \"A\", \"foaled\": 1979 is outside 1980…2107"},
@@ -302,10 +305,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "race 2018-01-01 track 1 race 1: two races"},
         BadSource{"BadDate",
                   R"({"races": [{"date": "2018-02-30", "track": 1, "race": 1, "distance": 1}]})",
-                  "\"2018-02-30\" is not a date"},
+                  "\"date\": 2018-02-30 is not a date"},
+        BadSource{"DateNotOfTheForm",
+                  R"({"races": [{"date": "2018-6-30", "track": 1, "race": 1, "distance": 1}]})",
+                  "\"2018-6-30\" is not a date of the form YYYY-MM-DD"},
         BadSource{"DateBeforeDayZero",
                   R"({"races": [{"date": "1973-11-27", "track": 1, "race": 1, "distance": 1}]})",
-                  "is not a date from 1973-11-28"},
+                  "1973-11-27 is outside 1973-11-28…2153-05-03"},
         BadSource{"DayZero",
                   R"({"races": [{"date": "1973-11-28", "track": 1, "race": 1, "distance": 1}]})",
                   "day 0"},
@@ -403,13 +409,24 @@ TEST(WriterErrorTest, CountsBeyondTheFormatsReach) {
     }
 }
 
-TEST(WriterTest, BadSourceLeavesAnOlderSetWhole) {
-    ScratchFolder dir;
-    BuildDataSetFromFile(Fixture("one_horse.json"), dir.path());
-    const auto before = FileBytes(dir / "CHART.IDX");
-    EXPECT_THROW(BuildDataSet(R"({"horses": [{"name": "x", "foaled": 2000}]})", dir.path()),
-                 SourceError);
-    EXPECT_EQ(FileBytes(dir / "CHART.IDX"), before);
+TEST(WriterTest, NamesInLowerCaseAreTakenUpperCased) {
+    ScratchFolder lower;
+    ScratchFolder upper;
+    const std::string source = R"({"jockeys": [{"code": 1, "name": "smith john"}],
+        "trainers": [{"code": 1, "name": "Jones Ann"}],
+        "horses": [{"name": "silver dawn", "foaled": 2014, "trainer": 1}],
+        "races": [{"date": "2018-06-09", "track": 5, "race": 7, "distance": 1320,
+                   "entries": [{"horse": "Silver Dawn", "trainer": 1, "jockey": 1}]}]})";
+    BuildDataSet(source, lower.path());
+    BuildDataSet(R"({"jockeys": [{"code": 1, "name": "SMITH JOHN"}],
+        "trainers": [{"code": 1, "name": "JONES ANN"}],
+        "horses": [{"name": "SILVER DAWN", "foaled": 2014, "trainer": 1}],
+        "races": [{"date": "2018-06-09", "track": 5, "race": 7, "distance": 1320,
+                   "entries": [{"horse": "SILVER DAWN", "trainer": 1, "jockey": 1}]}]})",
+                 upper.path());
+    for (const char* name : kDataFiles) {
+        EXPECT_EQ(FileBytes(lower / name), FileBytes(upper / name)) << name;
+    }
 }
 
 TEST(WriterTest, CreatesAMissingFolder) {

@@ -1,10 +1,13 @@
 #include "tools/datatool/check.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "data/chart_record.h"
+#include "tools/cli/interrupt.h"
 #include "tools/datatool/source.h"
 
 namespace stalvo::datatool {
@@ -274,6 +277,24 @@ class Checker {
     std::unordered_map<std::uint32_t, std::uint32_t> mapKeys_;  // race key → record number
 };
 
+// "8 files, 131,000,000 bytes (500,000 horses, 335,000 races in CHART.MAP), 1.0 s".
+std::string CheckedText(const RawDataSet& set, std::chrono::steady_clock::time_point start) {
+    std::size_t files = 0;
+    std::uint64_t bytes = 0;
+    for (const RawFile* file : {&set.chartIdx, &set.chartMap, &set.horseIdx, &set.horseMap,
+                                &set.jockeyIdx, &set.jockeyMap, &set.trainerIdx, &set.trainerMap}) {
+        files += file->present ? 1 : 0;
+        bytes += file->bytes.size();
+    }
+    const auto less = [](std::size_t records) { return records > 0 ? records - 1 : 0; };
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return std::to_string(files) + " files, " + cli::Grouped(bytes) + " bytes (" +
+           cli::Grouped(less(set.horseIdx.records())) + " horses, " +
+           cli::Grouped(less(set.chartMap.records())) + " races in CHART.MAP), " + seconds + " s";
+}
+
 }  // namespace
 
 std::vector<Fault> CheckDataSet(const RawDataSet& set) {
@@ -286,20 +307,31 @@ std::string FaultText(const Fault& fault) {
 }
 
 int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err) {
+    cli::Progress silent;
+    return RunCheck(dir, out, err, silent);
+}
+
+int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err,
+             cli::Progress& progress) {
+    const auto start = std::chrono::steady_clock::now();
     try {
-        const RawDataSet set = LoadRawDataSet(dir);
+        const RawDataSet set = LoadRawDataSet(dir, progress);
+        progress.Phase("checking", 0);
         const std::vector<Fault> faults = CheckDataSet(set);
+        progress.Clear();
         for (const Fault& fault : faults) {
             out << FaultText(fault) << "\n";
         }
-        if (faults.empty()) {
-            out << dir << ": no faults found\n";
-            return 0;
-        }
-        out << dir << ": " << faults.size() << (faults.size() == 1 ? " fault" : " faults")
-            << " found\n";
-        return 1;
+        out << dir << ": "
+            << (faults.empty() ? std::string("no faults found")
+                               : cli::Grouped(faults.size()) +
+                                     (faults.size() == 1 ? " fault found" : " faults found"))
+            << " in " << CheckedText(set, start) << "\n";
+        return faults.empty() ? 0 : 1;
+    } catch (const cli::Interrupted&) {
+        throw;
     } catch (const std::exception& error) {
+        progress.Clear();
         err << "stalvo-data check: " << error.what() << "\n";
         return 2;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/progress.h"
 #include "tools/datatool/raw_set.h"
 
 namespace stalvo::datatool {
@@ -27,5 +28,7 @@ std::string FaultText(const Fault& fault);
 // Loads and checks `dir`, writes the faults and a summary line to `out`, and gives the exit code
 // of `stalvo-data check`: 0 clean, 1 faults found, 2 the folder or a file cannot be read.
 int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err);
+// The same, showing its progress; throws cli::Interrupted when interrupted.
+int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err, cli::Progress& progress);
 
 }  // namespace stalvo::datatool

@@ -49,15 +49,23 @@ void Load(const fs::path& folder, RawFile& file) {
 }  // namespace
 
 RawDataSet LoadRawDataSet(const std::string& dir) {
+    cli::Progress silent;
+    return LoadRawDataSet(dir, silent);
+}
+
+RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress) {
+    progress.Phase("reading the files", 8);
     const fs::path folder(dir);
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         throw UnreadableError("the data folder " + dir + " does not exist");
     }
     RawDataSet set;
+    std::uint64_t loaded = 0;
     for (RawFile* file : {&set.chartIdx, &set.chartMap, &set.horseIdx, &set.horseMap,
                           &set.jockeyIdx, &set.jockeyMap, &set.trainerIdx, &set.trainerMap}) {
         Load(folder, *file);
+        progress.Advance(++loaded);
     }
     return set;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "tools/cli/progress.h"
 
 namespace stalvo::datatool {
 
@@ -44,6 +45,8 @@ struct RawDataSet {
 // Reads the files of `dir`; a missing file is left not present. Throws UnreadableError when the
 // folder is missing or a file cannot be read.
 RawDataSet LoadRawDataSet(const std::string& dir);
+// The same, showing its progress.
+RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress);
 
 // The 4 bytes of a chart key as one number, in key order.
 inline std::uint32_t KeyValue(Bytes record, std::size_t offset) {

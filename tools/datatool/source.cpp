@@ -6,6 +6,9 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "data/names.h"
+#include "tools/cli/iso_date.h"
+
 namespace stalvo::datatool {
 
 using nlohmann::json;
@@ -108,31 +111,20 @@ std::optional<std::int8_t> Value(const json& value, const std::string& where) {
     return static_cast<std::int8_t>(number);
 }
 
-// Strict "YYYY-MM-DD" within the day-number range 1973-11-28 … 2153-05-03.
+// Strict "YYYY-MM-DD" of a real day within the day-number range 1973-11-28 … 2153-05-03.
 DayNumber ParseDate(const json& value, const std::string& where) {
     if (!value.is_string()) {
         Fail(where, "must be a date \"YYYY-MM-DD\"");
     }
     const std::string text = value.get<std::string>();
-    bool shape = text.size() == 10 && text[4] == '-' && text[7] == '-';
-    for (std::size_t i = 0; shape && i < text.size(); ++i) {
-        shape = i == 4 || i == 7 || (text[i] >= '0' && text[i] <= '9');
+    const cli::IsoDate date = cli::ParseIsoDate(text);
+    if (!date.date) {
+        Fail(where, date.fault);
     }
-    if (!shape) {
-        Fail(where, "\"" + text + "\" is not a date \"YYYY-MM-DD\"");
-    }
-    const int year = std::stoi(text.substr(0, 4));
-    const int month = std::stoi(text.substr(5, 2));
-    const int day = std::stoi(text.substr(8, 2));
-    if (year < 1973 || year > 2153 || month < 1 || month > 12 || day < 1 || day > 31) {
-        Fail(where, "\"" + text + "\" is not a date from 1973-11-28 to 2153-05-03");
-    }
-    const DayNumber number =
-        DateToDayNumber(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                        static_cast<std::uint16_t>(day));
-    // Out of range or non-existent dates (31 April, 1973-11-01) do not convert back.
-    if (DateText(number) != text) {
-        Fail(where, "\"" + text + "\" is not a date from 1973-11-28 to 2153-05-03");
+    const DayNumber number = DateToDayNumber(*date.date);
+    // Dates outside the range do not convert back.
+    if (DayNumberToDate(number) != *date.date) {
+        Fail(where, text + " is outside 1973-11-28…2153-05-03");
     }
     return number;
 }
@@ -164,6 +156,15 @@ std::optional<KeyOverride> ParseOverride(const json& object, const char* field,
                                     static_cast<unsigned>(entry))};
 }
 
+// A name as the viewer takes a typed one: a to z upper-cased; trailing blanks do not count.
+std::string NameText(const json& object, const char* field, const std::string& where) {
+    std::string name = UpperName(Text(object, field, where));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
+}
+
 std::vector<Person> ParsePeople(const json& root, const char* field, std::int64_t maxCode) {
     std::vector<Person> people;
     if (!root.contains(field)) {
@@ -180,24 +181,17 @@ std::vector<Person> ParsePeople(const json& root, const char* field, std::int64_
         Require(list[i], "code", where);
         Person person;
         person.code = static_cast<std::uint16_t>(Integer(list[i], "code", where, 1, maxCode));
-        person.name = Text(list[i], "name", where);
+        person.name = NameText(list[i], "name", where);
         people.push_back(std::move(person));
     }
     return people;
-}
-
-std::string TrimRight(std::string name) {
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
 }
 
 Horse ParseHorse(const json& object, std::size_t index) {
     std::string where = "horse " + std::to_string(index + 1);
     CheckFields(object, where, {"name", "foaled", "mark", "trainer", "run", "latest"});
     Horse horse;
-    horse.name = TrimRight(Text(object, "name", where));
+    horse.name = NameText(object, "name", where);
     where = "horse \"" + horse.name + "\"";
     Require(object, "foaled", where);
     horse.foaled = static_cast<int>(Integer(object, "foaled", where, kFirstFoaled, kLastFoaled));
@@ -213,7 +207,7 @@ Entry ParseEntry(const json& object, const std::string& where,
                  const std::unordered_map<std::string, std::uint32_t>& horseIndex) {
     CheckFields(object, where, {"horse", "trainer", "jockey", "margin", "figure", "previous"});
     Entry entry;
-    const std::string name = TrimRight(Text(object, "horse", where));
+    const std::string name = NameText(object, "horse", where);
     const auto found = horseIndex.find(name);
     if (found == horseIndex.end()) {
         Fail(where, "unknown horse \"" + name + "\" (not in \"horses\")");
@@ -300,8 +294,8 @@ ojson ValueJson(const std::optional<std::int8_t>& value) {
 
 }  // namespace
 
-DayNumber ParseDateText(const std::string& text) {
-    return ParseDate(json(text), "the date");
+DayNumber ParseDateText(const std::string& text, const std::string& where) {
+    return ParseDate(json(text), where);
 }
 
 std::string DateText(DayNumber day) {

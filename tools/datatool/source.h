@@ -109,8 +109,9 @@ std::string SourceToJson(const Source& source);
 // The same text, written to a stream item by item.
 void WriteSourceJson(const Source& source, std::ostream& out);
 
-// The day number of a "YYYY-MM-DD" date from 1973-11-28 to 2153-05-03; SourceError otherwise.
-DayNumber ParseDateText(const std::string& text);
+// The day number of a "YYYY-MM-DD" date from 1973-11-28 to 2153-05-03; otherwise SourceError
+// "<where>: 2018-02-30 is not a date".
+DayNumber ParseDateText(const std::string& text, const std::string& where = "the date");
 
 // "YYYY-MM-DD" of a day number.
 std::string DateText(DayNumber day);

@@ -177,77 +177,57 @@ struct HorseState {
     std::uint16_t startsLeft = 0;
 };
 
-}  // namespace
+// Eight years of racing (fewer when the calendar starts later) up to the end date.
+struct Calendar {
+    int span = 0;           // days after the first
+    int first = 0;          // day number of the first day
+    int secondRunFrom = 0;  // the newest tenth goes into run 2
+};
 
-Source Synthesize(const SynthOptions& options) {
-    if (options.horses < 1 || options.horses > kMaxIndexedRecords) {
-        throw SourceError("--horses must be from 1 to 524,287");
-    }
-    const int endYear = DayNumberToDate(options.end).year;
-    if (endYear < 1984 || options.end >= 0xFFFF) {
-        throw SourceError("the end date must be from 1984-01-01 to 2153-05-02");
-    }
-    Random random(options.seed);
-    Source source;
-    const std::uint32_t jockeyCount =
-        std::min<std::uint32_t>(kMaxJockeyCode, options.horses / 150 + 40);
-    const std::uint32_t trainerCount =
-        std::min<std::uint32_t>(kMaxTrainerCode, options.horses / 40 + 30);
-    source.jockeys = MakePeople(random, jockeyCount);
-    source.trainers = MakePeople(random, trainerCount);
-    source.horses = MakeHorses(random, options.horses);
+Calendar CalendarUpTo(DayNumber end) {
+    Calendar calendar;
+    calendar.span = std::min<int>(8 * 365, end - 1);
+    calendar.first = end - calendar.span;
+    calendar.secondRunFrom = end - calendar.span / 10;
+    return calendar;
+}
 
-    // Eight years of racing (fewer when the calendar starts later), on 40 tracks.
-    const int span = std::min<int>(8 * 365, options.end - 1);
-    const int first = options.end - span;
-    const int secondRunFrom = options.end - span / 10;  // the newest tenth goes into run 2
-    // Average career from the record budget of CHART.IDX (each race costs its entries + 2).
-    const double budget = 3.2e6;
-    const double meanStarts = std::clamp(budget / options.horses, 1.5, 9.0);
+struct Runner {
+    std::uint32_t horse;
+    int performance;
+};
 
-    std::vector<HorseState> states(options.horses);
-    std::vector<std::vector<std::uint32_t>> readyOn(static_cast<std::size_t>(span) + 1);
-    for (std::uint32_t h = 0; h < options.horses; ++h) {
-        HorseState& state = states[h];
-        state.trainer = static_cast<std::uint16_t>(1 + random.Below(trainerCount));
-        state.jockey = static_cast<std::uint16_t>(1 + random.Below(jockeyCount));
-        state.ability = static_cast<std::int8_t>(random.Between(-25, 25));
-        // Geometric career length with the mean above; a few horses never start.
-        std::uint16_t starts = 1;
-        while (starts < 45 && random.Below(1000) < 1000.0 * (1.0 - 1.0 / meanStarts)) {
-            ++starts;
-        }
-        // A few horses never start; the first always does, so that every set has a race.
-        state.startsLeft = h > 0 && random.Chance(3) ? 0 : starts;
-        const int debut = random.Between(0, span - 1);
-        const int debutYear = DayNumberToDate(static_cast<DayNumber>(first + debut)).year;
-        Horse& horse = source.horses[h];
-        horse.foaled = std::clamp(debutYear - random.Between(2, 4), kFirstFoaled, kLastFoaled);
-        horse.mark = random.Chance(5);
-        horse.run = first + debut >= secondRunFrom ? 2 : 1;
-        horse.trainer = state.trainer;
-        if (state.startsLeft > 0) {
-            readyOn[static_cast<std::size_t>(debut)].push_back(h);
+// The race cards day by day, at 40 tracks, from the horses that are ready to run.
+class RaceMaker {
+  public:
+    RaceMaker(Random& random, Source& source, const Calendar& calendar, std::uint32_t jockeys,
+              std::uint32_t trainers)
+        : random_(random),
+          source_(source),
+          calendar_(calendar),
+          jockeyCount_(jockeys),
+          trainerCount_(trainers),
+          states_(source.horses.size()),
+          readyOn_(static_cast<std::size_t>(calendar.span) + 1),
+          minField_(std::min<std::size_t>(5, source.horses.size())) {}
+
+    // Each horse's trainer, jockey, ability, career length and first day.
+    void StartCareers() {
+        // Average career from the record budget of CHART.IDX (each race costs its entries + 2).
+        const double budget = 3.2e6;
+        const double meanStarts =
+            std::clamp(budget / static_cast<double>(source_.horses.size()), 1.5, 9.0);
+        for (std::uint32_t h = 0; h < source_.horses.size(); ++h) {
+            StartCareer(h, meanStarts);
         }
     }
 
-    std::vector<std::uint32_t> ready;
-    // Fields of 5 to 12; a set of fewer horses runs them all together.
-    const std::size_t minField = std::min<std::size_t>(5, options.horses);
-    std::uint64_t records = 1;
-    std::uint64_t races = 0;
-    struct Runner {
-        std::uint32_t horse;
-        int performance;
-    };
-    std::vector<Runner> field;
-    for (int offset = 0; offset <= span; ++offset) {
-        const auto day = static_cast<DayNumber>(first + offset);
-        for (const std::uint32_t h : readyOn[static_cast<std::size_t>(offset)]) {
-            ready.push_back(h);
-        }
-        readyOn[static_cast<std::size_t>(offset)].clear();
-        readyOn[static_cast<std::size_t>(offset)].shrink_to_fit();
+    void RunDay(int offset) {
+        const auto day = static_cast<DayNumber>(calendar_.first + offset);
+        auto& today = readyOn_[static_cast<std::size_t>(offset)];
+        ready_.insert(ready_.end(), today.begin(), today.end());
+        today.clear();
+        today.shrink_to_fit();
 
         // Tracks race on five days of the week, each on its own days.
         std::vector<std::uint8_t> tracks;
@@ -259,94 +239,194 @@ Source Synthesize(const SynthOptions& options) {
         // Today's races are cards of up to 10 at as many tracks as they need, the tracks taken
         // in turn from day to day; a short card starts at a later race number.
         const std::size_t wanted =
-            ready.size() < minField
+            ready_.size() < minField_
                 ? 0
-                : std::clamp<std::size_t>(ready.size() / 8, 1, tracks.size() * 10);
+                : std::clamp<std::size_t>(ready_.size() / 8, 1, tracks.size() * 10);
         const std::size_t cards = std::max<std::size_t>(1, (wanted + 9) / 10);
         const std::size_t perCard = (wanted + cards - 1) / std::max<std::size_t>(1, cards);
         const std::size_t rotate = static_cast<std::size_t>(offset) * 7;
         std::array<std::uint8_t, 64> cardStart{};
         for (auto& start : cardStart) {
-            start = static_cast<std::uint8_t>(1 + random.Below(static_cast<std::uint32_t>(
+            start = static_cast<std::uint8_t>(1 + random_.Below(static_cast<std::uint32_t>(
                                                       std::max<std::size_t>(1, 11 - perCard))));
         }
-        for (std::size_t n = 0; n < wanted && ready.size() >= minField; ++n) {
-            const std::size_t size = std::min<std::size_t>(ready.size(), random.Between(5, 12));
-            if (records + size + 2 > kMaxRaceRecord || races + 1 > kMaxIndexedRecords) {
+        for (std::size_t n = 0; n < wanted && ready_.size() >= minField_; ++n) {
+            const std::size_t size = std::min<std::size_t>(ready_.size(), random_.Between(5, 12));
+            if (records_ + size + 2 > kMaxRaceRecord || races_ + 1 > kMaxIndexedRecords) {
                 break;
             }
-            Race race;
-            race.day = day;
             const std::size_t card = n % cards;
-            race.track = tracks[(card + rotate) % tracks.size()];
-            race.race = static_cast<std::uint8_t>(cardStart[card] + n / cards);
-            const bool route = random.Chance(40);
-            race.distance = route ? random.Pick(kRoutes) : random.Pick(kSprints);
-            const std::uint32_t surface = random.Below(100);
-            race.surface = surface < 68 ? 0 : surface < 86 ? 1 : surface < 92 ? 2 : 3;
-            const std::uint32_t going = random.Below(100);
-            race.condition = static_cast<std::uint8_t>(going < 60   ? 0
-                                                       : going < 78 ? 1
-                                                                    : random.Between(2, 7));
-            race.star = random.Chance(3);
-            const ClassChoice kind = PickClass(random);
-            race.classByte = kind.classByte;
-            race.classAmount = kind.amount;
-            for (auto& value : race.values) {
-                value = random.Chance(2) ? std::nullopt
-                                         : std::optional<std::int8_t>(static_cast<std::int8_t>(
-                                               kind.quality + random.Between(-8, 8)));
-            }
-            race.run = day >= secondRunFrom ? 2 : 1;
-
-            field.clear();
-            for (std::size_t i = 0; i < size; ++i) {
-                const std::size_t pick = random.Below(static_cast<std::uint32_t>(ready.size()));
-                const std::uint32_t h = ready[pick];
-                ready[pick] = ready.back();
-                ready.pop_back();
-                field.push_back(Runner{h, states[h].ability * 2 + random.Between(-20, 20)});
-            }
-            std::stable_sort(field.begin(), field.end(), [](const Runner& a, const Runner& b) {
-                return a.performance > b.performance;
-            });
-            for (std::size_t k = 0; k < field.size(); ++k) {
-                const std::uint32_t h = field[k].horse;
-                HorseState& state = states[h];
-                if (random.Chance(4)) {
-                    state.trainer = static_cast<std::uint16_t>(1 + random.Below(trainerCount));
-                    source.horses[h].trainer = state.trainer;
-                }
-                Entry entry;
-                entry.horse = h;
-                entry.trainer = state.trainer;
-                entry.jockey = random.Chance(65) ? state.jockey
-                               : random.Chance(2)
-                                   ? std::uint16_t{0}
-                                   : static_cast<std::uint16_t>(1 + random.Below(jockeyCount));
-                const std::size_t behind = k == 0 ? std::min<std::size_t>(1, field.size() - 1) : k;
-                const int lengths = field[0].performance - field[behind].performance;
-                if (!random.Chance(3)) {
-                    entry.margin = static_cast<std::uint8_t>(std::clamp(lengths + 1, 0, 240));
-                }
-                if (!random.Chance(2)) {
-                    entry.figure = static_cast<std::int8_t>(
-                        std::clamp(field[k].performance / 2 - 10, -120, 120));
-                }
-                race.entries.push_back(entry);
-
-                if (--state.startsLeft > 0) {
-                    const int rest =
-                        random.Chance(7) ? random.Between(60, 400) : random.Between(14, 48);
-                    if (offset + rest <= span) {
-                        readyOn[static_cast<std::size_t>(offset + rest)].push_back(h);
-                    }
-                }
-            }
-            records += race.entries.size() + 2;
-            ++races;
-            source.races.push_back(std::move(race));
+            Race race = RaceCard(day, tracks[(card + rotate) % tracks.size()],
+                                 static_cast<std::uint8_t>(cardStart[card] + n / cards));
+            DrawField(size);
+            RunField(race, offset);
+            records_ += race.entries.size() + 2;
+            ++races_;
+            source_.races.push_back(std::move(race));
         }
+    }
+
+  private:
+    void StartCareer(std::uint32_t h, double meanStarts) {
+        HorseState& state = states_[h];
+        state.trainer = static_cast<std::uint16_t>(1 + random_.Below(trainerCount_));
+        state.jockey = static_cast<std::uint16_t>(1 + random_.Below(jockeyCount_));
+        state.ability = static_cast<std::int8_t>(random_.Between(-25, 25));
+        // Geometric career length with the mean above.
+        std::uint16_t starts = 1;
+        while (starts < 45 && random_.Below(1000) < 1000.0 * (1.0 - 1.0 / meanStarts)) {
+            ++starts;
+        }
+        // A few horses never start; the first always does, so that every set has a race.
+        state.startsLeft = h > 0 && random_.Chance(3) ? 0 : starts;
+        const int debut = random_.Between(0, calendar_.span - 1);
+        const int debutYear = DayNumberToDate(static_cast<DayNumber>(calendar_.first + debut)).year;
+        Horse& horse = source_.horses[h];
+        horse.foaled = std::clamp(debutYear - random_.Between(2, 4), kFirstFoaled, kLastFoaled);
+        horse.mark = random_.Chance(5);
+        horse.run = calendar_.first + debut >= calendar_.secondRunFrom ? 2 : 1;
+        horse.trainer = state.trainer;
+        if (state.startsLeft > 0) {
+            readyOn_[static_cast<std::size_t>(debut)].push_back(h);
+        }
+    }
+
+    // The race itself: distance, surface, going, class and values.
+    Race RaceCard(DayNumber day, std::uint8_t track, std::uint8_t number) {
+        Race race;
+        race.day = day;
+        race.track = track;
+        race.race = number;
+        const bool route = random_.Chance(40);
+        race.distance = route ? random_.Pick(kRoutes) : random_.Pick(kSprints);
+        const std::uint32_t surface = random_.Below(100);
+        race.surface = surface < 68 ? 0 : surface < 86 ? 1 : surface < 92 ? 2 : 3;
+        const std::uint32_t going = random_.Below(100);
+        race.condition = static_cast<std::uint8_t>(going < 60   ? 0
+                                                   : going < 78 ? 1
+                                                                : random_.Between(2, 7));
+        race.star = random_.Chance(3);
+        const ClassChoice kind = PickClass(random_);
+        race.classByte = kind.classByte;
+        race.classAmount = kind.amount;
+        for (auto& value : race.values) {
+            value = random_.Chance(2) ? std::nullopt
+                                      : std::optional<std::int8_t>(static_cast<std::int8_t>(
+                                            kind.quality + random_.Between(-8, 8)));
+        }
+        race.run = day >= calendar_.secondRunFrom ? 2 : 1;
+        return race;
+    }
+
+    // `size` ready horses drawn at random, in finishing order.
+    void DrawField(std::size_t size) {
+        field_.clear();
+        for (std::size_t i = 0; i < size; ++i) {
+            const std::size_t pick = random_.Below(static_cast<std::uint32_t>(ready_.size()));
+            const std::uint32_t h = ready_[pick];
+            ready_[pick] = ready_.back();
+            ready_.pop_back();
+            field_.push_back(Runner{h, states_[h].ability * 2 + random_.Between(-20, 20)});
+        }
+        std::stable_sort(field_.begin(), field_.end(), [](const Runner& a, const Runner& b) {
+            return a.performance > b.performance;
+        });
+    }
+
+    // The field's entries; each horse rests, then is ready again while its career lasts.
+    void RunField(Race& race, int offset) {
+        for (std::size_t k = 0; k < field_.size(); ++k) {
+            const std::uint32_t h = field_[k].horse;
+            race.entries.push_back(EntryOf(k));
+            HorseState& state = states_[h];
+            if (--state.startsLeft > 0) {
+                const int rest =
+                    random_.Chance(7) ? random_.Between(60, 400) : random_.Between(14, 48);
+                if (offset + rest <= calendar_.span) {
+                    readyOn_[static_cast<std::size_t>(offset + rest)].push_back(h);
+                }
+            }
+        }
+    }
+
+    // The entry of the k-th horse home: a trainer change now and then, its usual jockey mostly.
+    Entry EntryOf(std::size_t k) {
+        const std::uint32_t h = field_[k].horse;
+        HorseState& state = states_[h];
+        if (random_.Chance(4)) {
+            state.trainer = static_cast<std::uint16_t>(1 + random_.Below(trainerCount_));
+            source_.horses[h].trainer = state.trainer;
+        }
+        Entry entry;
+        entry.horse = h;
+        entry.trainer = state.trainer;
+        entry.jockey = random_.Chance(65) ? state.jockey
+                       : random_.Chance(2)
+                           ? std::uint16_t{0}
+                           : static_cast<std::uint16_t>(1 + random_.Below(jockeyCount_));
+        const std::size_t behind = k == 0 ? std::min<std::size_t>(1, field_.size() - 1) : k;
+        const int lengths = field_[0].performance - field_[behind].performance;
+        if (!random_.Chance(3)) {
+            entry.margin = static_cast<std::uint8_t>(std::clamp(lengths + 1, 0, 240));
+        }
+        if (!random_.Chance(2)) {
+            entry.figure =
+                static_cast<std::int8_t>(std::clamp(field_[k].performance / 2 - 10, -120, 120));
+        }
+        return entry;
+    }
+
+    Random& random_;
+    Source& source_;
+    const Calendar calendar_;
+    const std::uint32_t jockeyCount_;
+    const std::uint32_t trainerCount_;
+    std::vector<HorseState> states_;
+    std::vector<std::vector<std::uint32_t>> readyOn_;  // horses that are ready on each day
+    std::vector<std::uint32_t> ready_;
+    const std::size_t minField_;  // fields of 5 to 12; a smaller set runs them all together
+    std::uint64_t records_ = 1;
+    std::uint64_t races_ = 0;
+    std::vector<Runner> field_;
+};
+
+}  // namespace
+
+void CheckSynthOptions(const SynthOptions& options) {
+    if (options.horses < 1 || options.horses > kMaxIndexedRecords) {
+        throw SourceError("--horses must be from 1 to 524,287");
+    }
+    const int endYear = DayNumberToDate(options.end).year;
+    if (endYear < 1984 || options.end >= 0xFFFF) {
+        throw SourceError("--end: the end date must be from 1984-01-01 to 2153-05-02");
+    }
+}
+
+Source Synthesize(const SynthOptions& options) {
+    cli::Progress silent;
+    return Synthesize(options, silent);
+}
+
+Source Synthesize(const SynthOptions& options, cli::Progress& progress) {
+    CheckSynthOptions(options);
+    progress.Phase("generating horses", 0);
+    Random random(options.seed);
+    Source source;
+    const std::uint32_t jockeyCount =
+        std::min<std::uint32_t>(kMaxJockeyCode, options.horses / 150 + 40);
+    const std::uint32_t trainerCount =
+        std::min<std::uint32_t>(kMaxTrainerCode, options.horses / 40 + 30);
+    source.jockeys = MakePeople(random, jockeyCount);
+    source.trainers = MakePeople(random, trainerCount);
+    source.horses = MakeHorses(random, options.horses);
+
+    const Calendar calendar = CalendarUpTo(options.end);
+    RaceMaker maker(random, source, calendar, jockeyCount, trainerCount);
+    maker.StartCareers();
+    progress.Phase("generating race days", static_cast<std::uint64_t>(calendar.span) + 1);
+    for (int offset = 0; offset <= calendar.span; ++offset) {
+        maker.RunDay(offset);
+        progress.Advance(static_cast<std::uint64_t>(offset) + 1);
     }
     return source;
 }

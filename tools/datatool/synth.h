@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "common/day_number.h"
+#include "tools/cli/progress.h"
 #include "tools/datatool/source.h"
 
 namespace stalvo::datatool {
@@ -19,6 +20,11 @@ struct SynthOptions {
 };
 
 // Throws SourceError for options outside the format's limits.
+void CheckSynthOptions(const SynthOptions& options);
+
+// Checks the options and makes the set (SourceError for options outside the limits).
 Source Synthesize(const SynthOptions& options);
+// The same, showing its progress.
+Source Synthesize(const SynthOptions& options, cli::Progress& progress);
 
 }  // namespace stalvo::datatool

@@ -6,12 +6,20 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <numeric>
 #include <sstream>
 
 #include "common/bytes.h"
 #include "data/horses.h"
 #include "data/names.h"
+#include "tools/datatool/staged_set.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace stalvo::datatool {
 
@@ -29,6 +37,25 @@ std::string Quoted(const std::string& name) {
     return "\"" + name + "\"";
 }
 
+// The first character of `name` the name code cannot store, as "\"5\" at position 7", or "".
+std::string BadCharacter(const std::string& name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (PackName(std::string(1, c), 1)) {
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        char shown[16];
+        if (byte >= 0x20 && byte < 0x7F) {
+            std::snprintf(shown, sizeof shown, "\"%c\"", c);
+        } else {
+            std::snprintf(shown, sizeof shown, "byte 0x%02X", byte);
+        }
+        return std::string(shown) + " at position " + std::to_string(i + 1);
+    }
+    return "";
+}
+
 void CheckName(const std::string& name, std::size_t codes, const std::string& where) {
     if (name.empty()) {
         Fail(where, "the name is empty");
@@ -37,10 +64,11 @@ void CheckName(const std::string& name, std::size_t codes, const std::string& wh
         Fail(where, "the name has " + std::to_string(name.size()) +
                         " characters, its field holds " + std::to_string(codes));
     }
-    if (!PackName(name, codes)) {
-        Fail(where,
-             "the name holds a character the name code cannot store (it stores capitals, "
-             "blank, apostrophe, hyphen, full stop and @)");
+    const std::string bad = BadCharacter(name);
+    if (!bad.empty()) {
+        Fail(where, "the name holds " + bad +
+                        ", which the name code cannot store (it stores capitals, blank, "
+                        "apostrophe, hyphen, full stop and @)");
     }
 }
 
@@ -155,14 +183,19 @@ std::string KeyLabel(const ChartKey& key) {
            std::to_string(KeyRace(key));
 }
 
-// Output file written under a temporary name, renamed into place by Commit.
+// Counts what the files of one build have written, for the progress line and the summary.
+struct WriteMeter {
+    cli::Progress& progress;
+    std::uint64_t written = 0;
+};
+
+// One file of the new set, written into the staging folder.
 class OutFile {
   public:
-    OutFile(const fs::path& folder, const std::string& name)
-        : final_(folder / name), temp_(folder / (name + ".building")) {
-        file_ = std::fopen(temp_.string().c_str(), "wb");
+    OutFile(const fs::path& path, WriteMeter& meter) : path_(path), meter_(meter) {
+        file_ = std::fopen(path_.string().c_str(), "wb");
         if (file_ == nullptr) {
-            throw std::runtime_error("cannot create " + temp_.string() + ": " +
+            throw std::runtime_error("cannot create " + path_.string() + ": " +
                                      std::strerror(errno));
         }
         buffer_.reserve(kFlushSize);
@@ -170,8 +203,6 @@ class OutFile {
     ~OutFile() {
         if (file_ != nullptr) {
             std::fclose(file_);
-            std::error_code ignored;
-            fs::remove(temp_, ignored);
         }
     }
     OutFile(const OutFile&) = delete;
@@ -184,42 +215,44 @@ class OutFile {
         }
     }
 
-    // Closes the temporary file; a failure here is a failed write.
+    // Writes the rest, puts the file on the disk and closes it; a failure here is a failed write.
     void Finish() {
         Flush();
+        const bool synced = std::fflush(file_) == 0 && SyncToDisk(file_);
         const int closed = std::fclose(file_);
         file_ = nullptr;
-        if (closed != 0) {
-            std::error_code ignored;
-            fs::remove(temp_, ignored);
-            throw std::runtime_error("cannot write " + temp_.string() + ": " +
-                                     std::strerror(errno));
-        }
-    }
-
-    void Commit() {
-        std::error_code error;
-        fs::rename(temp_, final_, error);
-        if (error) {
-            throw std::runtime_error("cannot rename " + temp_.string() + " to " + final_.string() +
-                                     ": " + error.message());
+        if (!synced || closed != 0) {
+            Failed();
         }
     }
 
   private:
     static constexpr std::size_t kFlushSize = 1 << 20;
 
+    static bool SyncToDisk(std::FILE* file) {
+#ifdef _WIN32
+        return _commit(_fileno(file)) == 0;
+#else
+        return ::fsync(::fileno(file)) == 0;
+#endif
+    }
+
     void Flush() {
         if (!buffer_.empty() &&
             std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            throw std::runtime_error("cannot write " + temp_.string() + ": " +
-                                     std::strerror(errno));
+            Failed();
         }
+        meter_.written += buffer_.size();
+        meter_.progress.Advance(meter_.written);
         buffer_.clear();
     }
 
-    fs::path final_;
-    fs::path temp_;
+    [[noreturn]] void Failed() const {
+        throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno));
+    }
+
+    fs::path path_;
+    WriteMeter& meter_;
     std::FILE* file_ = nullptr;
     std::vector<std::uint8_t> buffer_;
 };
@@ -451,6 +484,25 @@ std::size_t MapSize(const Source& source, const std::vector<Person>& people, Cod
     return highest + 1;
 }
 
+struct FileSizes {
+    std::size_t jockeyMap = 0;   // records of jockey.MAP
+    std::size_t trainerMap = 0;  // records of trainer.MAP
+    std::uint64_t total = 0;     // bytes of all eight files
+};
+
+FileSizes SizesOf(const Source& source, const Computed& c) {
+    FileSizes sizes;
+    sizes.jockeyMap = MapSize(
+        source, source.jockeys, [](const Entry& e) { return e.jockey; }, false);
+    sizes.trainerMap = MapSize(
+        source, source.trainers, [](const Entry& e) { return e.trainer; }, true);
+    const std::uint64_t chartRecords = 1 + c.previousKeys.size() + 2 * source.races.size();
+    sizes.total = chartRecords * 32 + (1 + c.mapOrder.size()) * 8 +
+                  (1 + source.horses.size()) * 32 + 4 + (1 + source.jockeys.size()) * 32 +
+                  sizes.jockeyMap * 2 + (1 + source.trainers.size()) * 32 + sizes.trainerMap * 2;
+    return sizes;
+}
+
 }  // namespace
 
 void ValidateSource(const Source& source) {
@@ -464,43 +516,38 @@ void ValidateSource(const Source& source) {
     }
 }
 
-void WriteDataSet(const Source& source, const std::string& dataDir) {
+WriteSummary WriteDataSet(const Source& source, const std::string& dataDir) {
+    cli::Progress silent;
+    return WriteDataSet(source, dataDir, silent);
+}
+
+WriteSummary WriteDataSet(const Source& source, const std::string& dataDir,
+                          cli::Progress& progress) {
+    progress.Phase("checking the source", 0);
     ValidateSource(source);
     const Computed computed = Compute(source);
+    const FileSizes sizes = SizesOf(source, computed);
 
-    const fs::path folder(dataDir);
-    std::error_code error;
-    fs::create_directories(folder, error);
-    if (error) {
-        throw std::runtime_error("cannot create the folder " + dataDir + ": " + error.message());
+    StagedSet staged(dataDir);
+    progress.Phase("writing", sizes.total);
+    WriteMeter meter{progress};
+    {
+        std::vector<std::unique_ptr<OutFile>> files;
+        for (const std::string& name : DataFileNames()) {
+            files.push_back(std::make_unique<OutFile>(staged.Staged(name), meter));
+        }
+        WriteCharts(source, computed, *files[0], *files[1]);
+        WriteHorses(source, computed, *files[2], *files[3]);
+        WritePeople(source.jockeys, sizes.jockeyMap, *files[4], *files[5]);
+        WritePeople(source.trainers, sizes.trainerMap, *files[6], *files[7]);
+        for (const auto& file : files) {
+            file->Finish();
+        }
     }
-    OutFile chartIdx(folder, "CHART.IDX");
-    OutFile chartMap(folder, "CHART.MAP");
-    OutFile horseIdx(folder, "HORSE.IDX");
-    OutFile horseMap(folder, "HORSE.MAP");
-    OutFile jockeyIdx(folder, "jockey.IDX");
-    OutFile jockeyMap(folder, "jockey.MAP");
-    OutFile trainerIdx(folder, "trainer.IDX");
-    OutFile trainerMap(folder, "trainer.MAP");
-    OutFile* all[] = {&chartIdx,  &chartMap,  &horseIdx,   &horseMap,
-                      &jockeyIdx, &jockeyMap, &trainerIdx, &trainerMap};
-
-    WriteCharts(source, computed, chartIdx, chartMap);
-    WriteHorses(source, computed, horseIdx, horseMap);
-    WritePeople(source.jockeys,
-                MapSize(
-                    source, source.jockeys, [](const Entry& e) { return e.jockey; }, false),
-                jockeyIdx, jockeyMap);
-    WritePeople(source.trainers,
-                MapSize(
-                    source, source.trainers, [](const Entry& e) { return e.trainer; }, true),
-                trainerIdx, trainerMap);
-    for (OutFile* file : all) {
-        file->Finish();
-    }
-    for (OutFile* file : all) {
-        file->Commit();
-    }
+    progress.Phase("moving the files into place", 0);
+    staged.Commit();
+    progress.Clear();
+    return WriteSummary{DataFileNames().size(), meter.written};
 }
 
 ChainKeys ComputeChainKeys(const Source& source) {

@@ -22,8 +22,11 @@
 //   by an entry or horse; a code without a name holds 0.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "tools/cli/progress.h"
 #include "tools/datatool/source.h"
 
 namespace stalvo::datatool {
@@ -32,10 +35,19 @@ namespace stalvo::datatool {
 // first item that breaks one. WriteDataSet calls it before writing anything.
 void ValidateSource(const Source& source);
 
-// Writes the eight files into `dataDir` (created when missing). The files are written under
-// temporary names and renamed when all are complete, so a failure leaves an older set whole.
-// Throws SourceError for a bad source and std::runtime_error for a failed write.
-void WriteDataSet(const Source& source, const std::string& dataDir);
+struct WriteSummary {
+    std::size_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
+// Writes the eight files into `dataDir` (created when missing), all or none: the new set is
+// written beside the old one and replaces it as a whole (staged_set.h says how, and what a crash
+// leaves). Throws SourceError for a bad source, std::runtime_error for a failed write and
+// cli::Interrupted when interrupted; in every case the old set is left as it was.
+WriteSummary WriteDataSet(const Source& source, const std::string& dataDir);
+// The same, showing its progress.
+WriteSummary WriteDataSet(const Source& source, const std::string& dataDir,
+                          cli::Progress& progress);
 
 // The previous start key of every entry and the latest start key of every horse, as the writer
 // computes them before overrides. previous[entryBase[i] + k] belongs to entry k (from 0) of

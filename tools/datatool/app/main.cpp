@@ -1,78 +1,175 @@
 // stalvo-data: builds, generates, checks and dumps data sets.
 #include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <exception>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <string>
 
+#include "tools/cli/command_line.h"
+#include "tools/cli/exit_codes.h"
+#include "tools/cli/interrupt.h"
+#include "tools/cli/progress.h"
+#include "tools/cli/terminal.h"
 #include "tools/datatool/check.h"
 #include "tools/datatool/dump.h"
 #include "tools/datatool/synth.h"
 #include "tools/datatool/writer.h"
 
+namespace {
+
+namespace cli = stalvo::cli;
 namespace datatool = stalvo::datatool;
 
-int main(int argc, char** argv) {
-    CLI::App app{"Builds, generates, checks and dumps Stalvo data sets."};
-    app.require_subcommand(1);
-
+struct Arguments {
     std::string source;
     std::string dataDir;
-    auto* build = app.add_subcommand("build", "Write the eight data files from a JSON source");
-    build->add_option("SOURCE", source, "JSON source file")->required();
-    build->add_option("DATA_DIR", dataDir, "Folder to write the files into")->required();
-
-    datatool::SynthOptions synthOptions;
+    datatool::SynthOptions synth;
     std::string endDate;
-    auto* synth = app.add_subcommand("synth", "Generate a realistic data set");
-    synth->add_option("DATA_DIR", dataDir, "Folder to write the files into")->required();
-    synth->add_option("--horses", synthOptions.horses, "Number of horses, 1 to 524287")->required();
-    synth->add_option("--seed", synthOptions.seed, "Seed: the same seed gives the same files")
-        ->default_val(1);
-    synth->add_option("--end", endDate, "Last race date, YYYY-MM-DD (default 2023-12-31)");
-
-    auto* check = app.add_subcommand(
-        "check", "Report every fault of a data set; exit 0 clean, 1 faults, 2 unreadable");
-    check->add_option("DATA_DIR", dataDir, "Folder holding the data files")->required();
-
     bool asJson = false;
-    auto* dump = app.add_subcommand("dump", "Write a data set as text, or as its JSON source");
-    dump->add_option("DATA_DIR", dataDir, "Folder holding the data files")->required();
-    dump->add_flag("--json", asJson, "Write the JSON source that build turns into the same files");
+};
 
-    CLI11_PARSE(app, argc, argv);
+struct Subcommands {
+    CLI::App* build;
+    CLI::App* synth;
+    CLI::App* check;
+    CLI::App* dump;
+};
 
-    if (*check) {
-        return datatool::RunCheck(dataDir, std::cout, std::cerr);
+Subcommands DefineCommandLine(CLI::App& app, Arguments& args) {
+    app.name("stalvo-data");
+    app.footer(cli::kExitCodeTable);
+    Subcommands sub{};
+    sub.build = app.add_subcommand("build", "Write the eight data files from a JSON source");
+    sub.build->add_option("SOURCE", args.source, "JSON source file")->required();
+    sub.build->add_option("DATA_DIR", args.dataDir, "Folder to write the files into")->required();
+
+    sub.synth = app.add_subcommand("synth", "Generate a realistic data set");
+    sub.synth->add_option("DATA_DIR", args.dataDir, "Folder to write the files into")->required();
+    sub.synth->add_option("--horses", args.synth.horses, "Number of horses, 1 to 524287")
+        ->required()
+        ->check(CLI::Range(1u, static_cast<unsigned>(datatool::kMaxIndexedRecords)));
+    sub.synth->add_option("--seed", args.synth.seed, "Seed: the same seed gives the same files")
+        ->default_val(1);
+    sub.synth->add_option("--end", args.endDate, "Last race date (default 2023-12-31)")
+        ->type_name("YYYY-MM-DD");
+
+    sub.check = app.add_subcommand("check", "Report every fault of a data set");
+    sub.check->add_option("DATA_DIR", args.dataDir, "Folder holding the data files")->required();
+
+    sub.dump = app.add_subcommand("dump", "Write a data set as text, or as its JSON source");
+    sub.dump->add_option("DATA_DIR", args.dataDir, "Folder holding the data files")->required();
+    sub.dump->add_flag("--json", args.asJson,
+                       "Write the JSON source that build turns into the same files");
+    return sub;
+}
+
+// Progress goes to standard error when it is a terminal, and nowhere otherwise.
+std::unique_ptr<cli::Progress> MakeProgress() {
+    return cli::IsTerminal(stderr) ? std::make_unique<cli::Progress>(std::cerr)
+                                   : std::make_unique<cli::Progress>();
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// "/tmp/set: 500,000 horses, 335,012 races; 8 files, 131,000,000 bytes written in 3.5 s".
+void PrintWritten(const std::string& dataDir, const datatool::Source& source,
+                  const datatool::WriteSummary& written, double seconds) {
+    std::ostringstream line;
+    line << dataDir << ": " << cli::Grouped(source.horses.size()) << " horses, "
+         << cli::Grouped(source.races.size()) << " races; " << written.files << " files, "
+         << cli::Grouped(written.bytes) << " bytes written in " << std::fixed
+         << std::setprecision(1) << seconds << " s\n";
+    std::cout << line.str() << std::flush;
+}
+
+void Build(const Arguments& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto progress = MakeProgress();
+    progress->Phase("reading the source", 0);
+    const datatool::Source source = datatool::ParseSource(datatool::ReadTextFile(args.source));
+    const datatool::WriteSummary written = datatool::WriteDataSet(source, args.dataDir, *progress);
+    PrintWritten(args.dataDir, source, written, SecondsSince(start));
+}
+
+void Synth(const Arguments& args) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto progress = MakeProgress();
+    const datatool::Source source = datatool::Synthesize(args.synth, *progress);
+    const datatool::WriteSummary written = datatool::WriteDataSet(source, args.dataDir, *progress);
+    PrintWritten(args.dataDir, source, written, SecondsSince(start));
+}
+
+int Dump(const Arguments& args) {
+    const datatool::RawDataSet set = datatool::LoadRawDataSet(args.dataDir);
+    const datatool::Source read = datatool::ReadSource(set);
+    if (args.asJson) {
+        datatool::WriteSourceJson(read, std::cout);
+    } else {
+        datatool::WriteDumpText(set, read, std::cout);
     }
+    std::cout.flush();
+    if (!std::cout) {
+        std::cerr << "stalvo-data: cannot write the output\n";
+        return cli::kExitIoError;
+    }
+    return cli::kExitDone;
+}
+
+int Run(const Subcommands& sub, const Arguments& args) {
     try {
-        if (*build) {
-            datatool::BuildDataSetFromFile(source, dataDir);
-        } else if (*synth) {
-            if (!endDate.empty()) {
-                synthOptions.end = datatool::ParseDateText(endDate);
-            }
-            datatool::WriteDataSet(datatool::Synthesize(synthOptions), dataDir);
-        } else if (*dump) {
-            const datatool::RawDataSet set = datatool::LoadRawDataSet(dataDir);
-            const datatool::Source read = datatool::ReadSource(set);
-            if (asJson) {
-                datatool::WriteSourceJson(read, std::cout);
-            } else {
-                datatool::WriteDumpText(set, read, std::cout);
-            }
-            std::cout.flush();
-            if (!std::cout) {
-                std::cerr << "stalvo-data: cannot write the output\n";
-                return 2;
-            }
+        if (*sub.check) {
+            return datatool::RunCheck(args.dataDir, std::cout, std::cerr, *MakeProgress());
+        }
+        if (*sub.build) {
+            Build(args);
+        } else if (*sub.synth) {
+            Synth(args);
+        } else {
+            return Dump(args);
         }
     } catch (const datatool::SourceError& error) {
-        std::cerr << "stalvo-data: " << (*build ? source + ": " : std::string()) << error.what()
-                  << "\n";
-        return 1;
+        std::cerr << "stalvo-data: " << (*sub.build ? args.source + ": " : std::string())
+                  << error.what() << "\n";
+        return cli::kExitFaults;
+    } catch (const cli::Interrupted&) {
+        cli::EndByInterrupt();
     } catch (const std::exception& error) {
         std::cerr << "stalvo-data: " << error.what() << "\n";
-        return 2;
+        return cli::kExitIoError;
     }
-    return 0;
+    return cli::kExitDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef SIGXFSZ
+    // A file past the size limit is a failed write with its message, not a silent end.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    cli::CatchInterrupts();
+    CLI::App app{"Builds, generates, checks and dumps Stalvo data sets."};
+    Arguments args;
+    const Subcommands sub = DefineCommandLine(app, args);
+    if (const auto code = cli::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) {
+        return *code;
+    }
+    try {
+        if (!args.endDate.empty()) {
+            args.synth.end = datatool::ParseDateText(args.endDate, "--end");
+        }
+        if (*sub.synth) {
+            datatool::CheckSynthOptions(args.synth);
+        }
+    } catch (const datatool::SourceError& error) {
+        return cli::UsageError(app, error.what(), std::cerr);
+    }
+    return Run(sub, args);
 }

@@ -1,0 +1,170 @@
+// A build replaces all eight files or none, and leaves no temporary file on any way out.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "tests/tools/test_files.h"
+#include "tools/datatool/scratch_folder.h"
+#include "tools/datatool/staged_set.h"
+#include "tools/datatool/writer.h"
+
+namespace stalvo::datatool {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using namespace stalvo::datatool::testing;
+
+using Snapshot = std::map<std::string, std::vector<std::uint8_t>>;
+
+// Every entry of the folder with its bytes (folders as empty), so that any change shows.
+Snapshot Take(const std::string& folder) {
+    Snapshot snapshot;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        snapshot[name] = entry.is_regular_file() ? FileBytes(entry.path().string())
+                                                 : std::vector<std::uint8_t>{};
+    }
+    return snapshot;
+}
+
+std::string Names(const Snapshot& snapshot) {
+    std::string names;
+    for (const auto& [name, bytes] : snapshot) {
+        names += name + " ";
+    }
+    return names;
+}
+
+// A set from one fixture, then a build of another that must fail and change nothing.
+class AllOrNoneTest : public ::testing::Test {
+  protected:
+    AllOrNoneTest() { BuildDataSetFromFile(Fixture("one_horse.json"), dir_ / "set"); }
+
+    std::string set() const { return dir_ / "set/"; }
+
+    void ExpectFailedBuildChangesNothing(const std::string& messageHas) {
+        const Snapshot before = Take(set());
+        try {
+            BuildDataSetFromFile(Fixture("two_runs.json"), set());
+            ADD_FAILURE() << "the build went through";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr(messageHas));
+        }
+        const Snapshot after = Take(set());
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before) << "a file changed";
+    }
+
+    ScratchFolder dir_;
+};
+
+TEST_F(AllOrNoneTest, AFolderWhereAFileBelongsStopsTheBuildBeforeAnythingIsWritten) {
+    fs::remove(set() + "HORSE.MAP");
+    fs::create_directory(set() + "HORSE.MAP");
+    ExpectFailedBuildChangesNothing("HORSE.MAP in " + set() + ": a folder stands where");
+}
+
+TEST_F(AllOrNoneTest, AReadOnlyFolderIsLeftAsItWas) {
+    if (::geteuid() == 0) {
+        // Root writes into a folder without write permission; an immutable folder stops it.
+        if (std::system(("chattr +i '" + set() + "' 2>/dev/null").c_str()) != 0) {
+            GTEST_SKIP() << "running as root on a file system without chattr";
+        }
+    } else {
+        fs::permissions(set(), fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    ExpectFailedBuildChangesNothing("cannot write into " + set());
+    if (::geteuid() == 0) {
+        EXPECT_EQ(std::system(("chattr -i '" + set() + "'").c_str()), 0);
+    }
+    fs::permissions(set(), fs::perms::owner_all);
+}
+
+TEST_F(AllOrNoneTest, AFailedRenamePutsEveryFileBack) {
+    // The old set lacks trainer.MAP: after the failure it must lack it again.
+    fs::remove(set() + "trainer.MAP");
+    const Snapshot before = Take(set());
+    const fs::path staging = dir_ / "staging";
+    fs::create_directory(staging);
+    for (const std::string& name : DataFileNames()) {
+        WriteBytes((staging / name).string(), {'n', 'e', 'w'});
+    }
+    std::vector<std::string> renamed;
+    for (const std::string failAt : {"HORSE.MAP", "trainer.MAP"}) {
+        int moves = 0;
+        const RenameFile failing = [&](const fs::path& from, const fs::path& to,
+                                       std::error_code& error) {
+            if (to.filename() == failAt && from.filename() == failAt) {
+                error = std::make_error_code(std::errc::io_error);
+                return;
+            }
+            ++moves;
+            ReplaceFile(from, to, error);
+        };
+        try {
+            CommitFiles(staging, set(), DataFileNames(), failing);
+            ADD_FAILURE() << "the commit went through";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("cannot move " + failAt));
+            EXPECT_THAT(error.what(), HasSubstr("the old files were kept"));
+        }
+        EXPECT_GT(moves, 0) << failAt;
+        EXPECT_TRUE(Take(set()) == before) << failAt << ": " << Names(Take(set()));
+        // The files moved and back again are staged anew for the next round.
+        for (const std::string& name : DataFileNames()) {
+            WriteBytes((staging / name).string(), {'n', 'e', 'w'});
+            fs::remove(staging / (name + ".old"));
+        }
+    }
+}
+
+TEST_F(AllOrNoneTest, ASuccessfulBuildKeepsOtherFilesAndLeavesNoTemporaryFile) {
+    WriteBytes(set() + "notes.txt", {'k', 'e', 'e', 'p'});
+    BuildDataSetFromFile(Fixture("two_runs.json"), set());
+    ScratchFolder expected;
+    BuildDataSetFromFile(Fixture("two_runs.json"), expected.path());
+    Snapshot want = Take(expected.path());
+    want["notes.txt"] = {'k', 'e', 'e', 'p'};
+    const Snapshot got = Take(set());
+    EXPECT_EQ(Names(got), Names(want));
+    EXPECT_TRUE(got == want);
+}
+
+struct ToolRun {
+    int code;
+    std::string err;
+};
+
+// The program in a child shell with `limits` (ulimit commands) set first.
+ToolRun RunToolLimited(const ScratchFolder& dir, const std::string& limits,
+                       const std::string& arguments) {
+    const std::string err = dir / "stderr.txt";
+    const std::string command =
+        limits + "; exec '" + STALVO_DATA_TOOL + "' " + arguments + " >/dev/null 2>'" + err + "'";
+    const int status = std::system(("sh -c \"" + command + "\"").c_str());
+    const auto bytes = FileBytes(err);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string(bytes.begin(), bytes.end())};
+}
+
+TEST_F(AllOrNoneTest, AWriteThatFailsForWantOfSpaceChangesNothing) {
+    const Snapshot before = Take(set());
+    // 64 blocks (32 or 64 KiB, by the shell's block size) hold the small files but not CHART.IDX.
+    const ToolRun run = RunToolLimited(dir_, "ulimit -f 64", "synth --horses 3000 '" + set() + "'");
+    EXPECT_EQ(run.code, 2) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("cannot write"));
+    EXPECT_THAT(run.err, HasSubstr("CHART.IDX"));
+    EXPECT_THAT(run.err, HasSubstr("File too large"));
+    EXPECT_TRUE(Take(set()) == before) << Names(Take(set()));
+}
+
+}  // namespace
+}  // namespace stalvo::datatool

@@ -1,0 +1,164 @@
+#include "tools/datatool/staged_set.h"
+
+#include <atomic>
+#include <stdexcept>
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace stalvo::datatool {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int ProcessId() {
+#ifdef _WIN32
+    return _getpid();
+#else
+    return static_cast<int>(::getpid());
+#endif
+}
+
+std::string InFolder(const std::string& name, const fs::path& folder) {
+    return name + " in " + folder.string();
+}
+
+// Each of the eight names must be free or a plain file, so that a rename onto it can succeed.
+void CheckNames(const fs::path& folder) {
+    for (const std::string& name : DataFileNames()) {
+        std::error_code error;
+        const fs::file_status status = fs::symlink_status(folder / name, error);
+        if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) {
+            continue;
+        }
+        if (error) {
+            throw std::runtime_error(InFolder(name, folder) + ": " + error.message());
+        }
+        throw std::runtime_error(InFolder(name, folder) + ": " +
+                                 (status.type() == fs::file_type::directory
+                                      ? "a folder stands where the file belongs"
+                                      : "something other than a file stands there") +
+                                 "; nothing was changed");
+    }
+}
+
+// The old file kept beside the new set until the commit is over: a hard link where the file
+// system has them, a copy elsewhere.
+void KeepOld(const fs::path& file, const fs::path& keep) {
+    std::error_code error;
+    fs::create_hard_link(file, keep, error);
+    if (error) {
+        error.clear();
+        fs::copy_file(file, keep, error);
+    }
+    if (error) {
+        throw std::runtime_error("cannot keep a copy of " + file.string() + ": " + error.message() +
+                                 "; nothing was changed");
+    }
+}
+
+}  // namespace
+
+const std::vector<std::string>& DataFileNames() {
+    static const std::vector<std::string> names = {"CHART.IDX",   "CHART.MAP",  "HORSE.IDX",
+                                                   "HORSE.MAP",   "jockey.IDX", "jockey.MAP",
+                                                   "trainer.IDX", "trainer.MAP"};
+    return names;
+}
+
+StagedSet::StagedSet(const std::string& dataDir) : folder_(dataDir) {
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    if (error) {
+        throw std::runtime_error("cannot create the folder " + dataDir + ": " + error.message());
+    }
+    CheckNames(folder_);
+    static std::atomic<unsigned> serial{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate =
+            folder_ / (".stalvo-data-building-" + std::to_string(ProcessId()) + "-" +
+                       std::to_string(serial++));
+        if (fs::create_directory(candidate, error)) {
+            staging_ = candidate;
+            return;
+        }
+        if (error) {
+            throw std::runtime_error("cannot write into " + folder_.string() + ": " +
+                                     error.message() + "; nothing was changed");
+        }
+    }
+    throw std::runtime_error("cannot make a staging folder in " + folder_.string());
+}
+
+StagedSet::~StagedSet() {
+    if (!keep_) {
+        std::error_code ignored;
+        fs::remove_all(staging_, ignored);
+    }
+}
+
+void StagedSet::Commit() {
+    try {
+        CommitFiles(staging_, folder_, DataFileNames(), ReplaceFile);
+    } catch (const StagingKept&) {
+        keep_ = true;
+        throw;
+    }
+}
+
+void ReplaceFile(const fs::path& from, const fs::path& to, std::error_code& error) {
+#ifdef _WIN32
+    // rename() on Windows does not replace an existing file.
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error.clear();
+    } else {
+        error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
+    }
+#else
+    fs::rename(from, to, error);
+#endif
+}
+
+void CommitFiles(const fs::path& staging, const fs::path& folder,
+                 const std::vector<std::string>& names, const RenameFile& rename) {
+    std::vector<bool> hadOld(names.size(), false);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::error_code error;
+        hadOld[i] = fs::exists(folder / names[i], error);
+        if (hadOld[i]) {
+            KeepOld(folder / names[i], staging / (names[i] + ".old"));
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::error_code error;
+        rename(staging / names[i], folder / names[i], error);
+        if (!error) {
+            continue;
+        }
+        const std::string message =
+            "cannot move " + names[i] + " into " + folder.string() + ": " + error.message();
+        // Back to the old set: the old file where there was one, no file where there was none.
+        bool restored = true;
+        for (std::size_t j = 0; j < i; ++j) {
+            std::error_code undo;
+            if (hadOld[j]) {
+                rename(staging / (names[j] + ".old"), folder / names[j], undo);
+            } else {
+                fs::remove(folder / names[j], undo);
+            }
+            restored = restored && !undo;
+        }
+        if (!restored) {
+            throw StagingKept(message + "; the old files could not all be put back: they are in " +
+                              staging.string());
+        }
+        throw std::runtime_error(message + "; the old files were kept");
+    }
+}
+
+}  // namespace stalvo::datatool
