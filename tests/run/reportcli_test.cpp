@@ -47,7 +47,8 @@ class ReportCliTest : public ::testing::Test {
                                        DataFolder(profile_.path()));
     }
 
-    Result Run(std::vector<std::string> args, const std::string& profile = "") {
+    Result Run(std::vector<std::string> args, const std::string& profile = "",
+               bool terminal = false) {
         args.insert(args.begin(), "stalvo-report");
         std::vector<const char*> argv;
         for (const std::string& arg : args) {
@@ -56,8 +57,8 @@ class ReportCliTest : public ::testing::Test {
         std::ostringstream out;
         std::ostringstream err;
         Result result;
-        result.code =
-            reportcli::Main(static_cast<int>(argv.size()), argv.data(), out, err, profile);
+        result.code = reportcli::Main(static_cast<int>(argv.size()), argv.data(), out, err, profile,
+                                      terminal);
         result.out = out.str();
         result.err = err.str();
         return result;
@@ -75,7 +76,7 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         std::vector<std::string> args;
         int code;
         std::string out;
-        const char* errHas;
+        std::string errHas;
     } cases[] = {
         {"block as bytes",
          {"--data", data(), "--today", "2018-06-30", "sample runner"},
@@ -102,15 +103,23 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         {"blank picked line", {"--data", data(), "--pick", "0", "BETA"}, 0, "", ""},
         {"no pick left", {"--data", data(), "BETA"}, 1, "", "is not on file"},
         {"picks left over", {"--data", data(), "--pick", "7", "--pick", "3", "AAAB"}, 0, "", ""},
-        {"data folder missing", {"--data", missing, "SAMPLE RUNNER"}, 2, "", "Invalid filename"},
+        {"data folder missing",
+         {"--data", missing, "SAMPLE RUNNER"},
+         2,
+         "",
+         "stalvo-report: CHART.MAP in " + missing + "/: Invalid filename\n"},
         {"report folder missing",
          {"--data", data(), "--report", missing + "/F1Memo.txt", "X"},
          2,
          "",
-         "Invalid filename"},
+         "stalvo-report: F1Memo.txt in " + missing + "/: Invalid filename\n"},
         {"pick out of range", {"--data", data(), "--pick", "15", "BETA"}, 64, "", "--pick"},
         {"pick below range", {"--data", data(), "--pick", "-1", "BETA"}, 64, "", ""},
-        {"not a date", {"--data", data(), "--today", "2018-02-30", "X"}, 64, "", "--today"},
+        {"not a date",
+         {"--data", data(), "--today", "2018-02-30", "X"},
+         64,
+         "",
+         "--today: 2018-02-30 is not a date"},
         {"date without leading zeros",
          {"--data", data(), "--today", "2018-6-30", "X"},
          64,
@@ -118,7 +127,17 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
          "--today"},
         {"no name", {"--data", data()}, 64, "", "NAME"},
         {"two names", {"--data", data(), "A", "B"}, 64, "", ""},
-        {"unknown option", {"--data", data(), "--colour", "X"}, 64, "", ""},
+        {"unknown option",
+         {"--data", data(), "--colour", "X"},
+         64,
+         "",
+         "stalvo-report: unknown option \"--colour\" (try --help)"},
+        {"bytes and utf8", {"--data", data(), "--utf8", "--bytes", "X"}, 64, "", "excludes"},
+        {"bytes into a report file",
+         {"--data", data(), "--bytes", "--report", profile_ / "r.txt", "X"},
+         64,
+         "",
+         "excludes"},
         {"utf8 into a report file",
          {"--data", data(), "--utf8", "--report", profile_ / "r.txt", "X"},
          64,
@@ -136,6 +155,30 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         if (c.code == 0) {
             EXPECT_EQ(result.err, "") << c.what;
         }
+    }
+}
+
+// Decoded for a terminal, the report's own bytes elsewhere; --utf8 and --bytes force either.
+TEST_F(ReportCliTest, DecodesForATerminalUnlessToldOtherwise) {
+    const std::vector<std::string> run = {"--data", data(), "--today", "2018-06-30"};
+    const struct {
+        const char* option;
+        bool terminal;
+        std::string out;
+    } cases[] = {
+        {nullptr, true, SampleUtf8()},    {nullptr, false, SampleBytes()},
+        {"--bytes", true, SampleBytes()}, {"--bytes", false, SampleBytes()},
+        {"--utf8", true, SampleUtf8()},   {"--utf8", false, SampleUtf8()},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = run;
+        if (c.option != nullptr) {
+            args.push_back(c.option);
+        }
+        args.push_back("SAMPLE RUNNER");
+        const Result result = Run(args, "", c.terminal);
+        EXPECT_EQ(result.code, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << (c.option ? c.option : "(none)") << " " << c.terminal;
     }
 }
 
@@ -217,6 +260,16 @@ TEST_F(ReportCliTest, TheProgramItself) {
     EXPECT_EQ(run("--pick 99 BETA"), 64);
     EXPECT_EQ(run("--help"), 0);
     EXPECT_NE(ReadFile(out).find("--pick"), std::string::npos);
+    EXPECT_NE(ReadFile(out).find("64  a usage error"), std::string::npos);
+    // On a terminal (a pseudo-terminal made by script(1)) the block comes decoded.
+    if (std::system("command -v script >/dev/null") == 0) {
+        const std::string command =
+            "script -qec \"'" + std::string(STALVO_REPORT_TOOL) + "' --data '" + data() +
+            "' --today 2018-06-30 'SAMPLE RUNNER'\" /dev/null >'" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        EXPECT_NE(ReadFile(out).find("SAMPLE RUNNER              ┌────────┬"), std::string::npos)
+            << ReadFile(out);
+    }
 }
 
 }  // namespace

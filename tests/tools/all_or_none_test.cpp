@@ -108,7 +108,7 @@ TEST_F(AllOrNoneTest, AFailedRenamePutsEveryFileBack) {
                 return;
             }
             ++moves;
-            ReplaceFile(from, to, error);
+            MoveOver(from, to, error);
         };
         try {
             CommitFiles(staging, set(), DataFileNames(), failing);

@@ -104,14 +104,14 @@ StagedSet::~StagedSet() {
 
 void StagedSet::Commit() {
     try {
-        CommitFiles(staging_, folder_, DataFileNames(), ReplaceFile);
+        CommitFiles(staging_, folder_, DataFileNames(), MoveOver);
     } catch (const StagingKept&) {
         keep_ = true;
         throw;
     }
 }
 
-void ReplaceFile(const fs::path& from, const fs::path& to, std::error_code& error) {
+void MoveOver(const fs::path& from, const fs::path& to, std::error_code& error) {
 #ifdef _WIN32
     // rename() on Windows does not replace an existing file.
     if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

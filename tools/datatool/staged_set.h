@@ -60,8 +60,8 @@ class StagingKept : public std::runtime_error {
 // One rename, replacing `to` if it exists (a seam for tests that make a rename fail).
 using RenameFile = std::function<void(const std::filesystem::path& from,
                                       const std::filesystem::path& to, std::error_code& error)>;
-void ReplaceFile(const std::filesystem::path& from, const std::filesystem::path& to,
-                 std::error_code& error);
+void MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::error_code& error);
 
 // The commit of StagedSet with the rename given: links the old files into `staging` as
 // "<name>.old", renames staging/<name> to folder/<name> for every name, and on a failed rename

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
+#include <cstdio>
 #include <ostream>
 
 #include "common/environ.h"
@@ -11,6 +11,11 @@
 #include "data/data_set.h"
 #include "data/names.h"
 #include "report/cp437.h"
+#include "tools/cli/command_line.h"
+#include "tools/cli/exit_codes.h"
+#include "tools/cli/io_error_text.h"
+#include "tools/cli/iso_date.h"
+#include "tools/cli/terminal.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::reportcli {
@@ -18,27 +23,6 @@ namespace stalvo::reportcli {
 namespace {
 
 constexpr std::string_view kProgram = "stalvo-report";
-
-bool IsLeapYear(unsigned year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-unsigned DaysInMonth(unsigned year, unsigned month) {
-    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-bool ParseNumber(std::string_view text, unsigned& value) {
-    if (text.empty()) {
-        return false;
-    }
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return false;
-        }
-    }
-    return std::from_chars(text.data(), text.data() + text.size(), value).ec == std::errc{};
-}
 
 std::string WithSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != kPathSeparator) {
@@ -67,28 +51,89 @@ struct Options {
     std::vector<int> picks;
     std::string report;
     bool utf8 = false;
+    bool bytes = false;
     std::string name;
 };
 
-}  // namespace
-
-std::optional<CalendarDate> ParseDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    unsigned year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    if (!ParseNumber(text.substr(0, 4), year) || !ParseNumber(text.substr(5, 2), month) ||
-        !ParseNumber(text.substr(8, 2), day)) {
-        return std::nullopt;
-    }
-    if (year == 0 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) {
-        return std::nullopt;
-    }
-    return CalendarDate{static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
-                        static_cast<std::uint16_t>(day)};
+void DefineCommandLine(CLI::App& app, Options& options) {
+    app.name(std::string(kProgram));
+    app.footer(cli::kExitCodeTable);
+    app.add_option("--data", options.data,
+                   "Folder of the data files (default: the viewer's data folder under the "
+                   "profile folder)");
+    app.add_option("--today", options.today,
+                   "The date the run takes as today (default: the local date)")
+        ->type_name("YYYY-MM-DD");
+    app.add_option("--pick", options.picks,
+                   "Picker line (0-14) chosen each time the name is not found, in order")
+        ->check(CLI::Range(0, kPickerLines - 1))
+        ->type_name("LINE")
+        ->take_all()
+        ->expected(1)
+        ->allow_extra_args(false);
+    auto* report = app.add_option("--report", options.report,
+                                  "Write the report to FILE (created, or emptied first) instead of "
+                                  "standard output");
+    auto* utf8 = app.add_flag("--utf8", options.utf8,
+                              "Decode code page 437 to UTF-8 (the default on a terminal)")
+                     ->excludes(report);
+    app.add_flag("--bytes", options.bytes,
+                 "Write the report's own code page 437 bytes (the default when not a terminal)")
+        ->excludes(report)
+        ->excludes(utf8);
+    app.add_option("NAME", options.name, "The horse's name, as typed")->required();
 }
+
+// The run's date and data folder from the options; a message and the exit code when wrong.
+struct RunSetting {
+    CalendarDate today;
+    std::string dataFolder;
+};
+
+std::optional<int> Settle(const CLI::App& app, const Options& options,
+                          const std::string& profileFolder, RunSetting& setting,
+                          std::ostream& err) {
+    setting.today = LocalDateNow();
+    if (!options.today.empty()) {
+        const cli::IsoDate parsed = cli::ParseIsoDate(options.today);
+        if (!parsed.date) {
+            return cli::UsageError(app, "--today: " + parsed.fault, err);
+        }
+        setting.today = *parsed.date;
+    }
+    std::string data = options.data;
+    if (data.empty()) {
+        if (profileFolder.empty()) {
+            return cli::UsageError(
+                app, "no profile folder is set (USERPROFILE or HOME); give --data DIR", err);
+        }
+        data = DataFolder(profileFolder);
+    }
+    setting.dataFolder = WithSeparator(data);
+    return std::nullopt;
+}
+
+// Runs the report into the report file or `out`; throws what the run throws.
+int RunInto(DataSet& data, const std::string& name, const Options& options,
+            const RunSetting& setting, bool utf8, ScriptPicker& picker, std::ostream& out,
+            std::ostream& err) {
+    NeighbourData neighbours;
+    if (!options.report.empty()) {
+        RunReport(data, name, setting.today, options.report, picker, neighbours);
+        return cli::kExitDone;
+    }
+    MemoryReportTarget target;
+    RunReport(data, name, setting.today, target, picker, neighbours);
+    out << ForTerminal(target.text(), utf8);
+    out.flush();
+    if (!out) {
+        err << kProgram << ": cannot write the report to standard output\n";
+        return cli::kExitIoError;
+    }
+    return cli::kExitDone;
+}
+
+}  // namespace
 
 ScriptPicker::ScriptPicker(std::vector<int> picks, std::string typedName)
     : picks_(picks.begin(), picks.end()), missingName_(std::move(typedName)) {}
@@ -108,100 +153,38 @@ std::string ScriptPicker::Pick(NeighbourData& data) {
 }
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    return Main(argc, argv, out, err, Environment().UserProfile);
+    return Main(argc, argv, out, err, Environment().UserProfile, cli::IsTerminal(stdout));
 }
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-         const std::string& profileFolder) {
+         const std::string& profileFolder, bool outIsTerminal) {
     CLI::App app{"Writes the past-performance block of a horse, as the viewer's report run does."};
-    app.name(std::string(kProgram));
     Options options;
-    app.add_option("--data", options.data,
-                   "Folder of the data files (default: the viewer's data folder under the "
-                   "profile folder)");
-    app.add_option("--today", options.today,
-                   "The date the run takes as today (default: the local date)")
-        ->type_name("YYYY-MM-DD");
-    app.add_option("--pick", options.picks,
-                   "Picker line (0-14) chosen each time the name is not found, in order")
-        ->check(CLI::Range(0, kPickerLines - 1))
-        ->type_name("LINE")
-        ->take_all()
-        ->expected(1)
-        ->allow_extra_args(false);
-    auto* report = app.add_option("--report", options.report,
-                                  "Write the report to FILE (created, or emptied first) instead of "
-                                  "standard output");
-    app.add_flag("--utf8", options.utf8, "Decode code page 437 for a terminal")->excludes(report);
-    app.add_option("NAME", options.name, "The horse's name, as typed")->required();
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& error) {
-        const int code = app.exit(error, out, err);
-        return code == 0 ? kExitReported : kExitUsage;
+    DefineCommandLine(app, options);
+    if (const auto code = cli::ParseCommandLine(app, argc, argv, out, err)) {
+        return *code;
     }
-
-    CalendarDate today = LocalDateNow();
-    if (!options.today.empty()) {
-        const auto parsed = ParseDate(options.today);
-        if (!parsed) {
-            err << kProgram << ": --today: \"" << options.today
-                << "\" is not a calendar date of the form YYYY-MM-DD\n";
-            return kExitUsage;
-        }
-        today = *parsed;
+    RunSetting setting;
+    if (const auto code = Settle(app, options, profileFolder, setting, err)) {
+        return *code;
     }
-    if (options.data.empty()) {
-        if (profileFolder.empty()) {
-            err << kProgram
-                << ": no profile folder is set (USERPROFILE or HOME); give --data DIR\n";
-            return kExitUsage;
-        }
-        options.data = DataFolder(profileFolder);
-    }
-    const std::string dataFolder = WithSeparator(options.data);
+    // Decoded for a terminal, the report's own bytes elsewhere, as `ls --color=auto` decides.
+    const bool utf8 = options.utf8 || (!options.bytes && outIsTerminal && options.report.empty());
 
     DataSet data;
-    try {
-        data.OpenAll(dataFolder);
-    } catch (const IoError& error) {
-        err << kProgram << ": cannot open the data files in " << dataFolder << ": " << error.what()
-            << "\n";
-        data.CloseAll();
-        return kExitIoError;
-    }
-
     // The name box upper-cases a to z before the run starts; the run does it again.
     const std::string name = UpperName(options.name);
     ScriptPicker picker(options.picks, name);
-    NeighbourData neighbours;
-    int code = kExitReported;
+    int code = cli::kExitDone;
     try {
-        if (!options.report.empty()) {
-            RunReport(data, name, today, options.report, picker, neighbours);
-        } else {
-            MemoryReportTarget target;
-            RunReport(data, name, today, target, picker, neighbours);
-            out << ForTerminal(target.text(), options.utf8);
-            out.flush();
-            if (!out) {
-                err << kProgram << ": cannot write the report to standard output\n";
-                code = kExitIoError;
-            }
-        }
+        data.OpenAll(setting.dataFolder);
+        code = RunInto(data, name, options, setting, utf8, picker, out, err);
     } catch (const ScriptPicker::NoPickLeft&) {
-        ReportNoPickLeft(picker, options.utf8, err);
-        code = kExitNoPickLeft;
+        ReportNoPickLeft(picker, utf8, err);
+        code = cli::kExitFaults;
     } catch (const IoError& error) {
-        err << kProgram << ": the report run failed: " << error.what();
-        if (!options.report.empty()) {
-            err << " (report " << options.report << ", data " << dataFolder << ")";
-        } else {
-            err << " (data " << dataFolder << ")";
-        }
-        err << "\n";
-        code = kExitIoError;
+        err << kProgram << ": " << cli::IoErrorText(error) << "\n";
+        code = cli::kExitIoError;
     }
     data.CloseAll();
     return code;

@@ -1,6 +1,7 @@
 // stalvo-report: the viewer's report run from a terminal.
 //
-//   stalvo-report [--data DIR] [--today YYYY-MM-DD] [--pick LINE]... [--report FILE] [--utf8] NAME
+//   stalvo-report [--data DIR] [--today YYYY-MM-DD] [--pick LINE]... [--report FILE]
+//                 [--utf8 | --bytes] NAME
 #pragma once
 
 #include <deque>
@@ -14,14 +15,6 @@
 #include "viewer/run/picker.h"
 
 namespace stalvo::reportcli {
-
-inline constexpr int kExitReported = 0;
-inline constexpr int kExitNoPickLeft = 1;
-inline constexpr int kExitIoError = 2;
-inline constexpr int kExitUsage = 64;
-
-// "YYYY-MM-DD" of a real calendar day; nullopt for anything else.
-std::optional<CalendarDate> ParseDate(std::string_view text);
 
 // Answers the run's picker with the --pick lines in order. With none left it records the lines
 // it was shown and throws NoPickLeft.
@@ -43,11 +36,12 @@ class ScriptPicker final : public Picker {
 };
 
 // The whole program: parses the command line, runs the report and writes it to `out` (or the
-// report file), messages to `err`. Returns the exit code.
+// report file), messages to `err`. Returns the exit code (tools/cli/exit_codes.h).
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-// The same, with the profile folder given (the default data folder lies under it).
+// The same, with the profile folder given (the default data folder lies under it) and whether
+// `out` is a terminal (which decides whether the report is decoded to UTF-8).
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-         const std::string& profileFolder);
+         const std::string& profileFolder, bool outIsTerminal = false);
 
 }  // namespace stalvo::reportcli

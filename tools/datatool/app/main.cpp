@@ -13,6 +13,7 @@
 #include "tools/cli/command_line.h"
 #include "tools/cli/exit_codes.h"
 #include "tools/cli/interrupt.h"
+#include "tools/cli/io_error_text.h"
 #include "tools/cli/progress.h"
 #include "tools/cli/terminal.h"
 #include "tools/datatool/check.h"
@@ -140,6 +141,9 @@ int Run(const Subcommands& sub, const Arguments& args) {
         return cli::kExitFaults;
     } catch (const cli::Interrupted&) {
         cli::EndByInterrupt();
+    } catch (const stalvo::IoError& error) {
+        std::cerr << "stalvo-data: " << cli::IoErrorText(error) << "\n";
+        return cli::kExitIoError;
     } catch (const std::exception& error) {
         std::cerr << "stalvo-data: " << error.what() << "\n";
         return cli::kExitIoError;
