@@ -1,0 +1,102 @@
+#include "common/win32/window.h"
+
+#include <objbase.h>
+
+#include <exception>
+
+#include "common/win32/message_box.h"
+
+namespace stalvo::win32 {
+
+Window::~Window() {
+    if (handle_ != nullptr) {
+        ::SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+        ::DestroyWindow(handle_);
+    }
+}
+
+void Window::Create(const char* className, DWORD style, DWORD extendedStyle,
+                    const WindowPlace& place, HWND owner) {
+    const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    WNDCLASSEXA known{};
+    known.cbSize = sizeof known;
+    if (!::GetClassInfoExA(instance, className, &known)) {
+        WNDCLASSEXA windowClass{};
+        windowClass.cbSize = sizeof windowClass;
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+        windowClass.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        windowClass.lpszClassName = className;
+        ::RegisterClassExA(&windowClass);
+    }
+    ::CreateWindowExA(extendedStyle, className, "", style, place.left, place.top, place.width,
+                      place.height, owner, nullptr, instance, this);
+}
+
+LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    return Default(message, wParam, lParam);
+}
+
+LRESULT Window::Default(UINT message, WPARAM wParam, LPARAM lParam) {
+    return ::DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self =
+            static_cast<Window*>(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams);
+        self->handle_ = window;
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Window*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self == nullptr) {
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        self->handle_ = nullptr;
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+    // The event boundary: an error ends this event only.
+    try {
+        return self->Handle(message, wParam, lParam);
+    } catch (const std::exception& error) {
+        ShowStandardMessage(window, MessageKind::kError, ErrorText(error));
+        return 0;
+    }
+}
+
+ComApartment::ComApartment()
+    : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+ComApartment::~ComApartment() {
+    if (initialised_) {
+        ::CoUninitialize();
+    }
+}
+
+int RunMessageLoop() {
+    MSG message{};
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+SIZE OuterSizeFor(int width, int height, DWORD style, DWORD extendedStyle) {
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+POINT CentredOnScreen(SIZE size) {
+    RECT area{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return {area.left + (area.right - area.left - size.cx) / 2,
+            area.top + (area.bottom - area.top - size.cy) / 2};
+}
+
+}  // namespace stalvo::win32

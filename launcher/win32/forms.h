@@ -1,0 +1,42 @@
+// The launcher's two windows on Windows: the splash shown while the main window is made, and
+// the main window, whose timer starts the viewer and then ends the launcher.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/win32/window.h"
+#include "launcher/main_form_logic.h"
+
+namespace stalvo::launcher {
+
+class TSplash final : public win32::Window {
+  public:
+    TSplash();
+    // Shows the splash and paints it at once, before the main window is made.
+    void ShowNow();
+    void Hide();
+};
+
+class TMainForm final : public win32::Window {
+  public:
+    // Runs the creation steps (FormCreate) and starts Timer1; an error among the steps is shown
+    // before this returns.
+    TMainForm(LauncherCalls calls, std::string profile, bool isWin64);
+    ~TMainForm() override;
+
+  protected:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    void FormCreate();
+    void Timer1Timer();
+    void ShowError(const std::exception& error);
+    void StartTimer1();
+    void StopTimer1();
+
+    std::unique_ptr<MainFormLogic> logic_;
+    bool timerRunning_ = false;
+};
+
+}  // namespace stalvo::launcher
