@@ -32,6 +32,11 @@ if [ -x scripts/wine-test.sh ]; then
   scripts/wine-test.sh
 fi
 
+if [ -x scripts/wine-user-run.sh ]; then
+  echo "== the Windows user's run: installer, launcher and viewer under Wine on Xvfb"
+  scripts/wine-user-run.sh
+fi
+
 if [ -x scripts/fuzz.sh ]; then
   echo "== short fuzz runs"
   scripts/fuzz.sh --short
