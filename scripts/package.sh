@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Writes what a user installs into dist/ (or --out DIR):
 #   Stalvo-Setup.exe                      the Windows installer (NSIS), from the Windows builds
-#                                         build/win-x86_64 (Stalvo32.EXE) and build/win-i686
+#                                         build/win/x86_64 (Stalvo32.EXE) and build/win/i686
 #                                         (Stalvo16.EXE, which runs on 32-bit Windows too)
 #   stalvo-VERSION-linux-x86_64.tar.gz    the Linux programs of build/release
-# --windows leaves the Linux archive out.
+# --windows leaves the Linux archive out; --builds DIR takes the Windows builds DIR/x86_64 and
+# DIR/i686 (made as release builds when they do not exist yet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
 out=$top/dist
+builds=$top/build/win
 linux=1
 while [ $# -gt 0 ]; do
   case $1 in
     --out) out=$2; shift 2 ;;
     --windows) linux=0; shift ;;
-    *) echo "usage: scripts/package.sh [--out DIR] [--windows]" >&2; exit 64 ;;
+    --builds) builds=$2; shift 2 ;;
+    *) echo "usage: scripts/package.sh [--out DIR] [--windows] [--builds DIR]" >&2; exit 64 ;;
   esac
 done
 mkdir -p "$out"
@@ -23,19 +26,21 @@ version=$(sed -n 's/^project(Stalvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 windows_build() {
-  local arch=$1 dir=$top/build/win-$1
+  local arch=$1 dir=$builds/$1
   shift
-  cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DSTALVO_WERROR=ON >/dev/null
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DSTALVO_WERROR=ON >/dev/null
+  fi
   cmake --build "$dir" -j "$jobs" --target "$@"
 }
 
 echo "-- Windows programs"
 windows_build i686 Stalvo16
-launcher=$top/build/win-i686/launcher/win32/Stalvo16.EXE
+launcher=$builds/i686/launcher/win32/Stalvo16.EXE
 viewer_define=()
 if windows_build x86_64 Stalvo32 2>/dev/null; then
-  viewer_define=(-DVIEWER="$top/build/win-x86_64/viewer/win32/Stalvo32.EXE")
+  viewer_define=(-DVIEWER="$builds/x86_64/viewer/win32/Stalvo32.EXE")
 else
   echo "package: the Windows viewer Stalvo32.EXE does not build yet: the installer holds the launcher only" >&2
 fi

@@ -23,11 +23,13 @@ for tool in makensis wine wineserver Xvfb xdotool lnkinfo import; do
   fi
 done
 
-scripts/package.sh --windows --out "$out" >"$out/package.log" 2>&1 ||
+# The Windows builds of scripts/wine-test.sh, when it has run.
+builds=${STALVO_WINE_BUILD:-$top/build/wine}
+scripts/package.sh --windows --builds "$builds" --out "$out" >"$out/package.log" 2>&1 ||
   { cat "$out/package.log" >&2; echo "0 passed, 1 failed"; exit 1; }
-cmake --build "$top/build/win-i686" --target ombrix_standin >>"$out/package.log"
+cmake --build "$builds/i686" --target ombrix_standin >>"$out/package.log"
 setup=$out/Stalvo-Setup.exe
-standin=$top/build/win-i686/tests/wine/Ombrix.EXE
+standin=$builds/i686/tests/wine/Ombrix.EXE
 
 passed=0
 failed=0
