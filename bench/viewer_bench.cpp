@@ -36,9 +36,9 @@ using Clock = std::chrono::steady_clock;
 
 class CountingErrorBox final : public viewer::ErrorBox {
   public:
-    void Show(const QString& message) override {
+    void Show(const ErrorMessage& message) override {
         ++shown;
-        std::fprintf(stderr, "error box: %s\n", message.toLocal8Bit().constData());
+        std::fprintf(stderr, "error box: %s\n", message.text.c_str());
     }
     int shown = 0;
 };
@@ -64,7 +64,7 @@ double Percentile(std::vector<double> samples, double p) {
 // The pane holds the report for `name` once the horse's name is in it (the names measured
 // follow each other, so the previous report never holds it).
 bool PaneShows(viewer::Glass* glass, const std::string& name) {
-    return glass->toPlainText().contains(QString::fromLatin1(name.c_str()));
+    return glass->grid().Text().find(name) != std::string::npos;
 }
 
 void EnterToGlass(benchmark::State& state) {
@@ -86,7 +86,7 @@ void EnterToGlass(benchmark::State& state) {
         while (!PaneShows(glass, name) && Clock::now() < deadline) {
             QCoreApplication::processEvents();
         }
-        glass->viewport()->repaint();
+        glass->repaint();
         const auto end = Clock::now();
         if (!PaneShows(glass, name)) {
             ++missed;

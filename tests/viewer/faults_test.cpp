@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/viewer_setup.h"
+#include "viewer/viewer_setup.h"
 #include "viewer_harness.h"
 
 using namespace stalvo;
@@ -93,14 +93,14 @@ void FaultsTest::faultBetweenLookups() {
         Profile profile(FixtureJson());
         Viewer viewer(profile);
         EnterName(viewer, QStringLiteral("SILVER DAWN"));
-        const QString good = viewer.glass().toPlainText();
-        QCOMPARE(good, DecodeForDisplay(ExpectedReport(profile, "SILVER DAWN")));
+        const TextGrid good = viewer.glass().grid();
+        QVERIFY(good == GridOf(ExpectedReport(profile, "SILVER DAWN")));
 
         fault.cause(profile);
         EnterName(viewer, QStringLiteral("alpine lad"));
         QVERIFY2(viewer.box.messages.size() == 1, fault.name);
         QVERIFY2(!viewer.box.messages[0].isEmpty(), fault.name);
-        QCOMPARE(viewer.glass().toPlainText(), good);
+        QVERIFY2(viewer.glass().grid() == good, fault.name);
         QCOMPARE(viewer.nameEdit().text(), QStringLiteral("ALPINE LAD"));
         QVERIFY2(viewer.nameEdit().hasFocus(), fault.name);
 
@@ -108,8 +108,7 @@ void FaultsTest::faultBetweenLookups() {
         QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
         QVERIFY2(viewer.box.messages.size() == 1, fault.name);
         QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ALPINE LAD"));
-        QCOMPARE(viewer.glass().toPlainText(),
-                 DecodeForDisplay(ExpectedReport(profile, "ALPINE LAD")));
+        QVERIFY(viewer.glass().grid() == GridOf(ExpectedReport(profile, "ALPINE LAD")));
         QCOMPARE(viewer.nameEdit().text(), QString());
     }
 }

@@ -1,12 +1,9 @@
 // The main window driven as a user drives it: the name box, the text pane, the labels and the
 // secondary windows, the creation handler's errors and the report shown again at the next start.
-#include <QAbstractTextDocumentLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextLayout>
 
 #include "viewer/qt/display_text.h"
 #include "viewer/qt/glass.h"
@@ -31,8 +28,7 @@ class MainWindowTest : public QObject {
     void creationErrorIsShownAndProgramRunsOn();
     void labelsOpenTheirWindows();
     void doubleClickShowsScreenSizeAndDpi();
-    void paneFontShowsRulerWhole();
-    void displayDecodingOfReportBytes();
+    void nameBytesAreLatin1();
 };
 
 void MainWindowTest::nameBoxTakesUpperCaseLettersOnly_data() {
@@ -54,7 +50,7 @@ void MainWindowTest::nameBoxTakesUpperCaseLettersOnly() {
     QTest::keyClicks(&viewer.nameEdit(), typed);
     QCOMPARE(viewer.nameEdit().text(), shown);
     QVERIFY(viewer.nameEdit().blockCaretShown());
-    QCOMPARE(viewer.nameEdit().blockCaretRect().size(), QSize(kCaretWidth, kCaretHeight));
+    QCOMPARE(viewer.nameEdit().blockCaretRect().size(), QSize(kCaretSize.width, kCaretSize.height));
     QVERIFY(viewer.box.messages.isEmpty());
 }
 
@@ -69,11 +65,11 @@ void MainWindowTest::enterWritesTheReportAndShowsItDecoded() {
     QVERIFY(exists);
     QCOMPARE(report, ExpectedReport(profile, "SILVER DAWN"));
     QVERIFY(report.find("SILVER DAWN") != std::string::npos);
-    QCOMPARE(viewer.glass().toPlainText(), DecodeForDisplay(report));
+    QVERIFY(viewer.glass().grid() == GridOf(report));
     // The box is cleared and focused again, now black.
     QCOMPARE(viewer.nameEdit().text(), QString());
     QVERIFY(viewer.nameEdit().hasFocus());
-    QCOMPARE(before, kDesktopColour);
+    QCOMPARE(before, Colour(kDesktopColour));
     QCOMPARE(viewer.nameEdit().palette().color(QPalette::Base), QColor(Qt::black));
     QVERIFY(viewer.box.messages.isEmpty());
 
@@ -86,12 +82,12 @@ void MainWindowTest::emptyNameEmptiesReportAndPane() {
     Profile profile(FixtureJson());
     WriteFileText(profile.reportPath(), "old report\r\n");
     Viewer viewer(profile);
-    QCOMPARE(viewer.glass().toPlainText(), QStringLiteral("old report\n"));
+    QCOMPARE(viewer.glass().grid().Text(), std::string("old report"));
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
     bool exists = false;
     QCOMPARE(FileText(profile.reportPath(), &exists), std::string());
     QVERIFY(exists);
-    QCOMPARE(viewer.glass().toPlainText(), QString());
+    QCOMPARE(viewer.glass().grid().RowCount(), 0);
 }
 
 void MainWindowTest::clickOnPaneRunsExitThenMovesWindowToTop() {
@@ -99,21 +95,22 @@ void MainWindowTest::clickOnPaneRunsExitThenMovesWindowToTop() {
     Viewer viewer(profile);
     const QRect screen = viewer.main().screen()->availableGeometry();
     const QPoint centred = viewer.main().pos();
-    QCOMPARE(centred.x(), screen.x() + (screen.width() - kMainClientWidth) / 2);
-    QCOMPARE(centred.y(), screen.y() + (screen.height() - kMainClientHeight) / 2);
+    const QSize outer = viewer.main().frameGeometry().size();
+    QCOMPARE(centred.x(), screen.x() + (screen.width() - outer.width()) / 2);
+    QCOMPARE(centred.y(), screen.y() + (screen.height() - outer.height()) / 2);
 
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("zip code"));
-    QTest::mouseClick(viewer.glass().viewport(), Qt::LeftButton);
+    QTest::mouseClick(&viewer.glass(), Qt::LeftButton);
     QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ZIP CODE"));
-    QCOMPARE(viewer.glass().toPlainText(), DecodeForDisplay(ExpectedReport(profile, "ZIP CODE")));
+    QVERIFY(viewer.glass().grid() == GridOf(ExpectedReport(profile, "ZIP CODE")));
     QCOMPARE(viewer.main().pos(), QPoint(centred.x(), 0));
     QVERIFY(viewer.nameEdit().hasFocus());
 
     // With the box empty, the click writes an empty report and clears the pane.
     viewer.main().move(centred);
-    QTest::mouseClick(viewer.glass().viewport(), Qt::LeftButton);
+    QTest::mouseClick(&viewer.glass(), Qt::LeftButton);
     QCOMPARE(FileText(profile.reportPath()), std::string());
-    QCOMPARE(viewer.glass().toPlainText(), QString());
+    QCOMPARE(viewer.glass().grid().RowCount(), 0);
     QCOMPARE(viewer.main().pos().y(), 0);
 }
 
@@ -135,12 +132,10 @@ void MainWindowTest::windowLayoutAndCreation() {
     QCOMPARE(viewer.nameEdit().geometry(), QRect(0, 3, 546, 43));
     QCOMPARE(viewer.nameEdit().maxLength(), 30);
     QCOMPARE(viewer.nameEdit().cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(viewer.nameEdit().palette().color(QPalette::Text), kAqua);
+    QCOMPARE(viewer.nameEdit().palette().color(QPalette::Text), Colour(kAqua));
     QCOMPARE(viewer.glass().geometry(), QRect(0, 51, 806, 456));
-    QVERIFY(viewer.glass().isReadOnly());
     QCOMPARE(viewer.glass().focusPolicy() & Qt::TabFocus, 0);
-    QCOMPARE(viewer.glass().verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(viewer.glass().viewport()->cursor().shape(), Qt::ForbiddenCursor);
+    QCOMPARE(viewer.glass().cursor().shape(), Qt::ForbiddenCursor);
     const char* labels[] = {"ChartLabel", "TrainerLabel", "JockeyLabel"};
     const char* captions[] = {"CHART", "TRAINER", "JOCKEY"};
     for (int i = 0; i < 3; ++i) {
@@ -148,7 +143,7 @@ void MainWindowTest::windowLayoutAndCreation() {
         QVERIFY(label != nullptr);
         QCOMPARE(label->text(), QString::fromLatin1(captions[i]));
         QCOMPARE(label->geometry(), QRect(20 + 260 * i, 525, 240, 80));
-        QCOMPARE(label->palette().color(QPalette::Window), kMoneyGreen);
+        QCOMPARE(label->palette().color(QPalette::Window), Colour(kMoneyGreen));
     }
 
     form.close();
@@ -160,16 +155,11 @@ void MainWindowTest::rulerAtFirstStartLastReportAtNext() {
     Profile profile(FixtureJson());
     {
         Viewer viewer(profile);
-        const QStringList lines = viewer.glass().toPlainText().split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 25);
-        QCOMPARE(lines[0], QStringLiteral("+-------").repeated(10));
-        QCOMPARE(lines[1], QStringLiteral("-"));
-        QCOMPARE(lines[4], QStringLiteral("+"));
-        QCOMPARE(lines[24], QStringLiteral("+"));
+        QVERIFY(viewer.glass().grid() == TextGrid::Ruler());
         EnterName(viewer, QStringLiteral("SILVER DAWN"));
     }
     Viewer next(profile);
-    QCOMPARE(next.glass().toPlainText(), DecodeForDisplay(ExpectedReport(profile, "SILVER DAWN")));
+    QVERIFY(next.glass().grid() == GridOf(ExpectedReport(profile, "SILVER DAWN")));
 }
 
 void MainWindowTest::creationErrorIsShownAndProgramRunsOn() {
@@ -182,13 +172,13 @@ void MainWindowTest::creationErrorIsShownAndProgramRunsOn() {
              QString::fromStdString(profile.execFolder() + "Stalvo32"));
     QCOMPARE(viewer.shortcuts.size(), std::size_t{1});
     QVERIFY(viewer.main().isVisible());
-    QCOMPARE(viewer.glass().toPlainText(), RulerText());
+    QVERIFY(viewer.glass().grid() == TextGrid::Ruler());
 
     // A lookup on the unopened pairs is an error of its own; the window stays usable.
     EnterName(viewer, QStringLiteral("SILVER DAWN"));
     QCOMPARE(viewer.box.messages.size(), 2);
     QCOMPARE(viewer.nameEdit().text(), QStringLiteral("SILVER DAWN"));
-    QCOMPARE(viewer.glass().toPlainText(), RulerText());
+    QVERIFY(viewer.glass().grid() == TextGrid::Ruler());
 }
 
 void MainWindowTest::labelsOpenTheirWindows() {
@@ -249,7 +239,7 @@ void MainWindowTest::doubleClickShowsScreenSizeAndDpi() {
         dpi = modal->findChild<QLabel*>(QStringLiteral("Zdpi"))->text();
         modal->close();
     });
-    QTest::mouseDClick(viewer.glass().viewport(), Qt::LeftButton);
+    QTest::mouseDClick(&viewer.glass(), Qt::LeftButton);
     QCOMPARE(title, QStringLiteral("pixels / dpi"));
     // The test screen (offscreen.json) is 1920 × 1080 at 96 dots per inch.
     QCOMPARE(pixels, QStringLiteral("1920 x 1080"));
@@ -257,32 +247,7 @@ void MainWindowTest::doubleClickShowsScreenSizeAndDpi() {
     QCOMPARE(viewer.windows.PixelDump->size(), QSize(600, 200));
 }
 
-void MainWindowTest::paneFontShowsRulerWhole() {
-    Profile profile(FixtureJson());
-    Viewer viewer(profile);
-    Glass& glass = viewer.glass();
-    const QFontMetrics metrics(glass.font());
-    QVERIFY(metrics.inFont(QChar(0x2550)) && metrics.inFont(QChar(0x2502)));
-    QCOMPARE(metrics.horizontalAdvance(QChar(0x2500)), metrics.horizontalAdvance(QLatin1Char('M')));
-    // Every line of the ruler is one line on the screen, and all 25 are inside the pane.
-    const QTextDocument* document = glass.document();
-    QCOMPARE(document->blockCount(), 25);
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        QCOMPARE(block.layout()->lineCount(), 1);
-    }
-    const QRectF last =
-        glass.document()->documentLayout()->blockBoundingRect(document->lastBlock());
-    QVERIFY(last.bottom() <= glass.viewport()->height());
-    // Box glyphs fill the line height, so vertical lines join from line to line.
-    QCOMPARE(glass.document()->documentLayout()->blockBoundingRect(document->begin()).height(),
-             qreal(metrics.height()));
-}
-
-void MainWindowTest::displayDecodingOfReportBytes() {
-    QCOMPARE(DecodeForDisplay("\xC9\xCD\xBB\r\n\xBA \xBA\r\n"),
-             QString::fromUtf16(u"\u2554\u2550\u2557\n\u2551 \u2551\n"));
-    QCOMPARE(DecodeForDisplay(std::string_view("a\rb\nc\x7F\0", 7)),
-             QString::fromUtf16(u"a\nb\nc\u2302 "));
+void MainWindowTest::nameBytesAreLatin1() {
     QCOMPARE(NameBytes(QString::fromUtf16(u"CAF\u00C9 \u0416")), std::string("CAF\xC9 ?"));
 }
 

@@ -20,8 +20,12 @@ inline constexpr CalendarDate kToday{2018, 8, 1};
 
 class RecordingBox final : public ErrorBox {
   public:
-    void Show(const QString& message) override { messages.push_back(message); }
-    QStringList messages;
+    void Show(const ErrorMessage& message) override {
+        messages.push_back(QString::fromStdString(message.text));
+        details.push_back(QString::fromStdString(message.detail));
+    }
+    QStringList messages;  // main texts
+    QStringList details;   // second lines
 };
 
 // The JSON of the viewer's fixture data set, with `fillers` extra horses without races
@@ -64,6 +68,11 @@ void WhenModal(std::function<void(QWidget* modal)> act);
 
 // Types `text` into the name box and presses Enter.
 void EnterName(Viewer& viewer, const QString& text);
+
+// The pane's grid for a report's bytes.
+inline TextGrid GridOf(const std::string& report) {
+    return TextGrid::FromReport(report);
+}
 
 // The whole file, or nullopt-like empty with `exists` false.
 std::string FileText(const std::string& path, bool* exists = nullptr);

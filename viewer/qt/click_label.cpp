@@ -2,18 +2,18 @@
 
 #include <QMouseEvent>
 
+#include "viewer/main_form_logic.h"
 #include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 
 ClickLabel::ClickLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
     setAlignment(Qt::AlignCenter);
-    setAutoFillBackground(true);
+    SetWindowColour(this, kMoneyGreen);
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, kMoneyGreen);
-    colours.setColor(QPalette::WindowText, Qt::black);
+    colours.setColor(QPalette::WindowText, Colour(kBlack));
     setPalette(colours);
-    setFont(FixedFont(32, true));
+    setFont(FixedFont(kLabelFontHeight, true));
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {

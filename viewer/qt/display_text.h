@@ -1,17 +1,18 @@
-// The report file's code page 437 bytes as text for the screen. The file itself is never
-// re-encoded: this is for display only.
+// The byte strings of the window logic as Qt text and back. The report's code page 437 is
+// decoded for display only; names are Latin-1 (Windows-1252's letters), any other character
+// becoming '?', which no stored name holds.
 #pragma once
 
 #include <QString>
-#include <string_view>
+#include <string>
 
 namespace stalvo::viewer {
 
-// Each byte becomes the character the OEM terminal font draws for it; CR LF, a lone LF and a
-// lone CR each end one line.
-QString DecodeForDisplay(std::string_view bytes);
-
-// The name box's text as the 8-bit bytes the lookup uses: Latin-1, any other character '?'.
+// The name box's text as the 8-bit bytes the lookup uses.
 std::string NameBytes(const QString& text);
+// 8-bit bytes (names, titles, window texts) as Qt text.
+QString Latin1Text(const std::string& bytes);
+// The file system's bytes (a path) as Qt text.
+QString LocalText(const std::string& bytes);
 
 }  // namespace stalvo::viewer

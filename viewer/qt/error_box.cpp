@@ -2,33 +2,26 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
+#include <QTimer>
+
+#include "viewer/qt/display_text.h"
 
 namespace stalvo::viewer {
 
-void CriticalErrorBox::Show(const QString& message) {
+void CriticalErrorBox::Show(const ErrorMessage& message) {
+    WriteToStandardError("Stalvo32", message);
     const QPointer<QWidget> before = QApplication::activeWindow();
-    QMessageBox::critical(before, QStringLiteral("Stalvo32"), message);
+    QWidget* owner = owner_ != nullptr && owner_->isVisible() ? owner_.data() : before.data();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Stalvo32"), LocalText(message.text),
+                    QMessageBox::Ok, owner);
+    box.setObjectName(QStringLiteral("ErrorBox"));
+    box.setInformativeText(LocalText(message.detail));
+    if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
+        QTimer::singleShot(ms, &box, &QMessageBox::accept);
+    }
+    box.exec();
     if (before != nullptr && before->isVisible()) {
         before->activateWindow();
-    }
-}
-
-QString ErrorText(const std::exception& error) {
-    QString text = QString::fromLocal8Bit(error.what());
-    if (!text.endsWith(QLatin1Char('.'))) {
-        text.append(QLatin1Char('.'));
-    }
-    return text;
-}
-
-bool RunGuarded(ErrorBox& box, const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception& error) {
-        box.Show(ErrorText(error));
-        return false;
     }
 }
 

@@ -1,31 +1,31 @@
-// The standard error box of the viewer's window framework: an error that ends an event handler
-// is shown here and the program runs on. Tests put a recording box in its place.
+// The standard error box of the viewer: an error that ends an event handler is shown here and
+// the program runs on. Tests put a recording box in its place.
 #pragma once
 
-#include <QString>
-#include <exception>
-#include <functional>
+#include <QPointer>
+#include <QWidget>
 
-class QWidget;
+#include "common/error_message.h"
 
 namespace stalvo::viewer {
 
 class ErrorBox {
   public:
     virtual ~ErrorBox() = default;
-    virtual void Show(const QString& message) = 0;
+    virtual void Show(const ErrorMessage& message) = 0;
 };
 
-// A critical message box with an OK button, titled with the program's name.
+// A critical message box with an OK button, titled with the program's name, owned by the main
+// window once there is one: the message as its text, the file as a smaller second line. It
+// also goes to the standard error stream, and closes by itself after
+// STALVO_MESSAGE_TIMEOUT_MS when that is set.
 class CriticalErrorBox final : public ErrorBox {
   public:
-    void Show(const QString& message) override;
+    void setOwner(QWidget* owner) { owner_ = owner; }
+    void Show(const ErrorMessage& message) override;
+
+  private:
+    QPointer<QWidget> owner_;
 };
-
-// The text the box shows for an error: its message, closed by a full stop.
-QString ErrorText(const std::exception& error);
-
-// Runs `step`; an error it raises goes to `box` instead of further up. True when it finished.
-bool RunGuarded(ErrorBox& box, const std::function<void()>& step);
 
 }  // namespace stalvo::viewer

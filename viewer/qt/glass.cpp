@@ -1,77 +1,59 @@
 #include "viewer/qt/glass.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
-#include "viewer/qt/display_text.h"
+#include "viewer/qt/grid_painter.h"
 #include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
-namespace {
 
-constexpr int kDocumentMargin = 2;
-constexpr int kLargestPanePixelSize = 40;
-
-}  // namespace
-
-QString RulerText() {
-    QString text = QStringLiteral("+-------").repeated(10);
-    static const char kGroup[] = {'-', '-', '-', '+'};
-    for (int line = 0; line < kGlassLines - 1; ++line) {
-        text.append(QLatin1Char('\n'));
-        text.append(QLatin1Char(kGroup[line % 4]));
-    }
-    return text;
-}
-
-Glass::Glass(QWidget* parent) : QPlainTextEdit(parent) {
-    setReadOnly(true);
+Glass::Glass(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::ClickFocus);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    setFrameShape(QFrame::NoFrame);
-    setUndoRedoEnabled(false);
-    document()->setDocumentMargin(kDocumentMargin);
-    viewport()->setCursor(Qt::ForbiddenCursor);
-    QPalette colours = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        colours.setColor(group, QPalette::Base, kDesktopColour);
-        colours.setColor(group, QPalette::Text, kAqua);
-    }
-    setPalette(colours);
-    setPlainText(RulerText());
+    setCursor(Qt::ForbiddenCursor);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    cellFont_ = CellFont(cellSize());
 }
 
-void Glass::ShowReport(std::string_view bytes) {
-    setPlainText(DecodeForDisplay(bytes));
+void Glass::ShowGrid(const TextGrid& grid) {
+    grid_ = grid;
+    update();
 }
 
-void Glass::FitFont() {
-    const int width = viewport()->width() - 2 * kDocumentMargin - 2;
-    const int height = viewport()->height() - 2 * kDocumentMargin;
-    const int size =
-        FittingPixelSize(kGlassColumns, kGlassLines, width, height, false, kLargestPanePixelSize);
-    setFont(FixedFont(size));
+QSize Glass::cellSize() const {
+    return QSize(std::max(1, width() / kGridColumns), std::max(1, height() / kGridLines));
+}
+
+QPoint Glass::gridOrigin() const {
+    const QSize cell = cellSize();
+    return QPoint((width() - kGridColumns * cell.width()) / 2,
+                  (height() - kGridLines * cell.height()) / 2);
+}
+
+void Glass::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Colour(kDesktopColour));
+    PaintGrid(painter, grid_, {cellFont_, cellSize(), Colour(kAqua), Colour(kDesktopColour)},
+              gridOrigin());
 }
 
 void Glass::mouseReleaseEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton &&
-        viewport()->rect().contains(event->position().toPoint())) {
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         emit clicked();
     }
 }
 
 void Glass::mouseDoubleClickEvent(QMouseEvent* event) {
-    QPlainTextEdit::mouseDoubleClickEvent(event);
+    QWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) {
         emit doubleClicked();
     }
 }
 
 void Glass::resizeEvent(QResizeEvent* event) {
-    QPlainTextEdit::resizeEvent(event);
-    FitFont();
+    QWidget::resizeEvent(event);
+    cellFont_ = CellFont(cellSize());
 }
 
 }  // namespace stalvo::viewer

@@ -1,37 +1,40 @@
-// The main window's text pane: read-only, no scroll bars, the report in a fixed-pitch font
-// sized so that the 80 × 25 ruler shows whole.
+// The main window's text pane `GLASS`: the report as a grid of 80 × 25 character cells,
+// read-only, no scroll bars, painted by grid_painter.h. Not a tab stop; a click gives it the
+// focus (so the name box loses it).
 #pragma once
 
-#include <QPlainTextEdit>
-#include <string_view>
+#include <QWidget>
+
+#include "viewer/text_grid.h"
 
 namespace stalvo::viewer {
 
-inline constexpr int kGlassColumns = 80;
-inline constexpr int kGlassLines = 25;
-
-// The ruler the pane shows until a report exists: "+-------" ten times, then 24 lines of the
-// group "-", "-", "-", "+".
-QString RulerText();
-
-class Glass final : public QPlainTextEdit {
+class Glass final : public QWidget {
     Q_OBJECT
   public:
     explicit Glass(QWidget* parent = nullptr);
 
-    // Replaces all lines by the report bytes, decoded for display.
-    void ShowReport(std::string_view bytes);
-    // Sizes the font to the pane; called once the pane has its size.
-    void FitFont();
+    void ShowGrid(const TextGrid& grid);
+    const TextGrid& grid() const { return grid_; }
+
+    // A cell's size and where the grid's first cell sits in the pane.
+    QSize cellSize() const;
+    QPoint gridOrigin() const;
+    const QFont& cellFont() const { return cellFont_; }
 
   signals:
     void clicked();        // `GLASSClick`
     void doubleClicked();  // `GLASSDblClick`
 
   protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    TextGrid grid_;
+    QFont cellFont_;
 };
 
 }  // namespace stalvo::viewer

@@ -3,87 +3,54 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "viewer/qt/display_text.h"
 #include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 namespace {
 
-constexpr int kListWidth = 576;
-constexpr int kListHeight = 559;
-// The longest line the list shows is the centre line before the first filling.
-const QString kCentreLine = QStringLiteral("=0      +-------+-------<><><><>");
+MouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+        case Qt::LeftButton:
+            return MouseButton::kLeft;
+        case Qt::RightButton:
+            return MouseButton::kRight;
+        default:
+            return MouseButton::kMiddle;
+    }
+}
 
-QString LineForDisplay(const std::string& name) {
-    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+ListKey KeyOf(int key) {
+    return key == Qt::Key_Up     ? ListKey::kUp
+           : key == Qt::Key_Down ? ListKey::kDown
+                                 : ListKey::kOther;
 }
 
 }  // namespace
 
-HorseList::HorseList(QWidget* parent) : QListWidget(parent) {
+HorseList::HorseList(HorseIndexLogic& logic, QWidget* parent) : QListWidget(parent), logic_(logic) {
     setObjectName(QStringLiteral("HorseList"));
-    setGeometry(0, 0, kListWidth, kListHeight);
+    setGeometry(0, 0, kHorseListWidth, kHorseListHeight);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const int size = FittingPixelSize(static_cast<int>(kCentreLine.size()), 1, kListWidth - 4,
-                                      kHorseLineHeight, true, kHorseLineHeight);
-    setFont(FixedFont(size, true));
-    QPalette colours = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        colours.setColor(group, QPalette::Base, kPickerGrey);
-        colours.setColor(group, QPalette::Text, kYellow);
-    }
-    setPalette(colours);
+    setTextElideMode(Qt::ElideNone);
+    setFont(FixedFont(kHorseLineHeight, true));
+    SetTextColours(this, kPickerGrey, kYellow);
     for (int line = 0; line < kPickerLines; ++line) {
         auto* item = new QListWidgetItem(this);
-        item->setSizeHint(QSize(kListWidth, kHorseLineHeight));
-    }
-    LoadInitialLines();
-}
-
-void HorseList::SetLine(int line, const QString& text) {
-    item(line)->setText(text);
-}
-
-void HorseList::LoadInitialLines() {
-    for (int line = 0; line < kPickerLines; ++line) {
-        const int position = line - kPickerMiddleLine;
-        if (position == 0) {
-            SetLine(line, kCentreLine);
-        } else {
-            SetLine(line,
-                    (position < 0 ? QStringLiteral("%1") : QStringLiteral("+%1")).arg(position));
-        }
-    }
-}
-
-void HorseList::LoadLines() {
-    if (data_ == nullptr) {
-        return;
-    }
-    for (int line = 0; line < kPickerLines; ++line) {
-        SetLine(line, LineForDisplay(data_->LineText(line)));
+        item->setSizeHint(QSize(kHorseListWidth, kHorseLineHeight));
     }
 }
 
 void HorseList::keyPressEvent(QKeyEvent* event) {
+    logic_.HorseListKeyDown(KeyOf(event->key()));
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit closeRequested();
+        logic_.HorseListKeyPress('\r');
         return;
-    }
-    if (data_ != nullptr) {
-        const int line = currentRow();
-        if (event->key() == Qt::Key_Up && line == 0 && data_->PickerOffset > -kPickerOffsetLimit) {
-            --data_->PickerOffset;
-            LoadLines();
-        } else if (event->key() == Qt::Key_Down && line == kPickerLines - 1 &&
-                   data_->PickerOffset < kPickerOffsetLimit) {
-            ++data_->PickerOffset;
-            LoadLines();
-        }
     }
     QListWidget::keyPressEvent(event);
 }
@@ -97,44 +64,24 @@ void HorseList::mousePressEvent(QMouseEvent* event) {
             setCurrentRow(before);
         }
     }
-    emit closeRequested();
+    logic_.HorseListMouseDown(ButtonOf(event->button()));
 }
 
-TNoSuchHORSE::TNoSuchHORSE(QWidget* parent)
-    : ModalWindow(QStringLiteral("NoSuchHORSE"), parent), list_(new HorseList(this)) {
+TNoSuchHORSE::TNoSuchHORSE(QWidget* owner)
+    : QtWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      logic_(*this),
+      list_(new HorseList(logic_, this)) {
     setObjectName(QStringLiteral("NoSuchHORSE"));
-    setFixedSize(kListWidth, kListHeight);
-    connect(list_, &HorseList::closeRequested, this, [this] { done(0); });
-    list_->setCurrentRow(kPickerMiddleLine);
+    setWindowTitle(QString::fromLatin1(kHorsePickerTitle));
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(kHorseListWidth, kHorseListHeight);
+    SetWindowColour(this, kButtonFace);
+    logic_.FormCreate();
 }
 
-std::string TNoSuchHORSE::Pick(NeighbourData& data) {
-    list_->setNeighbours(&data);
-    list_->LoadLines();
-    list_->setCurrentRow(kPickerMiddleLine);
-    ShowModal();
-    const int line = list_->currentRow() < 0 ? kPickerMiddleLine : list_->currentRow();
-    return data.LineText(line);
-}
-
-void TNoSuchHORSE::ShowUnfilled(NeighbourData& data) {
-    list_->setNeighbours(&data);
-    ShowModal();
-}
-
-void TNoSuchHORSE::PlaceForShow() {
-    if (!shownBefore_) {
-        shownBefore_ = true;
-        CentreOnScreen();
-    } else {
-        move(lastPosition_);
-    }
-    list_->setFocus(Qt::OtherFocusReason);
-}
-
-void TNoSuchHORSE::hideEvent(QHideEvent* event) {
-    lastPosition_ = pos();
-    ModalWindow::hideEvent(event);
+void TNoSuchHORSE::SetLine(int line, const std::string& text) {
+    list_->item(line)->setText(Latin1Text(text));
 }
 
 void TNoSuchHORSE::keyPressEvent(QKeyEvent* event) {
@@ -143,7 +90,7 @@ void TNoSuchHORSE::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    ModalWindow::keyPressEvent(event);
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace stalvo::viewer

@@ -1,66 +1,47 @@
-// The horse picker `NoSuchHORSE`: 15 lines of the 31 names around the place where a name that
-// was not found would sort. The arrows slide through the names at the top and bottom lines;
-// Enter, any mouse press on the list or the close button ends the pick.
+// The Qt shell of the horse picker `NoSuchHORSE` (viewer/horse_index_logic.h): a window with
+// its one list of 15 lines. Keys and mouse presses on the list go to the logic first, then to
+// the list's standard handling.
 #pragma once
 
+#include <QDialog>
 #include <QListWidget>
-#include <string>
 
-#include "viewer/qt/secondary_windows.h"
-#include "viewer/run/picker.h"
+#include "viewer/horse_index_logic.h"
+#include "viewer/qt/qt_window.h"
 
 namespace stalvo::viewer {
 
-inline constexpr int kHorseLineHeight = 37;
-
 class HorseList final : public QListWidget {
-    Q_OBJECT
   public:
-    explicit HorseList(QWidget* parent);
-
-    // The names the slide reads; the list shows data->LineText(j) on line j.
-    void setNeighbours(NeighbourData* data) { data_ = data; }
-    // Puts the names of positions PickerOffset − 7 … PickerOffset + 7 on the lines.
-    void LoadLines();
-    // The 15 lines before the first filling.
-    void LoadInitialLines();
-
-  signals:
-    void closeRequested();
+    HorseList(HorseIndexLogic& logic, QWidget* parent);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    void SetLine(int line, const QString& text);
-
-    NeighbourData* data_ = nullptr;
+    HorseIndexLogic& logic_;
 };
 
-class TNoSuchHORSE final : public ModalWindow, public Picker {
-    Q_OBJECT
+class TNoSuchHORSE final : public QtWindow<QDialog, PickerView> {
   public:
-    explicit TNoSuchHORSE(QWidget* parent = nullptr);
+    explicit TNoSuchHORSE(QWidget* owner = nullptr);
 
-    // `ListNeighbours`' showing step: loads the lines from `data`, selects the middle line,
-    // shows the window modally and gives back the selected line's name.
-    std::string Pick(NeighbourData& data) override;
-
-    // Shows the window modally with whatever its lines hold; nothing is read back.
-    void ShowUnfilled(NeighbourData& data);
-
+    HorseIndexLogic& logic() { return logic_; }
     HorseList* list() const { return list_; }
 
+    // PickerView
+    void SetLine(int line, const std::string& text) override;
+    int SelectedLine() const override { return list_->currentRow(); }
+    void SelectLine(int line) override { list_->setCurrentRow(line); }
+    void FocusList() override { list_->setFocus(Qt::OtherFocusReason); }
+
   protected:
-    void PlaceForShow() override;
     void keyPressEvent(QKeyEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
   private:
+    HorseIndexLogic logic_;
     HorseList* list_;
-    bool shownBefore_ = false;
-    QPoint lastPosition_;
 };
 
 }  // namespace stalvo::viewer

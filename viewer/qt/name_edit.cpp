@@ -7,20 +7,32 @@
 #include <QProxyStyle>
 #include <QValidator>
 
+#include "viewer/main_form_logic.h"
+#include "viewer/name_rules.h"
+#include "viewer/qt/display_text.h"
+
 namespace stalvo::viewer {
 namespace {
 
-// Letters go into the box in upper case, whether typed or pasted.
-class UpperCaseValidator final : public QValidator {
+// Whatever reaches the box (typed, pasted, dropped) goes through the logic's rules.
+class NameRulesValidator final : public QValidator {
   public:
-    using QValidator::QValidator;
-    State validate(QString& input, int&) const override {
-        input = input.toUpper();
+    NameRulesValidator(const MainFormLogic& logic, QObject* parent)
+        : QValidator(parent), logic_(logic) {}
+    State validate(QString& input, int& position) const override {
+        const QString kept = Latin1Text(logic_.NameEditChange(NameBytes(input)));
+        if (kept != input) {
+            position = std::min(position, static_cast<int>(kept.size()));
+            input = kept;
+        }
         return Acceptable;
     }
+
+  private:
+    const MainFormLogic& logic_;
 };
 
-// Hides the box's own thin caret; the block caret is painted instead.
+// Hides the box's own thin caret once the block caret is made.
 class NoCaretStyle final : public QProxyStyle {
   public:
     using QProxyStyle::QProxyStyle;
@@ -33,10 +45,20 @@ class NoCaretStyle final : public QProxyStyle {
     }
 };
 
-// Focus that moves because another window came up or went away is no entry into or exit from
-// the box: only a move between the window's own controls is.
-bool MovesWithinWindow(Qt::FocusReason reason) {
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+FocusCause CauseOf(Qt::FocusReason reason) {
+    switch (reason) {
+        case Qt::ActiveWindowFocusReason:
+            return FocusCause::kWindowSwitch;
+        case Qt::PopupFocusReason:
+            return FocusCause::kModalWindow;
+        default:
+            return FocusCause::kWithinWindow;
+    }
+}
+
+char TypedByte(const QString& text) {
+    const QByteArray latin1 = text.toLatin1();
+    return latin1.isEmpty() ? '\0' : latin1.at(0);
 }
 
 }  // namespace
@@ -46,7 +68,6 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     style->setParent(this);
     setStyle(style);
     setMaxLength(kNameEditMaxLength);
-    setValidator(new UpperCaseValidator(this));
     setFrame(false);
     setCursor(Qt::PointingHandCursor);
     blink_.setInterval(qMax(100, QApplication::cursorFlashTime() / 2));
@@ -56,9 +77,15 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-void NameEdit::ShowBlockCaret() {
+void NameEdit::setLogic(MainFormLogic* logic) {
+    logic_ = logic;
+    setValidator(logic == nullptr ? nullptr : new NameRulesValidator(*logic, this));
+}
+
+void NameEdit::ShowBlockCaret(QSize size) {
     caretCreated_ = true;
     caretVisible_ = true;
+    caretSize_ = size;
     if (QApplication::cursorFlashTime() > 0) {
         blink_.start();
     }
@@ -67,20 +94,22 @@ void NameEdit::ShowBlockCaret() {
 
 QRect NameEdit::blockCaretRect() const {
     const QRect at = cursorRect();
-    const int top = qMax(0, (height() - kCaretHeight) / 2);
-    return QRect(at.center().x() - 1, top, kCaretWidth, kCaretHeight);
+    const int top = qMax(0, (height() - caretSize_.height()) / 2);
+    return QRect(QPoint(at.center().x() - 1, top), caretSize_);
 }
 
 void NameEdit::keyPressEvent(QKeyEvent* event) {
-    ShowBlockCaret();
+    if (logic_ == nullptr) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    logic_->NameEditKeyDown();
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (enterTarget_ != nullptr) {
-            enterTarget_->setFocus(Qt::OtherFocusReason);
-        }
+        logic_->NameEditKeyPress('\r');
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9')) {
+    if (text.size() == 1 && text.at(0).isPrint() && !logic_->NameEditKeyPress(TypedByte(text))) {
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -88,17 +117,15 @@ void NameEdit::keyPressEvent(QKeyEvent* event) {
 
 void NameEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
-    ShowBlockCaret();
+    if (logic_ != nullptr) {
+        logic_->NameEditClick();
+    }
 }
 
 void NameEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (MovesWithinWindow(event->reason())) {
-        if (keepTextOnEnter_) {
-            keepTextOnEnter_ = false;
-        } else {
-            emit entered();
-        }
+    if (logic_ != nullptr) {
+        logic_->NameEditFocusIn(CauseOf(event->reason()));
     }
 }
 
@@ -106,8 +133,8 @@ void NameEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     blink_.stop();
     update();
-    if (MovesWithinWindow(event->reason())) {
-        emit exited();
+    if (logic_ != nullptr) {
+        logic_->NameEditFocusOut(CauseOf(event->reason()));
     }
 }
 

@@ -1,5 +1,6 @@
-// The main window's name box: letters in upper case as typed, digits refused, 30 characters at
-// most, a solid 6 × 42 block caret, Enter hands the focus on.
+// The main window's name box: a line edit whose keys, clicks, focus changes and text changes
+// go to the window logic (viewer/main_form_logic.h), and which paints the logic's solid caret
+// in place of its own.
 #pragma once
 
 #include <QLineEdit>
@@ -7,29 +8,19 @@
 
 namespace stalvo::viewer {
 
-inline constexpr int kNameEditMaxLength = 30;
-inline constexpr int kCaretWidth = 6;
-inline constexpr int kCaretHeight = 42;
+class MainFormLogic;
 
 class NameEdit final : public QLineEdit {
     Q_OBJECT
   public:
     explicit NameEdit(QWidget* parent = nullptr);
 
-    // Where Enter moves the focus.
-    void setEnterTarget(QWidget* target) { enterTarget_ = target; }
+    void setLogic(MainFormLogic* logic);
 
     // `CreateCaret` + `ShowCaret`: the block caret replaces the box's own.
-    void ShowBlockCaret();
+    void ShowBlockCaret(QSize size);
     bool blockCaretShown() const { return caretCreated_; }
     QRect blockCaretRect() const;
-
-    // The next focus-in keeps the text (after a failed lookup the name stays for a retry).
-    void keepTextOnNextEnter() { keepTextOnEnter_ = true; }
-
-  signals:
-    void entered();  // `NameEditEnter`
-    void exited();   // `NameEditExit`
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -39,10 +30,10 @@ class NameEdit final : public QLineEdit {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QWidget* enterTarget_ = nullptr;
+    MainFormLogic* logic_ = nullptr;
     bool caretCreated_ = false;
     bool caretVisible_ = true;
-    bool keepTextOnEnter_ = false;
+    QSize caretSize_;
     QTimer blink_;
 };
 

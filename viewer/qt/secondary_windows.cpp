@@ -1,17 +1,19 @@
 #include "viewer/qt/secondary_windows.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QScreen>
-#include <QStyle>
-#include <cmath>
+#include <QListWidget>
 
+#include "viewer/qt/display_text.h"
 #include "viewer/qt/viewer_style.h"
 
 namespace stalvo::viewer {
 namespace {
 
-constexpr int kIndexItemHeight = 13;
+constexpr Qt::WindowFlags kDialogFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+// The jockey window's outer size as designed, less the frame and title bar of the system it
+// was drawn on.
+constexpr int kDesignFrameWidth = 16;
+constexpr int kDesignFrameHeight = 39;
 
 QListWidget* IndexList(const QString& name, const QRect& geometry, QWidget* parent) {
     auto* list = new QListWidget(parent);
@@ -24,120 +26,78 @@ QListWidget* IndexList(const QString& name, const QRect& geometry, QWidget* pare
     return list;
 }
 
-void ButtonFaceBackground(QWidget* window) {
-    QPalette colours = window->palette();
-    colours.setColor(QPalette::Window, kButtonFace);
-    window->setPalette(colours);
-    window->setAutoFillBackground(true);
-}
-
-QLabel* PixelLabel(const QString& name, const QString& text, const QRect& geometry,
-                   QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+QLabel* PixelLabel(const QString& name, const QRect& geometry, QWidget* parent) {
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setGeometry(geometry);
     label->setAlignment(Qt::AlignCenter);
-    label->setAutoFillBackground(true);
+    SetWindowColour(label, kGreyText);
     QPalette colours = label->palette();
-    colours.setColor(QPalette::Window, kGreyText);
-    colours.setColor(QPalette::WindowText, kYellow);
+    colours.setColor(QPalette::WindowText, Colour(kYellow));
     label->setPalette(colours);
-    label->setFont(FixedFont(48));
+    label->setFont(FixedFont(kPixelsFontHeight));
     return label;
-}
-
-int Rounded(double value) {
-    return static_cast<int>(std::lround(value));
 }
 
 }  // namespace
 
-ModalWindow::ModalWindow(const QString& caption, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(caption);
+ModalWindow::ModalWindow(const char* caption, QWidget* owner) : QtWindow(owner, kDialogFlags) {
+    setWindowTitle(QString::fromLatin1(caption));
     setWindowModality(Qt::ApplicationModal);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
-    ButtonFaceBackground(this);
+    SetWindowColour(this, kButtonFace);
 }
 
-void ModalWindow::ShowModal() {
-    // The window that was active gets the keyboard back when this one closes, with or without
-    // a window manager to hand it back.
-    const QPointer<QWidget> before = QApplication::activeWindow();
-    PlaceForShow();
-    exec();
-    if (before != nullptr && before->isVisible()) {
-        before->activateWindow();
-    }
-}
-
-void ModalWindow::CentreOnScreen() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen == nullptr) {
-        return;
-    }
-    setGeometry(
-        QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screen->availableGeometry()));
-}
-
-TNoSuchTRAINER::TNoSuchTRAINER(QWidget* parent)
-    : ModalWindow(QStringLiteral("NoSuchTRAINER"), parent) {
+TNoSuchTRAINER::TNoSuchTRAINER(QWidget* owner)
+    : ModalWindow(kTrainerTitle, owner), logic_(*this, IndexWindowLogic::Placement::kCentred) {
     setObjectName(QStringLiteral("NoSuchTRAINER"));
-    setFixedSize(800, 600);
-    move(192, 124);
+    setFixedSize(kTrainerClientSize.width, kTrainerClientSize.height);
     IndexList(QStringLiteral("TrainerList"), QRect(0, 0, 400, 600), this);
     IndexList(QStringLiteral("HorseList"), QRect(400, 0, 400, 600), this);
+    logic_.FormCreate();
 }
 
-// The window's outer size is 1088 × 563 as designed; the client area is that less the frame
-// and title bar of the system it was drawn on.
-TNoSuchJOCKEY::TNoSuchJOCKEY(QWidget* parent)
-    : ModalWindow(QStringLiteral("NoSuchJOCKEY"), parent) {
+TNoSuchJOCKEY::TNoSuchJOCKEY(QWidget* owner)
+    : ModalWindow(kJockeyTitle, owner), logic_(*this, IndexWindowLogic::Placement::kAsDesigned) {
     setObjectName(QStringLiteral("NoSuchJOCKEY"));
-    setFixedSize(1088 - 16, 563 - 39);
-    move(192, 124);
+    setFixedSize(kJockeyOuterSize.width - kDesignFrameWidth,
+                 kJockeyOuterSize.height - kDesignFrameHeight);
     IndexList(QStringLiteral("JockeyList"), QRect(248, 224, 121, 97), this);
     IndexList(QStringLiteral("HorseList"), QRect(672, 248, 121, 97), this);
+    logic_.FormCreate();
 }
 
-TPixelDump::TPixelDump(QWidget* parent) : ModalWindow(QStringLiteral("pixels / dpi"), parent) {
+TPixelDump::TPixelDump(QWidget* owner)
+    : QtWindow(owner, kDialogFlags),
+      pixels_(PixelLabel(QStringLiteral("XYpixels"), QRect(0, 0, 600, 100), this)),
+      dpi_(PixelLabel(QStringLiteral("Zdpi"), QRect(0, 100, 600, 100), this)),
+      logic_(*this) {
     setObjectName(QStringLiteral("PixelDump"));
-    setFixedSize(600, 200);
-    move(192, 124);
-    pixels_ = PixelLabel(QStringLiteral("XYpixels"), QStringLiteral("0000 x 0000 pixels"),
-                         QRect(0, 0, 600, 100), this);
-    dpi_ = PixelLabel(QStringLiteral("Zdpi"), QStringLiteral("000 dpi"), QRect(0, 100, 600, 100),
-                      this);
-    QScreen* screen = QGuiApplication::primaryScreen();
-    startDpi_ = screen == nullptr
-                    ? 96
-                    : Rounded(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
+    setWindowTitle(QString::fromLatin1(kPixelsTitle));
+    setWindowModality(Qt::ApplicationModal);
+    SetWindowColour(this, kButtonFace);
+    setFixedSize(kPixelsClientSize.width, kPixelsClientSize.height);
+    logic_.FormCreate();
 }
 
-void TPixelDump::Fill() {
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen != nullptr) {
-        const double ratio = screen->devicePixelRatio();
-        const QSize size = screen->geometry().size();
-        pixels_->setText(QStringLiteral("%1 x %2")
-                             .arg(Rounded(size.width() * ratio))
-                             .arg(Rounded(size.height() * ratio)));
-    }
-    dpi_->setText(QStringLiteral("%1 dpi").arg(startDpi_));
+void TPixelDump::SetPixelsText(const std::string& text) {
+    pixels_->setText(Latin1Text(text));
 }
 
-TSplash::TSplash() : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint) {
+void TPixelDump::SetDpiText(const std::string& text) {
+    dpi_->setText(Latin1Text(text));
+}
+
+TSplash::TSplash() : QtWindow(nullptr, Qt::Window | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Splash"));
-    setWindowTitle(QStringLiteral("    initializing..."));
-    setFixedSize(384, 262);
-    ButtonFaceBackground(this);
+    setFixedSize(kSplashClientSize.width, kSplashClientSize.height);
+    SetWindowColour(this, kButtonFace);
+}
+
+void TSplash::SetTitle(const std::string& title) {
+    setWindowTitle(Latin1Text(title));
 }
 
 void TSplash::ShowNow() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                        screen->availableGeometry()));
-    }
     show();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,66 +1,60 @@
-// The trainer index, jockey index and pixels/dpi windows, and the splash window.
+// The Qt shells of the trainer index, jockey index and pixels/dpi windows and of the splash
+// window (viewer/secondary_windows_logic.h).
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
-#include <QListWidget>
 #include <QWidget>
+
+#include "viewer/qt/qt_window.h"
+#include "viewer/secondary_windows_logic.h"
 
 namespace stalvo::viewer {
 
 // A modal window created once, hidden until shown and hidden again when closed.
-class ModalWindow : public QDialog {
-    Q_OBJECT
+class ModalWindow : public QtWindow<QDialog, WindowView> {
   public:
-    ModalWindow(const QString& caption, QWidget* parent);
-
-    // Shows the window modally and returns when it closes.
-    void ShowModal();
-
-  protected:
-    // Where the window goes when shown; the default keeps it where it is.
-    virtual void PlaceForShow() {}
-    void CentreOnScreen();
+    ModalWindow(const char* caption, QWidget* owner);
 };
 
 class TNoSuchTRAINER final : public ModalWindow {
-    Q_OBJECT
   public:
-    explicit TNoSuchTRAINER(QWidget* parent = nullptr);
+    explicit TNoSuchTRAINER(QWidget* owner = nullptr);
+    IndexWindowLogic& logic() { return logic_; }
 
-  protected:
-    void PlaceForShow() override { CentreOnScreen(); }
+  private:
+    IndexWindowLogic logic_;
 };
 
 class TNoSuchJOCKEY final : public ModalWindow {
-    Q_OBJECT
   public:
-    explicit TNoSuchJOCKEY(QWidget* parent = nullptr);
+    explicit TNoSuchJOCKEY(QWidget* owner = nullptr);
+    IndexWindowLogic& logic() { return logic_; }
+
+  private:
+    IndexWindowLogic logic_;
 };
 
-class TPixelDump final : public ModalWindow {
-    Q_OBJECT
+class TPixelDump final : public QtWindow<QDialog, PixelsView> {
   public:
-    explicit TPixelDump(QWidget* parent = nullptr);
+    explicit TPixelDump(QWidget* owner = nullptr);
+    PixelDumpLogic& logic() { return logic_; }
 
-    // `GLASSDblClick`: the primary screen's size now and the dots per inch of the start.
-    void Fill();
-
-  protected:
-    void PlaceForShow() override { CentreOnScreen(); }
+    void SetPixelsText(const std::string& text) override;
+    void SetDpiText(const std::string& text) override;
 
   private:
     QLabel* pixels_;
     QLabel* dpi_;
-    int startDpi_;
+    PixelDumpLogic logic_;
 };
 
-class TSplash final : public QWidget {
-    Q_OBJECT
+class TSplash final : public QtWindow<QWidget, SplashView> {
   public:
     TSplash();
-    // Shows the splash centred and has it paint at once.
-    void ShowNow();
+    void SetTitle(const std::string& title) override;
+    void ShowNow() override;
+    void Hide() override { hide(); }
 };
 
 }  // namespace stalvo::viewer

@@ -11,7 +11,7 @@ bool ViewerApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-        box_.Show(ErrorText(error));
+        box_.Show(ErrorMessageFor(error));
         return true;
     }
 }

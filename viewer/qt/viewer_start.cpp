@@ -1,6 +1,8 @@
 #include "viewer/qt/viewer_start.h"
 
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 
 #include "viewer/qt/viewer_application.h"
 
@@ -18,13 +20,36 @@ std::unique_ptr<platform::InstanceLock> SingleInstance(
 ViewerWindows CreateViewerWindows(ViewerSetup setup, ErrorBox& box) {
     ViewerWindows windows;
     windows.MainForm = std::make_unique<TMainForm>(std::move(setup), box);
-    windows.NoSuchHORSE = std::make_unique<TNoSuchHORSE>();
-    windows.NoSuchTRAINER = std::make_unique<TNoSuchTRAINER>();
-    windows.NoSuchJOCKEY = std::make_unique<TNoSuchJOCKEY>();
-    windows.PixelDump = std::make_unique<TPixelDump>();
-    windows.MainForm->setSecondaryWindows({windows.NoSuchHORSE.get(), windows.NoSuchTRAINER.get(),
-                                           windows.NoSuchJOCKEY.get(), windows.PixelDump.get()});
+    // Owned by the main window, so that each stays above it.
+    TMainForm* owner = windows.MainForm.get();
+    windows.NoSuchHORSE = std::make_unique<TNoSuchHORSE>(owner);
+    windows.NoSuchTRAINER = std::make_unique<TNoSuchTRAINER>(owner);
+    windows.NoSuchJOCKEY = std::make_unique<TNoSuchJOCKEY>(owner);
+    windows.PixelDump = std::make_unique<TPixelDump>(owner);
+    windows.MainForm->logic().SetSecondaryWindows(
+        {&windows.NoSuchHORSE->logic(), &windows.NoSuchTRAINER->logic(),
+         &windows.NoSuchJOCKEY->logic(), &windows.PixelDump->logic()});
     return windows;
+}
+
+ViewerWindows& ViewerWindows::operator=(ViewerWindows&& other) noexcept {
+    if (this != &other) {
+        Reset();
+        MainForm = std::move(other.MainForm);
+        NoSuchHORSE = std::move(other.NoSuchHORSE);
+        NoSuchTRAINER = std::move(other.NoSuchTRAINER);
+        NoSuchJOCKEY = std::move(other.NoSuchJOCKEY);
+        PixelDump = std::move(other.PixelDump);
+    }
+    return *this;
+}
+
+void ViewerWindows::Reset() {
+    PixelDump.reset();
+    NoSuchJOCKEY.reset();
+    NoSuchTRAINER.reset();
+    NoSuchHORSE.reset();
+    MainForm.reset();
 }
 
 int RunViewer(int /*argc*/, char** argv) {
@@ -35,6 +60,10 @@ int RunViewer(int /*argc*/, char** argv) {
     const auto lock = SingleInstance([&](const QString& message) {
         QApplication application(argumentCount, arguments);
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Stalvo32"), message, QMessageBox::Ok);
+        std::fprintf(stderr, "Stalvo32: %s\n", message.toLocal8Bit().constData());
+        if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
+            QTimer::singleShot(ms, &box, &QMessageBox::accept);
+        }
         box.exec();
     });
     if (lock == nullptr) {
@@ -44,9 +73,10 @@ int RunViewer(int /*argc*/, char** argv) {
     CriticalErrorBox box;
     ViewerApplication application(argumentCount, arguments, box);
     TSplash splash;
-    splash.ShowNow();
+    ShowSplash(splash);
     ViewerWindows windows = CreateViewerWindows(ProcessSetup(), box);
-    splash.hide();
+    box.setOwner(windows.MainForm.get());
+    splash.Hide();
     windows.MainForm->show();
     // The user started the viewer to type a name: ask for the keyboard at once (a window manager
     // may still decide; without one the window would otherwise never become active).

@@ -20,6 +20,13 @@ std::unique_ptr<platform::InstanceLock> SingleInstance(
 
 // The windows created at start, in this order; each lives until the program ends.
 struct ViewerWindows {
+    ViewerWindows() = default;
+    ViewerWindows(ViewerWindows&&) = default;
+    ViewerWindows& operator=(ViewerWindows&& other) noexcept;
+    ~ViewerWindows() { Reset(); }
+    // The owned windows go before their owner, which would otherwise delete them itself.
+    void Reset();
+
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TNoSuchHORSE> NoSuchHORSE;
     std::unique_ptr<TNoSuchTRAINER> NoSuchTRAINER;

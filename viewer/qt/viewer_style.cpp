@@ -1,6 +1,7 @@
 #include "viewer/qt/viewer_style.h"
 
 #include <QFontMetrics>
+#include <QWidget>
 
 namespace stalvo::viewer {
 
@@ -22,14 +23,29 @@ int FittingPixelSize(int columns, int lines, int width, int height, bool bold, i
     int best = 6;
     for (int size = 6; size <= ceiling; ++size) {
         const QFontMetrics metrics(FixedFont(size, bold));
-        // The box glyphs are the widest the pane shows; a fixed-pitch face gives all the same.
-        const int columnWidth = metrics.horizontalAdvance(QChar(0x2500));
-        if (columns * columnWidth > width || lines * metrics.height() > height) {
+        if (columns * metrics.horizontalAdvance(QLatin1Char('M')) > width ||
+            lines * metrics.height() > height) {
             break;
         }
         best = size;
     }
     return best;
+}
+
+void SetTextColours(QWidget* widget, Rgb background, Rgb text) {
+    QPalette colours = widget->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        colours.setColor(group, QPalette::Base, Colour(background));
+        colours.setColor(group, QPalette::Text, Colour(text));
+    }
+    widget->setPalette(colours);
+}
+
+void SetWindowColour(QWidget* widget, Rgb background) {
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Window, Colour(background));
+    widget->setPalette(colours);
+    widget->setAutoFillBackground(true);
 }
 
 }  // namespace stalvo::viewer

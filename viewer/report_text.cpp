@@ -1,4 +1,4 @@
-#include "viewer/qt/report_text.h"
+#include "viewer/report_text.h"
 
 #include <array>
 #include <cerrno>

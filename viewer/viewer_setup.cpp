@@ -1,4 +1,4 @@
-#include "viewer/qt/viewer_setup.h"
+#include "viewer/viewer_setup.h"
 
 #include "common/environ.h"
 #include "common/platform/platform.h"

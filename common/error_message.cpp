@@ -1,0 +1,39 @@
+#include "common/error_message.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "common/io_error.h"
+
+namespace stalvo {
+
+ErrorMessage ErrorMessageFor(const std::exception& error) {
+    ErrorMessage message;
+    message.text = error.what();
+    if (message.text.empty() || message.text.back() != '.') {
+        message.text += '.';
+    }
+    return message;
+}
+
+void WriteToStandardError(const char* program, const ErrorMessage& message) {
+    if (message.detail.empty()) {
+        std::fprintf(stderr, "%s: %s\n", program, message.text.c_str());
+    } else {
+        std::fprintf(stderr, "%s: %s (%s)\n", program, message.text.c_str(),
+                     message.detail.c_str());
+    }
+    std::fflush(stderr);
+}
+
+int UnattendedMessageTimeoutMs() {
+    const char* value = std::getenv("STALVO_MESSAGE_TIMEOUT_MS");
+    if (value == nullptr) {
+        return 0;
+    }
+    char* end = nullptr;
+    const long ms = std::strtol(value, &end, 10);
+    return end != value && *end == '\0' && ms > 0 && ms <= 3600000 ? static_cast<int>(ms) : 0;
+}
+
+}  // namespace stalvo

@@ -1,0 +1,27 @@
+// What the standard error box of either program shows for an error that ended an event: the
+// error's message as the main text, closed by a full stop, and the file it concerns as a
+// second, smaller line. Unattended runs (tests, demos) may have each box close by itself.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace stalvo {
+
+struct ErrorMessage {
+    std::string text;    // "File not found."
+    std::string detail;  // the file, or empty when none is known
+    friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
+};
+
+ErrorMessage ErrorMessageFor(const std::exception& error);
+
+// "Stalvo32: File not found. (/home/ann/.../HORSE.IDX)" on the standard error stream, so that
+// a box nobody sees still leaves its trace.
+void WriteToStandardError(const char* program, const ErrorMessage& message);
+
+// Milliseconds after which a message box closes itself: STALVO_MESSAGE_TIMEOUT_MS when it holds
+// a whole number from 1 to 3600000, otherwise 0 (the box waits for the user).
+int UnattendedMessageTimeoutMs();
+
+}  // namespace stalvo

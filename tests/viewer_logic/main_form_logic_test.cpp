@@ -1,0 +1,271 @@
+// The main window's handlers on a recording view: creation, the name box's focus, keys and
+// pasting, the exit handler's run and its errors, the pane and label clicks.
+#include "viewer/main_form_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "common/layout.h"
+#include "recording_views.h"
+#include "tools/datatool/scratch_folder.h"
+#include "tools/datatool/writer.h"
+#include "viewer/run/run_report.h"
+
+namespace stalvo::viewer::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr CalendarDate kToday{2018, 8, 1};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A profile with the viewer's fixture data set, and the five windows' logic on recording views.
+class MainFormLogicTest : public ::testing::Test {
+  protected:
+    explicit MainFormLogicTest(bool withData = true) {
+        fs::create_directories(DataFolder(profile()));
+        fs::create_directories(ExecFolder(profile()));
+        if (withData) {
+            datatool::BuildDataSetFromFile(
+                std::string(STALVO_SOURCE_DIR) + "/tests/viewer/viewer_set.json",
+                DataFolder(profile()));
+        }
+    }
+
+    std::string profile() const { return folder_.path() + "home"; }
+    std::string reportPath() const { return ReportFilePath(profile()); }
+
+    MainFormLogic& Create() {
+        ViewerSetup setup;
+        setup.profile = profile();
+        setup.ownPath = "/opt/stalvo/Stalvo32";
+        setup.createShortcut = [this](const std::string& target, const std::string& title) {
+            shortcuts.push_back(target + "|" + title);
+        };
+        setup.today = [] { return kToday; };
+        logic_ = std::make_unique<MainFormLogic>(view, setup);
+        view.logic = logic_.get();
+        horses.FormCreate();
+        logic_->SetSecondaryWindows({&horses, &trainers, &jockeys, &pixels});
+        logic_->FormCreate();
+        logic_->FormShow();
+        return *logic_;
+    }
+
+    // What the run writes for `name` when the picker is not needed.
+    std::string Expected(const std::string& name) {
+        DataSet data;
+        data.OpenAll(DataFolder(profile()));
+        MemoryReportTarget target;
+        NeighbourData neighbours;
+        RunReport(data, name, kToday, target, horses, neighbours);
+        data.CloseAll();
+        return target.text();
+    }
+
+    datatool::ScratchFolder folder_{"stalvo-viewer-logic"};
+    RecordingMainView view;
+    RecordingPickerView pickerView;
+    RecordingWindow<WindowView> trainerView;
+    RecordingWindow<WindowView> jockeyView;
+    RecordingPixelsView pixelsView;
+    HorseIndexLogic horses{pickerView};
+    IndexWindowLogic trainers{trainerView, IndexWindowLogic::Placement::kCentred};
+    IndexWindowLogic jockeys{jockeyView, IndexWindowLogic::Placement::kAsDesigned};
+    PixelDumpLogic pixels{pixelsView};
+    std::vector<std::string> shortcuts;
+
+  private:
+    std::unique_ptr<MainFormLogic> logic_;
+};
+
+class NoDataTest : public MainFormLogicTest {
+  protected:
+    NoDataTest() : MainFormLogicTest(false) {}
+};
+
+TEST_F(MainFormLogicTest, CreationOpensTheDataAndShowsTheRulerOrTheLastReport) {
+    MainFormLogic& logic = Create();
+    EXPECT_EQ(view.title, "/opt/stalvo/Stalvo32");
+    EXPECT_EQ(shortcuts, std::vector<std::string>{"/opt/stalvo/Stalvo32|Quillmere STALVO-32"});
+    EXPECT_TRUE(logic.data().charts.is_open() && logic.data().horses.is_open());
+    EXPECT_TRUE(logic.data().jockeys.files().is_open() && logic.data().trainers.files().is_open());
+    EXPECT_EQ(view.grid, TextGrid::Ruler());
+    EXPECT_EQ(view.background, kDesktopColour);
+    EXPECT_TRUE(view.errors.empty());
+    logic.FormClose();
+    EXPECT_FALSE(logic.data().charts.is_open() || logic.data().horses.is_open());
+
+    std::ofstream(reportPath(), std::ios::binary) << "last\r\nreport\r\n";
+    Create();
+    EXPECT_EQ(view.grid.Text(), "last\nreport");
+}
+
+TEST_F(MainFormLogicTest, AtStartTheNameBoxHasTheFocusAndTheSolidCaret) {
+    Create();
+    EXPECT_EQ(view.focus, RecordingMainView::kNameBox);
+    EXPECT_EQ(view.caret, kCaretSize);
+    // Centred by the window's outer size in the screen's work area.
+    EXPECT_EQ(view.position, (Point{(1920 - 100) / 2, (1040 - 50) / 2}));
+}
+
+TEST_F(NoDataTest, CreationErrorSkipsTheRestAndTheWindowRunsOn) {
+    std::ofstream(reportPath(), std::ios::binary) << "kept\r\n";
+    MainFormLogic& logic = Create();
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.errors[0].text, "File not found.");
+    EXPECT_EQ(view.title, "/opt/stalvo/Stalvo32");
+    EXPECT_EQ(shortcuts.size(), 1u);
+    EXPECT_EQ(view.grid, TextGrid::Ruler());  // the last report was not loaded
+    view.Type("silver dawn\r");
+    EXPECT_EQ(view.errors.size(), 2u);
+    EXPECT_EQ(view.name, "SILVER DAWN");
+    logic.FormClose();
+}
+
+TEST_F(MainFormLogicTest, OnlyFocusMovesWithinTheWindowEnterOrLeaveTheBox) {
+    struct Case {
+        FocusCause cause;
+        bool runs;
+    };
+    const Case cases[] = {{FocusCause::kWithinWindow, true},
+                          {FocusCause::kWindowSwitch, false},
+                          {FocusCause::kModalWindow, false}};
+    for (const Case& c : cases) {
+        MainFormLogic& logic = Create();
+        fs::remove(reportPath());
+        view.name = "alpine lad";
+        logic.NameEditFocusOut(c.cause);
+        EXPECT_EQ(fs::exists(reportPath()), c.runs) << static_cast<int>(c.cause);
+        view.name = "KEPT";
+        logic.NameEditFocusIn(c.cause);
+        // Entering the box clears it; focus coming back with the window keeps the text.
+        EXPECT_EQ(view.name, c.runs ? "" : "KEPT") << static_cast<int>(c.cause);
+        logic.FormClose();
+    }
+}
+
+TEST_F(MainFormLogicTest, TypingAndPastingFollowTheBoxRules) {
+    MainFormLogic& logic = Create();
+    struct Case {
+        const char* typed;
+        const char* held;
+    };
+    const Case cases[] = {
+        {"1a2b", "AB"},
+        {"miss o'hara-2", "MISS O'HARA-"},
+        {"caf\xE9 \xF7\xFF", "CAF\xC9 \xF7\xFF"},  // the division sign and y-diaeresis stay
+        {"abcdefghijklmnopqrstuvwxyzabcdefg", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCD"},
+    };
+    for (const Case& c : cases) {
+        view.name.clear();
+        view.Type(c.typed);
+        EXPECT_EQ(view.name, c.held) << c.typed;
+        // Pasting the same text at once gives the same box.
+        EXPECT_EQ(logic.NameEditChange(c.typed), c.held) << c.typed;
+    }
+    EXPECT_FALSE(logic.NameEditKeyPress('7'));
+    EXPECT_TRUE(logic.NameEditKeyPress('x'));
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormLogicTest, EnterRunsTheReportShowsItAndReadiesTheBox) {
+    Create();
+    view.Type("silver dawn\r");
+    const std::string expected = Expected("SILVER DAWN");
+    EXPECT_EQ(ReadFile(reportPath()), expected);
+    EXPECT_EQ(view.grid, TextGrid::FromReport(expected));
+    EXPECT_EQ(view.name, "");
+    EXPECT_EQ(view.focus, RecordingMainView::kNameBox);
+    EXPECT_EQ(view.caret, kCaretSize);
+    EXPECT_EQ(view.background, kBlack);
+
+    // An empty box runs too: the report file and the pane are emptied.
+    view.Type("\r");
+    EXPECT_EQ(ReadFile(reportPath()), "");
+    EXPECT_EQ(view.grid.RowCount(), 0);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormLogicTest, AfterAnErrorTheKeptNameIsSelectedSoTypingReplacesIt) {
+    Create();
+    view.Type("silver dawn\r");
+    const TextGrid good = view.grid;
+    fs::rename(ExecFolder(profile()), profile() + "/away");
+    view.Type("copper kettle\r");
+    ASSERT_EQ(view.errors.size(), 1u);
+    EXPECT_EQ(view.grid, good);
+    EXPECT_EQ(view.name, "COPPER KETTLE");
+    EXPECT_TRUE(view.selected);
+    EXPECT_EQ(view.focus, RecordingMainView::kNameBox);
+    EXPECT_EQ(view.caret, kCaretSize);
+
+    fs::rename(profile() + "/away", ExecFolder(profile()));
+    view.Type("alpine lad\r");
+    EXPECT_EQ(ReadFile(reportPath()), Expected("ALPINE LAD"));
+    EXPECT_EQ(view.errors.size(), 1u);
+}
+
+TEST_F(MainFormLogicTest, AReportFileGoneAfterTheRunShowsThePickerUnfilled) {
+    Create();
+    // The picker's first showing is the run's; the report file goes while it is open.
+    pickerView.whenShown = [&] {
+        fs::remove(reportPath());
+        pickerView.whenShown = nullptr;
+    };
+    const TextGrid before = view.grid;
+    view.Type("silver\r");
+    EXPECT_EQ(pickerView.showings, 2);
+    EXPECT_EQ(pickerView.linesSet, 2 * kPickerLines);  // the second showing fills nothing
+    EXPECT_EQ(view.grid, before);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST_F(MainFormLogicTest, PaneAndLabelClicks) {
+    MainFormLogic& logic = Create();
+    view.position = {300, 200};
+    logic.GLASSClick();
+    EXPECT_EQ(view.position, (Point{300, 0}));
+
+    logic.GLASSDblClick();
+    EXPECT_EQ(pixelsView.showings, 1);
+    EXPECT_EQ(pixelsView.pixels, "1920 x 1080");
+    EXPECT_EQ(pixelsView.dpi, "96 dpi");
+    EXPECT_EQ(pixelsView.position, CentredIn(pixelsView.size, kTestScreen.workArea));
+
+    logic.ChartLabelClick();
+    EXPECT_EQ(trainerView.showings + jockeyView.showings, 0);
+    jockeyView.position = kDesignedPlace;
+    logic.TrainerLabelClick();
+    logic.JockeyLabelClick();
+    EXPECT_EQ(trainerView.showings, 1);
+    EXPECT_EQ(trainerView.position, CentredIn(trainerView.size, kTestScreen.workArea));
+    EXPECT_EQ(jockeyView.showings, 1);
+    EXPECT_EQ(jockeyView.position, kDesignedPlace);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+TEST(SecondaryWindowsLogic, SplashAndDesignedPlaces) {
+    RecordingSplashView splash;
+    ShowSplash(splash);
+    EXPECT_EQ(splash.title, "    initializing...");
+    EXPECT_TRUE(splash.shown);
+    EXPECT_EQ(splash.position, CentredIn(splash.size, kTestScreen.workArea));
+
+    RecordingPixelsView pixelsView;
+    PixelDumpLogic pixels(pixelsView);
+    pixels.FormCreate();
+    EXPECT_EQ(pixelsView.position, kDesignedPlace);
+    EXPECT_EQ(pixelsView.pixels, "0000 x 0000 pixels");
+    EXPECT_EQ(pixelsView.dpi, "000 dpi");
+}
+
+}  // namespace
+}  // namespace stalvo::viewer::testing

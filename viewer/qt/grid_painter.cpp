@@ -1,0 +1,48 @@
+#include "viewer/qt/grid_painter.h"
+
+#include <QFontMetrics>
+
+#include "report/cp437.h"
+#include "viewer/box_drawing.h"
+#include "viewer/qt/viewer_style.h"
+
+namespace stalvo::viewer {
+namespace {
+
+constexpr int kLargestCellFont = 64;
+
+}  // namespace
+
+QFont CellFont(QSize cell) {
+    return FixedFont(FittingPixelSize(1, 1, cell.width(), cell.height(), false, kLargestCellFont));
+}
+
+void PaintGrid(QPainter& painter, const TextGrid& grid, const GridStyle& style, QPoint origin,
+               int rows) {
+    const int width = style.cell.width();
+    const int height = style.cell.height();
+    painter.fillRect(QRect(origin, QSize(kGridColumns * width, rows * height)), style.background);
+    painter.setFont(style.font);
+    painter.setPen(style.text);
+    const QFontMetrics metrics(style.font);
+    const int baseline = (height - metrics.height()) / 2 + metrics.ascent();
+    const Size cell{width, height};
+    for (int row = 0; row < rows && row < grid.RowCount(); ++row) {
+        const std::string_view codes = grid.Row(row);
+        for (std::size_t column = 0; column < codes.size(); ++column) {
+            const auto code = static_cast<std::uint8_t>(codes[column]);
+            const QPoint corner = origin + QPoint(static_cast<int>(column) * width, row * height);
+            if (IsDrawnPiece(code)) {
+                for (const Rect& r : DrawnRects(code, cell)) {
+                    painter.fillRect(
+                        QRect(corner + QPoint(r.left, r.top), QSize(r.width, r.height)),
+                        style.text);
+                }
+            } else if (code != ' ') {
+                painter.drawText(corner + QPoint(0, baseline), QString(QChar(Cp437Char(code))));
+            }
+        }
+    }
+}
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,29 @@
+// Draws the pane's character grid with a Qt painter: box-drawing pieces as filled strokes
+// (viewer/box_drawing.h), every other code as a glyph of a fixed-pitch font.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPoint>
+#include <QSize>
+
+#include "viewer/text_grid.h"
+
+namespace stalvo::viewer {
+
+struct GridStyle {
+    QFont font;
+    QSize cell;
+    QColor text;
+    QColor background;
+};
+
+// The largest fixed-pitch font whose glyphs fit a cell of `cell` size.
+QFont CellFont(QSize cell);
+
+// Paints the first `rows` rows of `grid` with their top-left cell at `origin`.
+void PaintGrid(QPainter& painter, const TextGrid& grid, const GridStyle& style, QPoint origin,
+               int rows = kGridLines);
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,52 @@
+// The part of every view that is the window itself (viewer/view.h's WindowView) for a Qt
+// window: position, outer size, the primary screen, modal showing and closing.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QScreen>
+
+#include "viewer/view.h"
+
+namespace stalvo::viewer {
+
+// The primary screen now; the dots per inch are those of the program's start.
+ScreenInfo PrimaryScreenInfo();
+
+template <class QtBase, class View>
+class QtWindow : public QtBase, public View {
+  public:
+    using QtBase::QtBase;
+
+    Point Position() const override { return {QtBase::pos().x(), QtBase::pos().y()}; }
+    Size OuterSize() const override {
+        const QSize size = QtBase::frameGeometry().size();
+        return {size.width(), size.height()};
+    }
+    void MoveTo(Point where) override { QtBase::move(where.x, where.y); }
+    ScreenInfo Screen() const override { return PrimaryScreenInfo(); }
+
+    void ShowModal() override {
+        // The window that was active gets the keyboard back when this one closes, with or
+        // without a window manager to hand it back.
+        const QPointer<QWidget> before = QApplication::activeWindow();
+        if constexpr (std::is_base_of_v<QDialog, QtBase>) {
+            QtBase::exec();
+        } else {
+            QtBase::show();
+        }
+        if (before != nullptr && before->isVisible()) {
+            before->activateWindow();
+        }
+    }
+    void Close() override {
+        if constexpr (std::is_base_of_v<QDialog, QtBase>) {
+            QtBase::done(0);
+        } else {
+            QtBase::close();
+        }
+    }
+};
+
+}  // namespace stalvo::viewer
