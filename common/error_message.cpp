@@ -13,6 +13,9 @@ ErrorMessage ErrorMessageFor(const std::exception& error) {
     if (message.text.empty() || message.text.back() != '.') {
         message.text += '.';
     }
+    if (const auto* io = dynamic_cast<const IoError*>(&error)) {
+        message.detail = io->path();
+    }
     return message;
 }
 

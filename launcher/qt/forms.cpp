@@ -4,14 +4,13 @@
 #include <QFont>
 #include <QShowEvent>
 #include <QTimer>
-#include <exception>
 
 namespace stalvo::launcher {
 
 namespace {
 
-const QRect kSplashPlace(720, 240, 336, 278);
-const QRect kMainFormPlace(640, 240, 336, 278);
+const QRect kSplashPlace(kSplashLeft, kLauncherTop, kLauncherOuterWidth, kLauncherOuterHeight);
+const QRect kMainFormPlace(kLauncherLeft, kLauncherTop, kLauncherOuterWidth, kLauncherOuterHeight);
 
 QFont DesignFont(int pixelHeight) {
     QFont font("MS Sans Serif");
@@ -29,7 +28,7 @@ void FitOuterSize(QWidget* window, const QRect& place) {
 
 TSplash::TSplash() {
     setObjectName("Splash");
-    setWindowTitle("    initializing...");
+    setWindowTitle(kSplashCaption);
     setFont(DesignFont(10));
     move(kSplashPlace.topLeft());
     resize(kSplashPlace.size());
@@ -47,53 +46,42 @@ TMainForm::TMainForm(LauncherCalls calls, std::string profile, bool isWin64,
     setFont(DesignFont(11));
     move(kMainFormPlace.topLeft());
     resize(kMainFormPlace.size());
-    calls.setCaption = [this](const std::string& caption) {
-        setWindowTitle(
-            QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
-    };
-    logic_ = std::make_unique<MainFormLogic>(std::move(calls), std::move(profile), isWin64);
-
     Timer1->setObjectName("Timer1");
-    Timer1->setInterval(kTimerIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &TMainForm::Timer1Timer);
-    FormCreate();
-    Timer1->start();
+    connect(Timer1, &QTimer::timeout, this, [this] { window_->Timer1Timer(); });
+    window_ =
+        std::make_unique<LauncherWindow>(*this, std::move(calls), std::move(profile), isWin64);
+    window_->FormCreate();
 }
 
 TMainForm::~TMainForm() = default;
 
+void TMainForm::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromLocal8Bit(caption.data(), static_cast<qsizetype>(caption.size())));
+}
+
+void TMainForm::StartTimer(int intervalMs) {
+    Timer1->start(intervalMs);
+}
+
+void TMainForm::StopTimer() {
+    Timer1->stop();
+}
+
+bool TMainForm::TimerRunning() const {
+    return Timer1->isActive();
+}
+
+void TMainForm::ShowError(const ErrorMessage& message) {
+    showMessage_(this, MessageKind::kError, message);
+}
+
+void TMainForm::Quit() {
+    QCoreApplication::quit();
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     FitOuterSize(this, kMainFormPlace);
-}
-
-void TMainForm::FormCreate() {
-    try {
-        logic_->FormCreate();
-    } catch (const std::exception& error) {
-        ShowError(error.what());
-    }
-}
-
-void TMainForm::Timer1Timer() {
-    try {
-        if (logic_->Timer1Timer() == MainFormLogic::Tick::kEnd) {
-            Timer1->stop();
-            QCoreApplication::quit();
-        }
-    } catch (const std::exception& error) {
-        ShowError(error.what());
-    }
-}
-
-// The timer waits while the error box is open, so the box stays until it is read and closed.
-void TMainForm::ShowError(const char* text) {
-    const bool running = Timer1->isActive();
-    Timer1->stop();
-    showMessage_(this, MessageKind::kError, QString::fromLocal8Bit(text));
-    if (running) {
-        Timer1->start();
-    }
 }
 
 }  // namespace stalvo::launcher

@@ -1,12 +1,12 @@
-// The launcher's two windows: the splash shown while the main window is made, and the main
-// window, whose timer starts the viewer and then ends the launcher.
+// The launcher's two windows in Qt: the splash shown while the main window is made, and the
+// main window, whose timer starts the viewer and then ends the launcher. What they do is
+// launcher/launcher_window.h's; these only lay out, keep the timer and show the boxes.
 #pragma once
 
-#include <QRect>
 #include <QWidget>
 #include <memory>
 
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_window.h"
 #include "launcher/qt/message_box.h"
 
 class QTimer;
@@ -22,7 +22,7 @@ class TSplash : public QWidget {
     void showEvent(QShowEvent* event) override;
 };
 
-class TMainForm : public QWidget {
+class TMainForm : public QWidget, public LauncherView {
     Q_OBJECT
   public:
     // Runs the creation steps (FormCreate); an error among them is shown before this returns.
@@ -30,21 +30,23 @@ class TMainForm : public QWidget {
               ShowMessageFunction showMessage);
     ~TMainForm() override;
 
-    const MainFormLogic& logic() const { return *logic_; }
+    const MainFormLogic& logic() const { return window_->logic(); }
+
+    // LauncherView
+    void SetCaption(const std::string& caption) override;
+    void StartTimer(int intervalMs) override;
+    void StopTimer() override;
+    bool TimerRunning() const override;
+    void ShowError(const ErrorMessage& message) override;
+    void Quit() override;
 
   protected:
     void showEvent(QShowEvent* event) override;
 
-  private slots:
-    void Timer1Timer();
-
   private:
-    void FormCreate();
-    void ShowError(const char* text);
-
-    std::unique_ptr<MainFormLogic> logic_;
     ShowMessageFunction showMessage_;
     QTimer* Timer1;
+    std::unique_ptr<LauncherWindow> window_;
 };
 
 }  // namespace stalvo::launcher

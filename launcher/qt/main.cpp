@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     QApplication application(toolkitArgc, argv);
     QApplication::setApplicationName("Stalvo16");
     if (!lock) {
-        ShowStandardMessage(nullptr, MessageKind::kMessage, kSingleInstanceMessage);
+        ShowStandardMessage(nullptr, MessageKind::kMessage, {kSingleInstanceMessage, ""});
         return 0;
     }
 

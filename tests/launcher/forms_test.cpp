@@ -28,7 +28,7 @@ QApplication& Application() {
 
 struct Shown {
     MessageKind kind;
-    QString text;
+    ErrorMessage message;
 };
 
 struct Fixture {
@@ -41,7 +41,8 @@ struct Fixture {
         calls.ownPath = [] { return std::string("/home/ann/QuillmereData/Stalvo/Exec/Stalvo16"); };
         calls.changeFolder = [this](const std::string&) {
             if (installMissing) {
-                throw IoError(io_code::kFileNotFound);
+                throw IoError(io_code::kFileNotFound, "/home/ann/QuillmereData/Stalvo",
+                              IoOperation::kChangeFolder);
             }
         };
         calls.createShortcut = [](const std::string&, const std::string&) {};
@@ -53,8 +54,8 @@ struct Fixture {
         return calls;
     }
     ShowMessageFunction Messages() {
-        return [this](QWidget*, MessageKind kind, const QString& text) {
-            shown.push_back({kind, text});
+        return [this](QWidget*, MessageKind kind, const ErrorMessage& message) {
+            shown.push_back({kind, message});
         };
     }
 };
@@ -111,7 +112,9 @@ TEST(LauncherFormsTest, MissingInstallFolderShowsTheErrorBoxAndStartsNothing) {
     TMainForm form(fixture.Calls(), "/home/ann", true, fixture.Messages());
     ASSERT_EQ(fixture.shown.size(), 1u);
     EXPECT_EQ(fixture.shown[0].kind, MessageKind::kError);
-    EXPECT_EQ(fixture.shown[0].text, "File not found");
+    // The text closed by a full stop as the viewer's, the folder as the second line.
+    EXPECT_EQ(fixture.shown[0].message,
+              (ErrorMessage{"File not found.", "/home/ann/QuillmereData/Stalvo"}));
     EXPECT_FALSE(form.logic().Ready());
     // The caption is set before the failing step.
     EXPECT_EQ(form.windowTitle(), "/home/ann/QuillmereData/Stalvo/Exec/Stalvo16");

@@ -1,0 +1,45 @@
+// What the error boxes of both programs show: the message closed by a full stop as the main
+// text, the file the error concerns as the second line, and the unattended time-out.
+#include "common/error_message.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "common/io_error.h"
+
+namespace stalvo {
+namespace {
+
+TEST(ErrorMessage, MainTextEndsWithAFullStopAndTheFileIsTheSecondLine) {
+    EXPECT_EQ(
+        ErrorMessageFor(IoError(io_code::kFileNotFound, "/x/Data/HORSE.IDX", IoOperation::kOpen)),
+        (ErrorMessage{"File not found.", "/x/Data/HORSE.IDX"}));
+    EXPECT_EQ(ErrorMessageFor(IoError(io_code::kReadBeyondEnd)),
+              (ErrorMessage{"Read beyond end of file.", ""}));
+    EXPECT_EQ(ErrorMessageFor(std::runtime_error("Already said.")),
+              (ErrorMessage{"Already said.", ""}));
+    EXPECT_EQ(ErrorMessageFor(std::runtime_error("")).text, ".");
+}
+
+TEST(ErrorMessage, UnattendedTimeOutTakesWholeMillisecondsOnly) {
+    struct Case {
+        const char* value;  // nullptr: not set
+        int ms;
+    };
+    const Case cases[] = {{nullptr, 0}, {"250", 250},         {"0", 0},      {"-5", 0}, {"12x", 0},
+                          {"", 0},      {"3600000", 3600000}, {"3600001", 0}};
+    for (const Case& c : cases) {
+        if (c.value == nullptr) {
+            ::unsetenv("STALVO_MESSAGE_TIMEOUT_MS");
+        } else {
+            ::setenv("STALVO_MESSAGE_TIMEOUT_MS", c.value, 1);
+        }
+        EXPECT_EQ(UnattendedMessageTimeoutMs(), c.ms) << (c.value ? c.value : "unset");
+    }
+    ::unsetenv("STALVO_MESSAGE_TIMEOUT_MS");
+}
+
+}  // namespace
+}  // namespace stalvo
