@@ -29,7 +29,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 if [ -x scripts/wine-test.sh ]; then
   echo "== Windows builds and their tests under Wine"
-  scripts/wine-test.sh
+  STALVO_HOST_BUILD=build/release scripts/wine-test.sh
 fi
 
 if [ -x scripts/wine-user-run.sh ]; then

@@ -29,12 +29,24 @@ stop_wine() {
 }
 trap stop_wine EXIT
 
+# The Linux tools the Windows ones are compared with: those of the build in $STALVO_HOST_BUILD
+# (./test.sh passes its normal build), or a build of the two made here.
+host=${STALVO_HOST_BUILD:-}
+if [ -z "$host" ]; then
+  host="$out/host"
+  echo "-- Linux tools to compare with"
+  cmake -S "$top" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_GUI=OFF \
+    -DSTALVO_BENCH=OFF >/dev/null
+  cmake --build "$host" -j "$jobs" --target stalvo-report stalvo-data
+fi
+host=$(cd "$host" && pwd)
+
 status=0
 for arch in x86_64 i686; do
   build="$out/$arch"
   echo "-- Windows build ($arch)"
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON "$@" >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON -DSTALVO_HOST_BUILD="$host" "$@" >/dev/null
   cmake --build "$build" -j "$jobs"
   echo "-- its tests under Wine ($arch)"
   (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 900) || status=1

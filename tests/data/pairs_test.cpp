@@ -1,6 +1,5 @@
 // Opening, reopening and closing the four file pairs, and how their failures surface.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -178,10 +177,15 @@ TEST(PairsTest, FolderIsCutTo127CharactersBeforeTheFileNames) {
 TEST(PairsTest, ReadOnlyDataFilesOpen) {
     TempFolder folder;
     testing::WriteSmallDataSet(folder.path());
-    for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
-        ASSERT_EQ(::chmod(entry.path().c_str(), 0444), 0);
+    // On Windows this sets the files' read-only attribute (a folder's is not looked at).
+    namespace fs = std::filesystem;
+    constexpr auto kReadOnly =
+        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+        fs::permissions(entry.path(), kReadOnly);
     }
-    ASSERT_EQ(::chmod(folder.path().c_str(), 0555), 0);
+    fs::permissions(folder.path(), kReadOnly | fs::perms::owner_exec | fs::perms::group_exec |
+                                       fs::perms::others_exec);
     DataSet data;
     data.OpenAll(folder.path());
     EXPECT_TRUE(data.charts.is_open());

@@ -1,7 +1,9 @@
 #include "tools/reportcli/report_cli.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -240,6 +242,9 @@ TEST_F(ReportCliTest, DataFolderDefaultsToTheProfile) {
     EXPECT_EQ(result.out, SampleBytes());
 }
 
+// Through a POSIX shell; under Wine the program itself is compared with the Linux one's
+// output by tests/wine/same_reports.sh instead.
+#ifndef _WIN32
 TEST_F(ReportCliTest, TheProgramItself) {
     const std::string out = profile_ / "out";
     const std::string err = profile_ / "err";
@@ -271,6 +276,7 @@ TEST_F(ReportCliTest, TheProgramItself) {
             << ReadFile(out);
     }
 }
+#endif
 
 }  // namespace
 }  // namespace stalvo

@@ -1,7 +1,6 @@
 #include "viewer/run/run_report.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -53,8 +52,20 @@ class RunReportTest : public ::testing::Test {
         return Run(name, picker);
     }
 
-    // How many descriptors of this process have the report file open.
+    // How many descriptors of this process have the report file open. Windows lists no
+    // descriptors, but an open file there cannot be renamed: 1 when the rename fails.
     int OpenReportHandles() const {
+#ifdef _WIN32
+        const std::filesystem::path report = set_.reportPath();
+        const std::filesystem::path moved = report.string() + ".moved";
+        std::error_code error;
+        std::filesystem::rename(report, moved, error);
+        if (error) {
+            return 1;
+        }
+        std::filesystem::rename(moved, report);
+        return 0;
+#else
         int count = 0;
         const auto report = std::filesystem::weakly_canonical(set_.reportPath());
         for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -63,6 +74,7 @@ class RunReportTest : public ::testing::Test {
             count += !error && target == report ? 1 : 0;
         }
         return count;
+#endif
     }
 
     OpenDataSet set_{"sample_runner.json"};

@@ -1,9 +1,21 @@
 // stalvo-report: the viewer's report run from a terminal.
 #include <iostream>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#endif
+
 #include "tools/reportcli/report_cli.h"
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // The report is bytes with its own CR LF line ends: standard output must not add a CR of
+    // its own before each LF.
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+#endif
     std::ios::sync_with_stdio(false);
     return stalvo::reportcli::Main(argc, argv, std::cout, std::cerr);
 }
