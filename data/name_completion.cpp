@@ -51,7 +51,13 @@ void CollectRun(Horses& horses, SearchRun run, std::string_view key, NameComplet
             return;
         }
         const NameText name = DecodedName(buffer);
-        found.Add({name.data(), name.size()});
+        const std::string_view padded(name.data(), name.size());
+        // A run out of order (a damaged HORSE.IDX) must not put the list out of order or name
+        // a horse twice: the walk ends at a name that does not sort after the one before it.
+        if (!found.empty() && !(padded > found.Padded(found.size() - 1))) {
+            return;
+        }
+        found.Add(padded);
     }
 }
 

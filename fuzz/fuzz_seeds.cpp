@@ -1,15 +1,19 @@
 // Makes the seed corpora of the fuzzers from JSON data-set sources:
 //   fuzz_seeds OUT_DIR SOURCE.json...
 // writes OUT_DIR/fuzz_build/ (the sources themselves), OUT_DIR/fuzz_data_set/ and
-// OUT_DIR/fuzz_check/ (each source built into its eight files, with names and picks), and
-// OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names).
+// OUT_DIR/fuzz_check/ (each source built into its eight files, with names and picks),
+// OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
+// OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add) and
+// OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names).
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/day_number.h"
 #include "data/data_set.h"
@@ -17,6 +21,7 @@
 #include "fuzz/fuzz_input.h"
 #include "tools/datatool/source.h"
 #include "tools/datatool/writer.h"
+#include "viewer/recent_lookups.h"
 
 namespace {
 
@@ -108,6 +113,29 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     fuzz::WriteWholeFile((out / "fuzz_data_set" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_check" / stem).string(), joined);
 
+    // The horse pair alone, with first letters of its names typed in both cases.
+    fuzz::DataSetInput horsePair;
+    horsePair.files[2] = input.files[2];
+    horsePair.files[3] = input.files[3];
+    for (const auto& horse : source.horses) {
+        std::string lower = horse.name.substr(0, 2);
+        for (char& c : lower) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        horsePair.tail += horse.name.substr(0, 1) + "\n" + lower + "\n";
+    }
+    fuzz::WriteWholeFile((out / "fuzz_complete" / stem).string(), fuzz::JoinDataSet(horsePair));
+
+    // The history of a user who looked up every horse of the source, and the next lookup.
+    std::vector<std::string> looked;
+    for (const auto& horse : source.horses) {
+        looked.push_back(horse.name);
+    }
+    std::string recent = viewer::FormatRecentLookups(looked);
+    recent.push_back('\0');
+    recent += looked.empty() ? std::string("SILVER DAWN") : looked.back();
+    fuzz::WriteWholeFile((out / "fuzz_recent" / stem).string(), recent);
+
     try {
         BlockSeeds(source, input, scratch.DataFolder(), today, out / "fuzz_block", stem);
     } catch (const std::exception& e) {
@@ -123,7 +151,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block"}) {
+    for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block",
+                            "fuzz_recent", "fuzz_complete"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

@@ -70,6 +70,12 @@ if [ -x "$build/fuzz/fuzz_seeds" ]; then
   "$build/fuzz/fuzz_seeds" "$seeds" "${sources[@]}"
 fi
 
+# The files the fuzzers write for each input (data sets, report and history files) go to a
+# memory file system where there is one: on a disk file system every file emptied and written
+# again is flushed, which made the data-set fuzzers wait on the disk most of the time.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
@@ -114,9 +120,9 @@ for i in "${!wanted[@]}"; do
   rate="?"
   [ -n "$runs" ] && [ "$seconds" -gt 0 ] && rate=$((runs / seconds))
   # The coverage the corpus reaches, the same measure whatever the number of workers.
-  coverage=$("$build/fuzz/$f" "$build/corpus/$f" -runs=0 -timeout=10 -rss_limit_mb=2048 \
-    -max_len=65536 2>&1 | sed -n 's/.*INITED cov: \([0-9]*\) ft: \([0-9]*\).*/cov \1, ft \2/p' |
-    tail -1)
+  coverage=$({ "$build/fuzz/$f" "$build/corpus/$f" -runs=0 -timeout=10 -rss_limit_mb=2048 \
+    -max_len=65536 -artifact_prefix="$build/findings/$f-replay-" 2>&1 || true; } |
+    sed -n 's/.*INITED cov: \([0-9]*\) ft: \([0-9]*\).*/cov \1, ft \2/p' | tail -1)
   corpus=$(find "$build/corpus/$f" -type f | wc -l)
   line="$f: ${runs:-?} executions in ${seconds}s ($rate/s on $jobs core(s)), ${coverage:-cov ?}, corpus $corpus inputs, $result"
   echo "$line" | tee -a "$summary"

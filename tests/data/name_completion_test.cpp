@@ -140,6 +140,41 @@ TEST(CompleteHorseNamesTest, AgreesWithASortedListAndReadsOnlyAPathAndAWalk) {
     EXPECT_EQ(testing_support::AllocationCount(), before);
 }
 
+// A HORSE.IDX run out of order (found by fuzzing): the walk took the names as they lay, so the
+// list came out of order, with a name in both runs twice. The walk now ends at a name that does
+// not sort after the one before it.
+TEST(CompleteHorseNamesTest, ARunOutOfOrderStillGivesNamesInOrderEachOnce) {
+    const auto asStored = [](const Names& names) {
+        std::vector<Horse> horses;
+        for (std::string name : names) {
+            name.resize(24, ' ');
+            horses.push_back(Horse{name});
+        }
+        return horses;
+    };
+    struct Case {
+        Names first;
+        Names expected;
+    };
+    const Case cases[] = {
+        {{"BRAVO", "BRAVADO", "BRAVE"}, {"BRAVE", "BRAVO"}},
+        {{"BRAVADO", "BRAVO", "BRAVO", "BRAVURA"}, {"BRAVADO", "BRAVE", "BRAVO"}},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        testing::WriteHorses(folder.path(), asStored(c.first), asStored({"BRAVE", "BRAVO"}));
+        Horses horses;
+        horses.OpenHorseFiles(folder.path());
+        NameCompletions found;
+        CompleteHorseNames(horses, "BRAV", found);
+        Names names;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            names.emplace_back(found[i]);
+        }
+        EXPECT_EQ(names, c.expected) << c.first.front();
+    }
+}
+
 TEST(CompleteHorseNamesTest, LeavesTheHorseRecordBufferAndAClosedPairAlone) {
     CompletionFolder set({"ALPHA", "BRAVO"});
     ASSERT_GT(set.horses.FindHorse("ALPHA                   "), 0);
