@@ -186,6 +186,11 @@ TEST_F(InstanceLockTest, TempFolderThatIsNotPrivateIsNotUsed) {
              fs::create_directory(own);
              ::chmod(own.c_str(), 0777);
          }},
+        {"readable by others",
+         [&] {
+             fs::create_directory(own);
+             ::chmod(own.c_str(), 0755);
+         }},
         {"a link to a folder",
          [&] {
              fs::create_directory(temp_ / "real");

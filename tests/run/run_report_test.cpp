@@ -249,6 +249,59 @@ TEST_F(RunReportTest, ErrorInTheMiddleLeavesTheReportClosed) {
     EXPECT_EQ(Run("SAMPLE RUNNER"), SampleRunnerBlock());
 }
 
+// A target that counts its calls, over memory.
+class CountingTarget final : public ReportTarget {
+  public:
+    TextOut& Create() override {
+        ++creates;
+        return memory.Create();
+    }
+    void Close() override {
+        ++closes;
+        if (failClose) {
+            throw IoError(io_code::kFileNotOpen);
+        }
+    }
+    MemoryReportTarget memory;
+    int creates = 0;
+    int closes = 0;
+    bool failClose = false;
+};
+
+TEST_F(RunReportTest, ATargetIsClosedExactlyOnceOnEveryWayOut) {
+    const std::string trainerMap = set_.dataFolder() + "trainer.MAP";
+    const std::string saved = ReadFile(trainerMap);
+    struct Case {
+        const char* name;
+        bool breakData;  // a read fails partway through the block
+        bool failClose;  // closing fails as well
+    };
+    const Case cases[] = {{"finished", false, false},
+                          {"failed partway", true, false},
+                          {"failed partway, close failing too", true, true},
+                          {"close failing", false, true}};
+    for (const Case& c : cases) {
+        WriteFile(trainerMap, c.breakData ? saved.substr(0, 2) : saved);
+        CountingTarget target;
+        target.failClose = c.failClose;
+        ScriptedPicker picker;
+        int code = 0;
+        try {
+            RunReport(set_.data, "SAMPLE RUNNER", kToday, target, picker, neighbours_);
+        } catch (const IoError& error) {
+            code = error.code();
+        }
+        EXPECT_EQ(target.creates, 1) << c.name;
+        EXPECT_EQ(target.closes, 1) << c.name;
+        // The run's own error is the one that comes out, not the close's.
+        EXPECT_EQ(code, c.breakData   ? io_code::kReadBeyondEnd
+                        : c.failClose ? io_code::kFileNotOpen
+                                      : 0)
+            << c.name;
+    }
+    WriteFile(trainerMap, saved);
+}
+
 TEST_F(RunReportTest, ReportFolderMissing) {
     ScriptedPicker picker;
     try {

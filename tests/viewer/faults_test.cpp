@@ -103,6 +103,8 @@ void FaultsTest::faultBetweenLookups() {
         QVERIFY2(viewer.glass().grid() == good, fault.name);
         QCOMPARE(viewer.nameEdit().text(), QStringLiteral("ALPINE LAD"));
         QVERIFY2(viewer.nameEdit().hasFocus(), fault.name);
+        // Kept and selected: typing replaces it, Enter alone tries it again.
+        QCOMPARE(viewer.nameEdit().selectedText(), QStringLiteral("ALPINE LAD"));
 
         fault.mend(profile);
         QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);

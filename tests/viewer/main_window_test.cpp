@@ -5,9 +5,14 @@
 #include <QScreen>
 #include <QTest>
 
+#include <QClipboard>
+#include <QMessageBox>
+
+#include "viewer/name_rules.h"
 #include "viewer/qt/display_text.h"
 #include "viewer/qt/glass.h"
 #include "viewer/qt/horse_index.h"
+#include "viewer/qt/secondary_windows.h"
 #include "viewer/qt/viewer_style.h"
 #include "viewer_harness.h"
 
@@ -29,6 +34,10 @@ class MainWindowTest : public QObject {
     void labelsOpenTheirWindows();
     void doubleClickShowsScreenSizeAndDpi();
     void nameBytesAreLatin1();
+    void caretAtStartPasteAndThirtyCharactersVisible();
+    void pickerFontAndOwnedWindows();
+    void errorBoxNamesTheFileAndClosesUnattended();
+    void splashIsTitledSizedAndCentred();
 };
 
 void MainWindowTest::nameBoxTakesUpperCaseLettersOnly_data() {
@@ -130,7 +139,6 @@ void MainWindowTest::windowLayoutAndCreation() {
     QVERIFY(form.data().trainers.files().is_open() && form.data().jockeys.files().is_open());
 
     QCOMPARE(viewer.nameEdit().geometry(), QRect(0, 3, 546, 43));
-    QCOMPARE(viewer.nameEdit().maxLength(), 30);
     QCOMPARE(viewer.nameEdit().cursor().shape(), Qt::PointingHandCursor);
     QCOMPARE(viewer.nameEdit().palette().color(QPalette::Text), Colour(kAqua));
     QCOMPARE(viewer.glass().geometry(), QRect(0, 51, 806, 456));
@@ -249,6 +257,98 @@ void MainWindowTest::doubleClickShowsScreenSizeAndDpi() {
 
 void MainWindowTest::nameBytesAreLatin1() {
     QCOMPARE(NameBytes(QString::fromUtf16(u"CAF\u00C9 \u0416")), std::string("CAF\xC9 ?"));
+}
+
+// What users tripped over: no caret until the first key, pasted digits and lower case, a name
+// whose end was out of sight.
+void MainWindowTest::caretAtStartPasteAndThirtyCharactersVisible() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    NameEdit& box = viewer.nameEdit();
+    QVERIFY(box.hasFocus());
+    QVERIFY(box.blockCaretShown());
+    QCOMPARE(box.blockCaretRect().size(), QSize(kCaretSize.width, kCaretSize.height));
+
+    QApplication::clipboard()->setText(QStringLiteral("copper2 kettle, 1st of a long line"));
+    box.paste();
+    QCOMPARE(box.text(), QStringLiteral("COPPER KETTLE, ST OF A LONG LI"));
+    box.paste();  // the box is full
+    QCOMPARE(box.text().size(), kNameEditMaxLength);
+
+    const QMargins margins = box.textMargins();
+    QVERIFY(QFontMetrics(box.font()).horizontalAdvance(QString(kNameEditMaxLength, u'W')) +
+                kCaretSize.width + margins.left() + margins.right() <=
+            box.width());
+    QVERIFY(viewer.box.messages.isEmpty());
+}
+
+void MainWindowTest::pickerFontAndOwnedWindows() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    QListWidget* list = viewer.windows.NoSuchHORSE->list();
+    QCOMPARE(list->font().pixelSize(), 37);
+    QVERIFY(list->font().bold());
+    // The widest name of 24 characters fits a line.
+    QVERIFY(QFontMetrics(list->font()).horizontalAdvance(QString(24, u'W')) <= list->width());
+    // Every modal window is owned by the main window, so it stays above it.
+    const QWidget* owned[] = {viewer.windows.NoSuchHORSE.get(), viewer.windows.NoSuchTRAINER.get(),
+                              viewer.windows.NoSuchJOCKEY.get(), viewer.windows.PixelDump.get()};
+    for (const QWidget* window : owned) {
+        QCOMPARE(window->parentWidget(), static_cast<QWidget*>(&viewer.main()));
+    }
+    // The jockey window is left at its designed place; its size is the design's, less a frame.
+    QCOMPARE(viewer.windows.NoSuchJOCKEY->pos(), QPoint(192, 124));
+    QCOMPARE(viewer.windows.NoSuchJOCKEY->size(), QSize(1088 - 16, 563 - 39));
+}
+
+void MainWindowTest::errorBoxNamesTheFileAndClosesUnattended() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    CriticalErrorBox box;
+    box.setOwner(&viewer.main());
+    QString text;
+    QString detail;
+    QWidget* owner = nullptr;
+    WhenModal([&](QWidget* modal) {
+        auto* message = qobject_cast<QMessageBox*>(modal);
+        if (message != nullptr) {
+            text = message->text();
+            detail = message->informativeText();
+            owner = message->parentWidget();
+        }
+        modal->close();
+    });
+    box.Show({"File not found.", "/x/Data/HORSE.IDX"});
+    QCOMPARE(text, QStringLiteral("File not found."));
+    QCOMPARE(detail, QStringLiteral("/x/Data/HORSE.IDX"));
+    QCOMPARE(owner, static_cast<QWidget*>(&viewer.main()));
+
+    // Unattended, the box closes by itself; the guard only ends a box that did not.
+    qputenv("STALVO_MESSAGE_TIMEOUT_MS", "50");
+    bool guardClosed = false;
+    QTimer::singleShot(5000, qApp, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            guardClosed = true;
+            modal->close();
+        }
+    });
+    box.Show({"Read beyond end of file.", ""});
+    qunsetenv("STALVO_MESSAGE_TIMEOUT_MS");
+    QVERIFY(!guardClosed);
+}
+
+void MainWindowTest::splashIsTitledSizedAndCentred() {
+    TSplash splash;
+    ShowSplash(splash);
+    QVERIFY(splash.isVisible());
+    QCOMPARE(splash.windowTitle(), QStringLiteral("    initializing..."));
+    QCOMPARE(splash.size(), QSize(384, 262));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize frame = splash.frameGeometry().size() - splash.size();
+    QVERIFY((splash.frameGeometry().center() - screen.center()).manhattanLength() <=
+            1 + frame.width() + frame.height());
+    splash.Hide();
+    QVERIFY(!splash.isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -67,7 +67,6 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     auto* style = new NoCaretStyle();
     style->setParent(this);
     setStyle(style);
-    setMaxLength(kNameEditMaxLength);
     setFrame(false);
     setCursor(Qt::PointingHandCursor);
     blink_.setInterval(qMax(100, QApplication::cursorFlashTime() / 2));
