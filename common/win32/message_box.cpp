@@ -1,23 +1,10 @@
 #include "common/win32/message_box.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "common/platform/platform.h"
 
 namespace stalvo::win32 {
 
 namespace {
-
-UINT AutoCloseMilliseconds() {
-    const char* value = std::getenv("STALVO_MESSAGE_TIMEOUT_MS");
-    if (value == nullptr) {
-        return 0;
-    }
-    char* end = nullptr;
-    const long ms = std::strtol(value, &end, 10);
-    return end != value && *end == '\0' && ms > 0 && ms <= 3600000 ? static_cast<UINT>(ms) : 0;
-}
 
 // A message box is a dialog of this thread: OK closes it as the user's press would.
 BOOL CALLBACK PressOk(HWND window, LPARAM) {
@@ -32,6 +19,16 @@ void CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) {
     ::EnumThreadWindows(::GetCurrentThreadId(), PressOk, 0);
 }
 
+void Show(HWND owner, MessageKind kind, const std::string& text) {
+    const int ms = UnattendedMessageTimeoutMs();
+    const UINT_PTR timer = ms > 0 ? ::SetTimer(nullptr, 0, static_cast<UINT>(ms), CloseBoxes) : 0;
+    const UINT icon = kind == MessageKind::kError ? MB_ICONSTOP : 0;
+    ::MessageBoxA(owner, text.c_str(), ProgramTitle().c_str(), MB_OK | icon | MB_TASKMODAL);
+    if (timer != 0) {
+        ::KillTimer(nullptr, timer);
+    }
+}
+
 }  // namespace
 
 std::string ProgramTitle() {
@@ -43,24 +40,14 @@ std::string ProgramTitle() {
 }
 
 void ShowStandardMessage(HWND owner, MessageKind kind, const std::string& text) {
-    const std::string title = ProgramTitle();
-    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
-    std::fflush(stderr);
-    const UINT ms = AutoCloseMilliseconds();
-    const UINT_PTR timer = ms > 0 ? ::SetTimer(nullptr, 0, ms, CloseBoxes) : 0;
-    const UINT style = kind == MessageKind::kError ? MB_ICONSTOP : 0;
-    ::MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | style | MB_TASKMODAL);
-    if (timer != 0) {
-        ::KillTimer(nullptr, timer);
-    }
+    WriteToStandardError(ProgramTitle().c_str(), ErrorMessage{text, ""});
+    Show(owner, kind, text);
 }
 
-std::string ErrorText(const std::exception& error) {
-    std::string text = error.what();
-    if (text.empty() || text.back() != '.') {
-        text += '.';
-    }
-    return text;
+void ShowErrorBox(HWND owner, const ErrorMessage& message) {
+    WriteToStandardError(ProgramTitle().c_str(), message);
+    Show(owner, MessageKind::kError,
+         message.detail.empty() ? message.text : message.text + "\n\n" + message.detail);
 }
 
 }  // namespace stalvo::win32

@@ -3,8 +3,9 @@
 
 #include <windows.h>
 
-#include <exception>
 #include <string>
+
+#include "common/error_message.h"
 
 namespace stalvo::win32 {
 
@@ -16,9 +17,8 @@ enum class MessageKind { kMessage, kError };
 // closes itself after that many milliseconds.
 void ShowStandardMessage(HWND owner, MessageKind kind, const std::string& text);
 
-// The text the error box shows for an error: its message, closed by a full stop, and the file
-// it concerns on a line of its own when one is known.
-std::string ErrorText(const std::exception& error);
+// The standard error box: the error's text, and the file it concerns on a line of its own.
+void ShowErrorBox(HWND owner, const ErrorMessage& message);
 
 // The program's name as its boxes are titled: the file name of the running program without
 // its extension ("Stalvo16").

@@ -63,7 +63,7 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     try {
         return self->Handle(message, wParam, lParam);
     } catch (const std::exception& error) {
-        ShowStandardMessage(window, MessageKind::kError, ErrorText(error));
+        ShowErrorBox(window, ErrorMessageFor(error));
         return 0;
     }
 }

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/win32/window.h"
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_window.h"
 
 namespace stalvo::launcher {
 
@@ -18,24 +18,26 @@ class TSplash final : public win32::Window {
     void Hide();
 };
 
-class TMainForm final : public win32::Window {
+class TMainForm final : public win32::Window, public LauncherView {
   public:
     // Runs the creation steps (FormCreate) and starts Timer1; an error among the steps is shown
     // before this returns.
     TMainForm(LauncherCalls calls, std::string profile, bool isWin64);
     ~TMainForm() override;
 
+    // LauncherView
+    void SetCaption(const std::string& caption) override;
+    void StartTimer(int intervalMs) override;
+    void StopTimer() override;
+    bool TimerRunning() const override { return timerRunning_; }
+    void ShowError(const ErrorMessage& message) override;
+    void Quit() override;
+
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
-    void FormCreate();
-    void Timer1Timer();
-    void ShowError(const std::exception& error);
-    void StartTimer1();
-    void StopTimer1();
-
-    std::unique_ptr<MainFormLogic> logic_;
+    std::unique_ptr<LauncherWindow> window_;
     bool timerRunning_ = false;
 };
 
