@@ -3,8 +3,9 @@
 // writes OUT_DIR/fuzz_build/ (the sources themselves), OUT_DIR/fuzz_data_set/ and
 // OUT_DIR/fuzz_check/ (each source built into its eight files, with names and picks),
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
-// OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add) and
-// OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names).
+// OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add),
+// OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names) and OUT_DIR/fuzz_grid/
+// (the report files of its first horses).
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "tools/datatool/source.h"
 #include "tools/datatool/writer.h"
 #include "viewer/recent_lookups.h"
+#include "viewer/run/run_report.h"
 
 namespace {
 
@@ -72,6 +74,36 @@ void BlockSeeds(const datatool::Source& source, const fuzz::DataSetInput& files,
         }
         seed += pool;
         fuzz::WriteWholeFile((out / (stem + "-" + std::to_string(++n))).string(), seed);
+    }
+    set->CloseAll();
+}
+
+// Gives up at once: a name not on file gives no report seed.
+class NoPicker final : public Picker {
+  public:
+    struct GaveUp {};
+    std::string Pick(NeighbourData&) override { throw GaveUp{}; }
+};
+
+// The report files of the source's first horses, as the pane gets them.
+void ReportSeeds(const datatool::Source& source, const std::string& folder, DayNumber today,
+                 const fs::path& out, const std::string& stem) {
+    auto set = std::make_unique<DataSet>();
+    set->OpenAll(folder);
+    int n = 0;
+    for (const auto& horse : source.horses) {
+        if (n == 3) {
+            break;
+        }
+        MemoryReportTarget report;
+        NoPicker picker;
+        NeighbourData neighbours;
+        try {
+            RunReport(*set, horse.name, DayNumberToDate(today), report, picker, neighbours);
+        } catch (const NoPicker::GaveUp&) {
+            continue;
+        }
+        fuzz::WriteWholeFile((out / (stem + "-" + std::to_string(++n))).string(), report.text());
     }
     set->CloseAll();
 }
@@ -137,6 +169,7 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     fuzz::WriteWholeFile((out / "fuzz_recent" / stem).string(), recent);
 
     try {
+        ReportSeeds(source, scratch.DataFolder(), today, out / "fuzz_grid", stem);
         BlockSeeds(source, input, scratch.DataFolder(), today, out / "fuzz_block", stem);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "fuzz_seeds: %s: no block seeds: %s\n", jsonPath.c_str(), e.what());
@@ -152,7 +185,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block",
-                            "fuzz_recent", "fuzz_complete"}) {
+                            "fuzz_recent", "fuzz_complete", "fuzz_grid"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {
