@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/file.h"
+
 namespace stalvo {
 
 class TextOut {
@@ -40,7 +42,7 @@ class ReportFile final : public TextOut {
 
     void Write(std::string_view bytes) override;
     void Close();  // throws IoError; closing twice does nothing
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return file_.is_open(); }
 
   private:
     static constexpr std::size_t kBufferSize = 4096;
@@ -48,8 +50,7 @@ class ReportFile final : public TextOut {
     // Writes the buffered bytes; throws IoError, with the buffer emptied either way.
     void Flush();
 
-    std::string path_;
-    int fd_ = -1;
+    platform::OutputFile file_;
     std::size_t buffered_ = 0;
     std::array<char, kBufferSize> buffer_;
 };

@@ -25,6 +25,7 @@
 #include "common/environ.h"
 #include "common/io_error.h"
 #include "common/layout.h"
+#include "common/platform/file.h"
 #include "common/platform/platform.h"
 #include "launcher/main_form_logic.h"
 
@@ -235,6 +236,78 @@ void CheckFolders(const std::string& work) {
     CheckEqual(CurrentFolder(), work, "a failed change leaves the folder");
 }
 
+// The data files' reads by position and the report file's writes, with the runtime's codes.
+void CheckFiles(const std::string& work) {
+    const std::string path = work + "\\CHART.IDX";
+    const std::vector<std::uint8_t> bytes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    {
+        OutputFile out(path);
+        out.Write(bytes);
+        out.Close();
+        out.Close();  // closing twice does nothing
+    }
+    auto file = DiskFiles().OpenInput(path);
+    std::vector<std::uint8_t> got(4);
+    Check(file->ReadAt(6, got) == 4 && got == std::vector<std::uint8_t>{7, 8, 9, 10},
+          "four bytes read at offset 6");
+    Check(file->ReadAt(8, got) == 2 && got[0] == 9, "a read across the end is short");
+    Check(file->ReadAt(10, got) == 0 && file->ReadAt(std::uint64_t{1} << 62, got) == 0,
+          "a read at or past the end reads nothing");
+    Check(file->Size() == 10, "size");
+    const FileStamp first = file->Stamp();
+    Check(first.size == 10 && first.id != 0 && first.modifiedSeconds != 0, "stamp of the file");
+    Check(file->Stamp() == first, "an unchanged file keeps its stamp");
+    {
+        // Another program writes the file while it is open for reading: sharing allows it.
+        HANDLE writer =
+            ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        Check(writer != INVALID_HANDLE_VALUE, "others may write a file open for reading");
+        ::SetFilePointer(writer, 0, nullptr, FILE_END);
+        DWORD written = 0;
+        ::WriteFile(writer, "xy", 2, &written, nullptr);
+        ::CloseHandle(writer);
+    }
+    Check(file->Size() == 12 && file->Stamp() != first, "a written file has another stamp");
+    file->Close();
+    file->Close();
+    try {
+        file->ReadAt(0, got);
+        Check(false, "a read after close fails");
+    } catch (const IoError& error) {
+        Check(error.code() == io_code::kFileNotOpen, "a read after close is not-open");
+    }
+    const struct {
+        std::string path;
+        int code;
+        bool create;
+    } failures[] = {
+        {work + "\\NONE.IDX", io_code::kFileNotFound, false},
+        {work + "\\Gone\\NONE.IDX", io_code::kInvalidFilename, false},
+        {work + "\\Gone\\F1Memo.txt", io_code::kInvalidFilename, true},
+        {work, io_code::kAccessDenied, true},  // a folder, not a file
+    };
+    for (const auto& failure : failures) {
+        try {
+            if (failure.create) {
+                OutputFile out(failure.path);
+            } else {
+                DiskFiles().OpenInput(failure.path);
+            }
+            Check(false, "no error opening " + failure.path);
+        } catch (const IoError& error) {
+            Check(error.code() == failure.code && error.path() == failure.path &&
+                      error.operation() ==
+                          (failure.create ? IoOperation::kCreate : IoOperation::kOpen),
+                  "opening " + failure.path + " gives code " + std::to_string(error.code()));
+        }
+    }
+    {
+        OutputFile out(path);  // an existing file is emptied
+    }
+    Check(DiskFiles().OpenInput(path)->Size() == 0, "the report file is created empty");
+}
+
 void CheckShortcuts(const std::string& work) {
     const std::string desktop = work + "\\desktop";
     const std::string exec = work + "\\install\\Exec\\";
@@ -385,6 +458,7 @@ int RunChecks(const std::string& work) {
     const std::pair<const char*, std::function<void()>> groups[] = {
         {"environment", [] { CheckEnvironment(); }},
         {"folders", [&] { CheckFolders(work); }},
+        {"files", [&] { CheckFiles(work); }},
         {"shortcuts", [&] { CheckShortcuts(work); }},
         {"lock", [] { CheckLock(); }},
         {"start and launcher", [&] { CheckStartAndLauncher(work); }},

@@ -1,0 +1,78 @@
+// File access of the programs: data files opened for reading by position, and the report file
+// written from the start. Nothing above the platform layer calls the operating system for a
+// file; whoever reads a data set takes a FileOpener, so that the files may as well be held in
+// memory (the fuzzers read whole data sets without a disk).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace stalvo::platform {
+
+// What a file's status says about its contents: another value than before means the file was
+// written, cut, extended or replaced since. Linux: device, inode, size and modification time
+// to the nanosecond. Windows: volume serial number, file index, size and last-write time.
+// All zero when the status cannot be had.
+struct FileStamp {
+    std::uint64_t volume = 0;
+    std::uint64_t id = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// A file open for reading only.
+class InputFile {
+  public:
+    virtual ~InputFile() = default;
+
+    // Reads up to into.size() bytes from `offset` and returns how many it read: fewer only
+    // where the file ends, 0 at or past its end. A failure throws IoError (operation read).
+    virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) = 0;
+    // The file's size now; a failure throws IoError (operation size).
+    virtual std::uint64_t Size() const = 0;
+    virtual FileStamp Stamp() const noexcept = 0;
+    // Releases the file; a failure reported by the system throws IoError (operation close),
+    // the file is released either way. Every other call fails after it.
+    virtual void Close() = 0;
+};
+
+class FileOpener {
+  public:
+    virtual ~FileOpener() = default;
+    // Opens an existing file for reading only; others may read and write it meanwhile.
+    // A failure throws IoError with the path and operation open.
+    virtual std::unique_ptr<InputFile> OpenInput(const std::string& path) = 0;
+};
+
+// The files on disk.
+FileOpener& DiskFiles();
+
+// The report file: created, or emptied when it exists; others may read it while it is open.
+// Bytes go to the file as they are, without line-end translation.
+class OutputFile {
+  public:
+    explicit OutputFile(const std::string& path);  // throws IoError (operation create)
+    ~OutputFile();                                 // closes without reporting a failure
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Writes all the bytes; throws IoError (operation write), a full disk included.
+    void Write(std::span<const std::uint8_t> bytes);
+    // Throws IoError (operation close); the file is released either way. Closing twice does
+    // nothing.
+    void Close();
+    bool is_open() const { return open_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+    std::intptr_t handle_ = 0;  // the descriptor or the handle
+    bool open_ = false;
+};
+
+}  // namespace stalvo::platform

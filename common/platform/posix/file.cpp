@@ -1,0 +1,162 @@
+#include "common/platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "common/io_error.h"
+
+namespace stalvo::platform {
+
+namespace {
+
+class DiskInputFile final : public InputFile {
+  public:
+    DiskInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    ~DiskInputFile() override {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    DiskInputFile(const DiskInputFile&) = delete;
+    DiskInputFile& operator=(const DiskInputFile&) = delete;
+
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+        if (fd_ < 0) {
+            throw IoError(io_code::kFileNotOpen, path_, IoOperation::kRead);
+        }
+        if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) - into.size()) {
+            return 0;  // no file reaches so far
+        }
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const ssize_t got = ::pread(fd_, into.data() + done, into.size() - done,
+                                        static_cast<off_t>(offset + done));
+            if (got < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                throw IoError::FromErrno(errno, path_, IoOperation::kRead);
+            }
+            if (got == 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    std::uint64_t Size() const override {
+        struct stat info {};
+        if (fd_ < 0) {
+            throw IoError(io_code::kFileNotOpen, path_, IoOperation::kSize);
+        }
+        if (::fstat(fd_, &info) != 0) {
+            throw IoError::FromErrno(errno, path_, IoOperation::kSize);
+        }
+        return info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    }
+
+    FileStamp Stamp() const noexcept override {
+        struct stat info {};
+        if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+            return {};
+        }
+        return FileStamp{static_cast<std::uint64_t>(info.st_dev),
+                         static_cast<std::uint64_t>(info.st_ino),
+                         static_cast<std::uint64_t>(info.st_size),
+                         static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                         static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    }
+
+    void Close() override {
+        if (fd_ < 0) {
+            return;
+        }
+        const int fd = fd_;
+        fd_ = -1;
+        // On Linux the descriptor is released even when close reports EINTR.
+        if (::close(fd) != 0 && errno != EINTR) {
+            throw IoError::FromErrno(errno, path_, IoOperation::kClose);
+        }
+    }
+
+  private:
+    int fd_;
+    std::string path_;
+};
+
+class DiskOpener final : public FileOpener {
+  public:
+    std::unique_ptr<InputFile> OpenInput(const std::string& path) override {
+        // O_NONBLOCK keeps a FIFO put in place of a data file from stalling the open; it
+        // changes nothing for a regular file.
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) {
+            throw IoError::FromErrno(errno, path, IoOperation::kOpen);
+        }
+        try {
+            return std::make_unique<DiskInputFile>(fd, path);
+        } catch (...) {
+            ::close(fd);
+            throw;
+        }
+    }
+};
+
+}  // namespace
+
+FileOpener& DiskFiles() {
+    static DiskOpener opener;
+    return opener;
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        throw IoError::FromErrno(errno, path_, IoOperation::kCreate);
+    }
+    handle_ = fd;
+    open_ = true;
+}
+
+OutputFile::~OutputFile() {
+    if (open_) {
+        ::close(static_cast<int>(handle_));
+    }
+}
+
+void OutputFile::Write(std::span<const std::uint8_t> bytes) {
+    if (!open_) {
+        throw IoError(io_code::kFileNotOpen, path_, IoOperation::kWrite);
+    }
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(static_cast<int>(handle_), bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw IoError::FromErrno(errno, path_, IoOperation::kWrite);
+        }
+        if (written == 0) {
+            // Nothing taken and no error: the disk is full.
+            throw IoError::FromErrno(ENOSPC, path_, IoOperation::kWrite);
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(written));
+    }
+}
+
+void OutputFile::Close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    if (::close(static_cast<int>(handle_)) != 0) {
+        throw IoError::FromErrno(errno, path_, IoOperation::kClose);
+    }
+}
+
+}  // namespace stalvo::platform

@@ -1,0 +1,181 @@
+#include "common/platform/file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "common/io_error.h"
+
+namespace stalvo::platform {
+
+namespace {
+
+// The system's codes are the runtime's: 2 file not found, 3 path not found, 4 too many open
+// files, 5 access denied; others are shown as "I/O error N".
+IoError LastError(const std::string& path, IoOperation operation) {
+    return IoError(static_cast<int>(::GetLastError()), path, operation);
+}
+
+// Reads and writes go in pieces a DWORD can count.
+constexpr std::size_t kLargestPiece = std::size_t{1} << 30;
+
+class DiskInputFile final : public InputFile {
+  public:
+    DiskInputFile(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+    ~DiskInputFile() override {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    DiskInputFile(const DiskInputFile&) = delete;
+    DiskInputFile& operator=(const DiskInputFile&) = delete;
+
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            throw IoError(io_code::kFileNotOpen, path_, IoOperation::kRead);
+        }
+        if (offset >
+            static_cast<std::uint64_t>(std::numeric_limits<LONGLONG>::max()) - into.size()) {
+            return 0;  // no file reaches so far
+        }
+        std::size_t done = 0;
+        while (done < into.size()) {
+            const std::uint64_t at = offset + done;
+            OVERLAPPED where{};
+            where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+            where.OffsetHigh = static_cast<DWORD>(at >> 32);
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min(into.size() - done, kLargestPiece));
+            if (!::ReadFile(handle_, into.data() + done, want, &got, &where)) {
+                if (::GetLastError() == ERROR_HANDLE_EOF) {
+                    break;
+                }
+                throw LastError(path_, IoOperation::kRead);
+            }
+            if (got == 0) {
+                break;
+            }
+            done += got;
+        }
+        return done;
+    }
+
+    std::uint64_t Size() const override {
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            throw IoError(io_code::kFileNotOpen, path_, IoOperation::kSize);
+        }
+        LARGE_INTEGER size{};
+        if (!::GetFileSizeEx(handle_, &size)) {
+            throw LastError(path_, IoOperation::kSize);
+        }
+        return size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    }
+
+    FileStamp Stamp() const noexcept override {
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (handle_ == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle_, &info)) {
+            return {};
+        }
+        // Last-write time in 100-nanosecond steps since 1601.
+        const std::uint64_t written =
+            (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
+            info.ftLastWriteTime.dwLowDateTime;
+        return FileStamp{
+            info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
+            (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
+            static_cast<std::int64_t>(written / 10000000u),
+            static_cast<std::int64_t>(written % 10000000u * 100u)};
+    }
+
+    void Close() override {
+        if (handle_ == INVALID_HANDLE_VALUE) {
+            return;
+        }
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        if (!::CloseHandle(handle)) {
+            throw LastError(path_, IoOperation::kClose);
+        }
+    }
+
+  private:
+    HANDLE handle_;
+    std::string path_;
+};
+
+class DiskOpener final : public FileOpener {
+  public:
+    std::unique_ptr<InputFile> OpenInput(const std::string& path) override {
+        const HANDLE handle =
+            ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            throw LastError(path, IoOperation::kOpen);
+        }
+        try {
+            return std::make_unique<DiskInputFile>(handle, path);
+        } catch (...) {
+            ::CloseHandle(handle);
+            throw;
+        }
+    }
+};
+
+HANDLE HandleOf(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+FileOpener& DiskFiles() {
+    static DiskOpener opener;
+    return opener;
+}
+
+OutputFile::OutputFile(const std::string& path) : path_(path) {
+    const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw LastError(path_, IoOperation::kCreate);
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    open_ = true;
+}
+
+OutputFile::~OutputFile() {
+    if (open_) {
+        ::CloseHandle(HandleOf(handle_));
+    }
+}
+
+void OutputFile::Write(std::span<const std::uint8_t> bytes) {
+    if (!open_) {
+        throw IoError(io_code::kFileNotOpen, path_, IoOperation::kWrite);
+    }
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD want = static_cast<DWORD>(std::min(bytes.size(), kLargestPiece));
+        if (!::WriteFile(HandleOf(handle_), bytes.data(), want, &written, nullptr)) {
+            throw LastError(path_, IoOperation::kWrite);
+        }
+        if (written == 0) {
+            // Nothing taken and no error: the disk is full.
+            throw IoError(static_cast<int>(ERROR_DISK_FULL), path_, IoOperation::kWrite);
+        }
+        bytes = bytes.subspan(written);
+    }
+}
+
+void OutputFile::Close() {
+    if (!open_) {
+        return;
+    }
+    open_ = false;
+    if (!::CloseHandle(HandleOf(handle_))) {
+        throw LastError(path_, IoOperation::kClose);
+    }
+}
+
+}  // namespace stalvo::platform

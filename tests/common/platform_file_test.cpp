@@ -1,0 +1,116 @@
+#include "common/platform/file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/io_error.h"
+
+namespace stalvo::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PlatformFileTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::path(::testing::TempDir()) /
+                  ("platform_file_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        const std::string path = (folder_ / name).string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(PlatformFileTest, ReadsByPositionShortOnlyAtTheEnd) {
+    auto file = DiskFiles().OpenInput(Write("CHART.IDX", "0123456789"));
+    const struct {
+        std::uint64_t offset;
+        std::size_t size;
+        std::string got;
+    } cases[] = {
+        {0, 4, "0123"},
+        {6, 4, "6789"},
+        {8, 4, "89"},
+        {10, 4, ""},
+        {std::uint64_t{1} << 62, 4, ""},
+        {~std::uint64_t{0} - 2, 4, ""},
+        {3, 0, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> into(c.size, '?');
+        const std::size_t got = file->ReadAt(c.offset, into);
+        EXPECT_EQ(std::string(into.begin(), into.begin() + static_cast<std::ptrdiff_t>(got)), c.got)
+            << c.offset;
+    }
+    EXPECT_EQ(file->Size(), 10u);
+    file->Close();
+    file->Close();
+    std::vector<std::uint8_t> into(1);
+    EXPECT_THROW(file->ReadAt(0, into), IoError);
+    EXPECT_THROW(file->Size(), IoError);
+    EXPECT_EQ(file->Stamp(), FileStamp{});
+}
+
+TEST_F(PlatformFileTest, StampChangesWhenTheFileIsWrittenOrReplaced) {
+    const std::string path = Write("HORSE.IDX", "abcd");
+    auto file = DiskFiles().OpenInput(path);
+    const FileStamp first = file->Stamp();
+    EXPECT_NE(first, FileStamp{});
+    EXPECT_EQ(first.size, 4u);
+    EXPECT_EQ(file->Stamp(), first);
+
+    Write("HORSE.IDX", "wxyz");  // the same size, written in place
+    const FileStamp written = file->Stamp();
+    EXPECT_NE(written, first);
+    EXPECT_EQ(written.id, first.id);
+
+    fs::rename(Write("HORSE.NEW", "abcd"), path);
+    auto replaced = DiskFiles().OpenInput(path);
+    EXPECT_NE(replaced->Stamp().id, first.id);
+}
+
+TEST_F(PlatformFileTest, FailuresNameTheFileAndTheOperation) {
+    const struct {
+        std::string path;
+        int code;
+    } cases[] = {
+        {(folder_ / "NONE.IDX").string(), io_code::kFileNotFound},
+        {(folder_ / "Gone" / "NONE.IDX").string(), io_code::kInvalidFilename},
+    };
+    for (const auto& c : cases) {
+        try {
+            DiskFiles().OpenInput(c.path);
+            ADD_FAILURE() << "opened " << c.path;
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), c.code);
+            EXPECT_EQ(error.path(), c.path);
+            EXPECT_EQ(error.operation(), IoOperation::kOpen);
+        }
+    }
+    // A folder opens, as it does for the runtime; reading it is denied.
+    auto folder = DiskFiles().OpenInput(folder_.string());
+    std::vector<std::uint8_t> into(1);
+    try {
+        folder->ReadAt(0, into);
+        ADD_FAILURE() << "read a folder";
+    } catch (const IoError& error) {
+        EXPECT_EQ(error.code(), io_code::kAccessDenied);
+        EXPECT_EQ(error.operation(), IoOperation::kRead);
+    }
+}
+
+}  // namespace
+}  // namespace stalvo::platform
