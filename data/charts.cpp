@@ -1,5 +1,6 @@
 #include "data/charts.h"
 
+#include "data/data_files.h"
 #include "data/two_run_search.h"
 
 namespace stalvo {
@@ -34,7 +35,7 @@ void Charts::OpenChartFiles(const std::string& folder) {
     sampleCache_ = {};
     try {
         map_.Open(folder_ + "CHART.MAP", kChartMapRecordSize);
-        cacheStamp_ = map_.FileStamp();
+        cacheStamp_ = map_.RunStamp();
         map_.Read(0, chartKey_);
         n1_ = LittleEndian32(chartKey_, kHeaderN1Offset);
         n2_ = LittleEndian32(chartKey_, kHeaderN2Offset);
@@ -112,7 +113,10 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
 void Charts::FirstChartDate() {
     // Every run starts here. CHART.MAP written or replaced since the cache was emptied: records
     // the cache took from it may no longer be the file's.
-    if (const RecordFile::Stamp now = map_.FileStamp(); now != cacheStamp_) {
+    if (files_ != nullptr) {
+        files_->StartRun();
+    }
+    if (const RecordFile::Stamp now = map_.RunStamp(); now != cacheStamp_) {
         sampleCache_ = {};
         cacheStamp_ = now;
     }

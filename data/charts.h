@@ -19,6 +19,9 @@ inline constexpr std::size_t kSampleCacheEntries = 4096;
 
 class Charts {
   public:
+    // `files`: see RecordFile; nullptr reads the disk without a cache.
+    explicit Charts(DataFiles* files = nullptr) : files_(files), map_(files), index_(files) {}
+
     void OpenChartFiles(const std::string& folder);
     void CloseChartFiles();
     void ReadChartRecord(std::int64_t n, MutableBytes buffer);
@@ -28,7 +31,8 @@ class Charts {
     // the entry number, read into `buffer`; negative when there is no such race.
     std::int32_t FindRace(Bytes key, MutableBytes buffer);
 
-    // Sets FirstChartDay and its calendar parts from CHART.MAP record 1.
+    // Sets FirstChartDay and its calendar parts from CHART.MAP record 1. Every report run
+    // starts here, so this is also where the run of the data set's files starts.
     void FirstChartDate();
 
     bool is_open() const { return open_; }
@@ -49,6 +53,7 @@ class Charts {
     // otherwise read into `probe`.
     Bytes ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe);
 
+    DataFiles* files_;
     std::string folder_;
     bool open_ = false;
     RecordFile map_;

@@ -2,12 +2,24 @@
 #pragma once
 
 #include "data/charts.h"
+#include "data/data_files.h"
 #include "data/horses.h"
 #include "data/people.h"
 
 namespace stalvo {
 
 struct DataSet {
+    // The files come from `opener` (the disk unless told otherwise) and are read through one
+    // block cache of `cacheBlocks` blocks for the whole set (none with 0).
+    explicit DataSet(platform::FileOpener& opener = platform::DiskFiles(),
+                     std::size_t cacheBlocks = BlockCache::kDefaultBlocks)
+        : files(opener, cacheBlocks),
+          charts(&files),
+          horses(&files),
+          trainers(&files),
+          jockeys(&files) {}
+
+    DataFiles files;
     Charts charts;
     Horses horses;
     Trainers trainers;

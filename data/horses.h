@@ -24,6 +24,9 @@ ProbeOrder CompareHorseName(Bytes record, std::string_view name);
 
 class Horses {
   public:
+    // `files`: see RecordFile; nullptr reads the disk without a cache.
+    explicit Horses(DataFiles* files = nullptr) : index_(files), map_(files) {}
+
     void OpenHorseFiles(const std::string& folder);
     void CloseHorseFiles();
     void ReadHorseRecord(std::int64_t n, MutableBytes buffer);

@@ -14,8 +14,13 @@ constexpr char kNoNameChar = 127;
 
 }  // namespace
 
-PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned codeBits)
-    : indexName_(std::move(indexName)), mapName_(std::move(mapName)), codeBits_(codeBits) {}
+PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned codeBits,
+                         DataFiles* files)
+    : indexName_(std::move(indexName)),
+      mapName_(std::move(mapName)),
+      codeBits_(codeBits),
+      index_(files),
+      map_(files) {}
 
 void PersonFiles::Open(const std::string& folder) {
     const std::string cut = CutFolder(folder);

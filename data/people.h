@@ -21,7 +21,9 @@ using PersonTextBuffer = std::array<char, kPersonTextLength>;
 // One pair; Jockeys and Trainers differ only in file names and code width.
 class PersonFiles {
   public:
-    PersonFiles(std::string indexName, std::string mapName, unsigned codeBits);
+    // `files`: see RecordFile; nullptr reads the disk without a cache.
+    PersonFiles(std::string indexName, std::string mapName, unsigned codeBits,
+                DataFiles* files = nullptr);
 
     void Open(const std::string& folder);
     void Close();
@@ -57,6 +59,7 @@ class PersonFiles {
 
 class Jockeys {
   public:
+    explicit Jockeys(DataFiles* files = nullptr) : files_{"jockey.IDX", "jockey.MAP", 14, files} {}
     void OpenJockeyFiles(const std::string& folder) { files_.Open(folder); }
     void CloseJockeyFiles() { files_.Close(); }
     void ReadJockeyRecord(std::uint16_t n, MutableBytes buffer) {
@@ -70,11 +73,13 @@ class Jockeys {
     PersonFiles& files() { return files_; }
 
   private:
-    PersonFiles files_{"jockey.IDX", "jockey.MAP", 14};
+    PersonFiles files_;
 };
 
 class Trainers {
   public:
+    explicit Trainers(DataFiles* files = nullptr)
+        : files_{"trainer.IDX", "trainer.MAP", 15, files} {}
     void OpenTrainerFiles(const std::string& folder) { files_.Open(folder); }
     void CloseTrainerFiles() { files_.Close(); }
     void ReadTrainerRecord(std::uint16_t n, MutableBytes buffer) {
@@ -90,7 +95,7 @@ class Trainers {
     PersonFiles& files() { return files_; }
 
   private:
-    PersonFiles files_{"trainer.IDX", "trainer.MAP", 15};
+    PersonFiles files_;
 };
 
 }  // namespace stalvo

@@ -1,13 +1,11 @@
 #include "data/record_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "common/io_error.h"
+#include "data/data_files.h"
 
 namespace stalvo {
 
@@ -31,34 +29,46 @@ RecordFile::~RecordFile() {
 
 void RecordFile::Open(const std::string& path, std::size_t recordSize) {
     Discard();
-    // O_NONBLOCK keeps a FIFO put in place of a data file from stalling the open; it changes
-    // nothing for a regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        throw IoError::FromErrno(errno, path, IoOperation::kOpen);
-    }
-    fd_ = fd;
+    platform::FileOpener& opener = files_ ? files_->opener() : platform::DiskFiles();
+    file_ = opener.OpenInput(path);
     recordSize_ = recordSize;
     path_ = path;
     reads_ = 0;
+    systemReads_ = 0;
+    if (BlockCache* cache = Cache()) {
+        key_ = cache->NewFileKey();
+        stamp_ = file_->Stamp();
+        checkedRun_ = files_->run();
+    }
+}
+
+void RecordFile::DropBlocks() noexcept {
+    if (BlockCache* cache = Cache(); cache != nullptr && key_ != 0) {
+        cache->Drop(key_);
+        key_ = 0;
+    }
 }
 
 void RecordFile::Close() {
-    if (fd_ < 0) {
+    if (!file_) {
         return;
     }
-    const int fd = fd_;
-    fd_ = -1;
-    // On Linux the descriptor is released even when close reports EINTR.
-    if (::close(fd) != 0 && errno != EINTR) {
-        throw IoError::FromErrno(errno, path_, IoOperation::kClose);
-    }
+    DropBlocks();
+    const std::unique_ptr<platform::InputFile> file = std::move(file_);
+    file->Close();
 }
 
 void RecordFile::Discard() noexcept {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
+    DropBlocks();
+    file_.reset();
+}
+
+void RecordFile::CheckStamp() {
+    checkedRun_ = files_->run();
+    if (const Stamp now = file_->Stamp(); now != stamp_) {
+        DropBlocks();
+        key_ = Cache()->NewFileKey();
+        stamp_ = now;
     }
 }
 
@@ -67,7 +77,7 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
     if (readLog_ != nullptr) {
         readLog_->push_back(n);
     }
-    if (fd_ < 0) {
+    if (!file_) {
         throw IoError(io_code::kFileNotOpen, path_, IoOperation::kRead);
     }
     if (n < 0) {
@@ -75,50 +85,80 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
     }
     CheckRange(into.size(), 0, recordSize_);
     const auto size = static_cast<std::int64_t>(recordSize_);
-    if (size > 0 && n > std::numeric_limits<off_t>::max() / size - 1) {
+    if (size > 0 && n > std::numeric_limits<std::int64_t>::max() / size - 1) {
         throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
     }
-    const off_t start = static_cast<off_t>(n * size);
+    const auto offset = static_cast<std::uint64_t>(n * size);
+    const MutableBytes record = into.first(recordSize_);
+    if (BlockCache* cache = Cache()) {
+        ReadCached(*cache, offset, record);
+        return;
+    }
+    ++systemReads_;
+    if (file_->ReadAt(offset, record) < record.size()) {
+        throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
+    }
+}
+
+BlockCache* RecordFile::Cache() const {
+    return files_ != nullptr ? files_->cache() : nullptr;
+}
+
+void RecordFile::ReadCached(BlockCache& cache, std::uint64_t offset, MutableBytes into) {
+    if (checkedRun_ != files_->run()) {
+        CheckStamp();
+    }
+    constexpr std::size_t kBlock = BlockCache::kBlockSize;
     std::size_t done = 0;
-    while (done < recordSize_) {
-        const ssize_t got =
-            ::pread(fd_, into.data() + done, recordSize_ - done, start + static_cast<off_t>(done));
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
+    while (done < into.size()) {
+        const std::uint64_t at = offset + done;
+        const std::uint64_t block = at / kBlock;
+        const std::size_t within = static_cast<std::size_t>(at % kBlock);
+        Bytes held = cache.Find(key_, block);
+        if (held.empty()) {
+            const BlockCache::Room room = cache.Take();
+            ++systemReads_;
+            const std::size_t got = file_->ReadAt(block * kBlock, room.bytes);
+            if (got == 0) {
+                throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
             }
-            throw IoError::FromErrno(errno, path_, IoOperation::kRead);
+            cache.Keep(room, key_, block, got);
+            held = room.bytes.first(got);
         }
-        if (got == 0) {
+        // A block shorter than a whole one is the file's last: nothing lies past it.
+        if (within >= held.size() ||
+            (held.size() < kBlock && held.size() - within < into.size() - done)) {
             throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
         }
-        done += static_cast<std::size_t>(got);
+        const std::size_t taken = std::min(into.size() - done, held.size() - within);
+        std::memcpy(into.data() + done, held.data() + within, taken);
+        done += taken;
     }
 }
 
 std::int64_t RecordFile::RecordCount() const {
-    if (fd_ < 0) {
+    if (!file_) {
         throw IoError(io_code::kFileNotOpen, path_, IoOperation::kSize);
     }
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        throw IoError::FromErrno(errno, path_, IoOperation::kSize);
-    }
-    if (recordSize_ == 0 || info.st_size <= 0) {
+    const std::uint64_t bytes = file_->Size();
+    if (recordSize_ == 0) {
         return 0;
     }
-    return static_cast<std::int64_t>(info.st_size) / static_cast<std::int64_t>(recordSize_);
+    return static_cast<std::int64_t>(bytes / recordSize_);
 }
 
 RecordFile::Stamp RecordFile::FileStamp() const {
-    struct stat info {};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
-        return {};
+    return file_ ? file_->Stamp() : Stamp{};
+}
+
+RecordFile::Stamp RecordFile::RunStamp() {
+    if (!file_ || Cache() == nullptr) {
+        return FileStamp();
     }
-    return Stamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
-                 static_cast<std::uint64_t>(info.st_size),
-                 static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                 static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+    if (checkedRun_ != files_->run()) {
+        CheckStamp();
+    }
+    return stamp_;
 }
 
 }  // namespace stalvo

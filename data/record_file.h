@@ -2,12 +2,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/platform/file.h"
 
 namespace stalvo {
+
+class BlockCache;
+class DataFiles;
 
 // A data pair keeps the folder it was opened from as a short string of this capacity.
 inline constexpr std::size_t kFolderCapacity = 127;
@@ -17,7 +22,10 @@ std::string CutFolder(const std::string& folder);
 
 class RecordFile {
   public:
-    RecordFile() = default;
+    // With `files`, the file is opened through its opener and read through its block cache
+    // (when it has one); without, it is opened on disk. Without a cache every record read is
+    // one read of the file.
+    explicit RecordFile(DataFiles* files = nullptr) : files_(files) {}
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -28,7 +36,7 @@ class RecordFile {
     void Close();  // closing a closed file does nothing
     // Closes without reporting a failure: for clean-up while another error is on its way.
     void Discard() noexcept;
-    bool is_open() const { return fd_ >= 0; }
+    bool is_open() const { return file_ != nullptr; }
 
     // Reads exactly one record (n × size); a record at or past the end, or a short read, is
     // "Read beyond end of file". A file that is not open fails with an I/O error.
@@ -36,12 +44,11 @@ class RecordFile {
 
     // What the file's status says about its contents now: another value than before means the
     // file was written or replaced since. All zero when the file is not open.
-    struct Stamp {
-        std::uint64_t device = 0, inode = 0, size = 0;
-        std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
-        friend bool operator==(const Stamp&, const Stamp&) = default;
-    };
+    using Stamp = platform::FileStamp;
     Stamp FileStamp() const;
+    // The stamp this report run trusts the file's blocks by (taken at the file's first use in
+    // the run); the file's stamp now when it is read without a cache.
+    Stamp RunStamp();
 
     // Number of whole records the file holds now (from its size).
     std::int64_t RecordCount() const;
@@ -49,17 +56,33 @@ class RecordFile {
     std::size_t record_size() const { return recordSize_; }
     // Reads made since the file was opened (each Read call counts, success or not).
     std::uint64_t read_count() const { return reads_; }
+    // Reads of the file itself since it was opened: one per record without a cache, one per
+    // block brought into the cache with one.
+    std::uint64_t system_read_count() const { return systemReads_; }
 
     // When set, the number of every record asked for is appended to `log` (tests and
     // benchmarks watch which records a search touches). nullptr turns it off.
     void set_read_log(std::vector<std::int64_t>* log) { readLog_ = log; }
 
   private:
-    int fd_ = -1;
+    BlockCache* Cache() const;
+    void ReadCached(BlockCache& cache, std::uint64_t offset, MutableBytes into);
+    // The run's check of the stamp: a changed file gives up its blocks.
+    void CheckStamp();
+    void DropBlocks() noexcept;
+
+    DataFiles* files_;
+    std::unique_ptr<platform::InputFile> file_;
     std::size_t recordSize_ = 0;
     std::string path_;
     std::uint64_t reads_ = 0;
+    std::uint64_t systemReads_ = 0;
     std::vector<std::int64_t>* readLog_ = nullptr;
+    // With a cache: the key the file's blocks are filed under, the stamp they were read by
+    // and the run that last checked it.
+    std::uint64_t key_ = 0;
+    Stamp stamp_{};
+    std::uint64_t checkedRun_ = 0;
 };
 
 // Closes both files of a pair, the second even when the first fails; the first failure is

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "common/io_error.h"
+#include "data/data_files.h"
 #include "data_fixture.h"
 
 namespace stalvo {
@@ -103,14 +104,67 @@ TEST(RecordFileTest, EveryErrorMessageArisesForReal) {
          },
          103, "I/O error 103", "", IoOperation::kRead},
     };
-    for (const Case& c : cases) {
-        RecordFile file;
-        const Failure failure = FailureOf([&] { c.call(file); });
-        EXPECT_EQ(failure.code, c.code) << c.what;
-        EXPECT_EQ(failure.message, c.message) << c.what;
-        EXPECT_EQ(failure.path, c.path) << c.what;
-        EXPECT_EQ(failure.operation, c.operation) << c.what;
+    // Read straight from the file and through a block cache: the same errors.
+    DataFiles cached;
+    for (DataFiles* files : {static_cast<DataFiles*>(nullptr), &cached}) {
+        for (const Case& c : cases) {
+            RecordFile file(files);
+            const Failure failure = FailureOf([&] { c.call(file); });
+            const std::string what = std::string(c.what) + (files ? " (cached)" : "");
+            EXPECT_EQ(failure.code, c.code) << what;
+            EXPECT_EQ(failure.message, c.message) << what;
+            EXPECT_EQ(failure.path, c.path) << what;
+            EXPECT_EQ(failure.operation, c.operation) << what;
+        }
     }
+}
+
+// Through the cache a block is read once and then served from memory; the record reads are
+// counted as before, the file's reads apart. A new run trusts the blocks only after the
+// file's stamp is checked again.
+TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
+    TempFolder folder;
+    constexpr std::size_t kSize = 32;
+    const std::size_t perBlock = BlockCache::kBlockSize / kSize;
+    WriteBytes(folder.File("HORSE.IDX"), Records(2 * perBlock + 3, kSize));  // a short block
+    DataFiles files;
+    RecordFile file(&files);
+    file.Open(folder.File("HORSE.IDX"), kSize);
+    Record<kSize> r{};
+    const struct {
+        std::int64_t n;
+        std::uint64_t systemReads;  // after the read
+    } reads[] = {
+        {0, 1},
+        {static_cast<std::int64_t>(perBlock) - 1, 1},  // same block
+        {static_cast<std::int64_t>(perBlock), 2},
+        {static_cast<std::int64_t>(2 * perBlock + 2), 3},  // the last, short block
+        {1, 3},
+    };
+    for (const auto& read : reads) {
+        file.Read(read.n, r);
+        EXPECT_EQ(r[0], static_cast<std::uint8_t>(read.n + 1)) << read.n;
+        EXPECT_EQ(file.system_read_count(), read.systemReads) << read.n;
+    }
+    // Past the end of the short block: no further read of the file is needed to know.
+    EXPECT_THROW(file.Read(static_cast<std::int64_t>(2 * perBlock + 3), r), IoError);
+    EXPECT_EQ(file.system_read_count(), 3u);
+    EXPECT_EQ(file.read_count(), 6u);
+    EXPECT_EQ(files.cache()->blocks_held(), 3u);
+
+    // Written within the run: the run keeps what it read. The next run sees the change.
+    WriteBytes(folder.File("HORSE.IDX"), ByteVec(kSize * 3, 0x42));
+    file.Read(1, r);
+    EXPECT_EQ(r[0], 2);
+    files.StartRun();
+    file.Read(1, r);
+    EXPECT_EQ(r[0], 0x42);
+    EXPECT_THROW(file.Read(3, r), IoError);
+    EXPECT_EQ(file.system_read_count(), 4u);
+    EXPECT_EQ(files.cache()->blocks_held(), 1u);  // the old blocks are given up
+
+    file.Close();
+    EXPECT_EQ(files.cache()->blocks_held(), 0u);
 }
 
 TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {

@@ -1,0 +1,116 @@
+#include "data/block_cache.h"
+
+#include <algorithm>
+
+namespace stalvo {
+
+namespace {
+
+std::size_t IndexSizeFor(std::size_t capacity) {
+    std::size_t size = 16;
+    while (size < 2 * capacity) {
+        size *= 2;
+    }
+    return size;
+}
+
+}  // namespace
+
+BlockCache::BlockCache(std::size_t capacity)
+    : slots_(std::max<std::size_t>(capacity, 1)),
+      index_(IndexSizeFor(slots_.size()), kNoSlot),
+      // Left unfilled on purpose: the pages are only touched as blocks arrive.
+      memory_(new std::uint8_t[slots_.size() * kBlockSize]) {}
+
+std::size_t BlockCache::Home(std::uint64_t key, std::uint64_t block) const {
+    std::uint64_t h = key * 0x9E3779B97F4A7C15u ^ (block + 0x632BE59BD9B4E019u);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9u;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & (index_.size() - 1);
+}
+
+std::size_t BlockCache::EntryOf(std::uint64_t key, std::uint64_t block) const {
+    const std::size_t mask = index_.size() - 1;
+    std::size_t i = Home(key, block);
+    while (index_[i] != kNoSlot) {
+        const Slot& slot = slots_[index_[i]];
+        if (slot.key == key && slot.block == block) {
+            return i;
+        }
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+std::span<const std::uint8_t> BlockCache::Find(std::uint64_t key, std::uint64_t block) {
+    const std::uint32_t s = index_[EntryOf(key, block)];
+    if (s == kNoSlot) {
+        return {};
+    }
+    Slot& slot = slots_[s];
+    slot.used = true;
+    ++hits_;
+    return {memory_.get() + std::size_t{s} * kBlockSize, slot.length};
+}
+
+BlockCache::Room BlockCache::Take() {
+    ++misses_;
+    for (;;) {
+        const auto s = static_cast<std::uint32_t>(hand_);
+        hand_ = (hand_ + 1) % slots_.size();
+        Slot& slot = slots_[s];
+        if (slot.key != 0 && slot.used) {
+            slot.used = false;  // a second chance
+            continue;
+        }
+        if (slot.key != 0) {
+            Unfile(s);
+        }
+        return Room{s, {memory_.get() + std::size_t{s} * kBlockSize, kBlockSize}};
+    }
+}
+
+void BlockCache::Keep(const Room& room, std::uint64_t key, std::uint64_t block,
+                      std::size_t length) {
+    if (slots_.at(room.slot).key != 0) {
+        Unfile(room.slot);
+    }
+    if (const std::uint32_t old = index_[EntryOf(key, block)]; old != kNoSlot) {
+        Unfile(old);  // the newer bytes win
+    }
+    slots_[room.slot] =
+        Slot{key, block, static_cast<std::uint32_t>(std::min(length, kBlockSize)), true};
+    index_[EntryOf(key, block)] = room.slot;
+    ++held_;
+}
+
+void BlockCache::Unfile(std::uint32_t s) {
+    Slot& slot = slots_[s];
+    const std::size_t mask = index_.size() - 1;
+    std::size_t hole = EntryOf(slot.key, slot.block);
+    // Backward-shift deletion: entries after the hole that may live there move up, so that
+    // every probe sequence stays unbroken without markers of removed entries.
+    for (std::size_t j = (hole + 1) & mask; index_[j] != kNoSlot; j = (j + 1) & mask) {
+        const Slot& moved = slots_[index_[j]];
+        const std::size_t home = Home(moved.key, moved.block);
+        const bool staysPut = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (!staysPut) {
+            index_[hole] = index_[j];
+            hole = j;
+        }
+    }
+    index_[hole] = kNoSlot;
+    slot = Slot{};
+    --held_;
+}
+
+void BlockCache::Drop(std::uint64_t key) {
+    for (std::uint32_t s = 0; s < slots_.size(); ++s) {
+        if (slots_[s].key == key) {
+            Unfile(s);
+        }
+    }
+}
+
+}  // namespace stalvo

@@ -1,0 +1,87 @@
+// Whole aligned blocks of a data set's files, read once and then served from memory.
+//
+// A lookup reads some hundred small records, most of them from the same few blocks (the top of
+// each search tree, the names, the recent races); one system call for each would cost more
+// than the rest of the lookup together. The cache is bounded: it holds at most `capacity`
+// blocks of kBlockSize bytes and, when full, gives up a block not used for the longest while
+// (the clock's approximation of that). Its memory is taken once, when the cache is made, and
+// is only touched as blocks arrive, so a search never allocates.
+//
+// Blocks are filed under a file key: a number that stands for one file as it was at one
+// moment. Whoever reads through the cache takes a new key (and drops the old one's blocks)
+// whenever the file may have changed, so a block of another file, or of an older version of
+// the file, can never be served.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace stalvo {
+
+class BlockCache {
+  public:
+    static constexpr std::size_t kBlockSize = 4096;
+    // 2,048 blocks: 8 MiB for a data set, about the size of the parts of a 500,000-horse set
+    // that lookups keep coming back to.
+    static constexpr std::size_t kDefaultBlocks = 2048;
+
+    explicit BlockCache(std::size_t capacity = kDefaultBlocks);
+
+    // A key no file was given before.
+    std::uint64_t NewFileKey() { return ++lastKey_; }
+
+    // The bytes held of block `block` of file `key` (fewer than kBlockSize for the file's last
+    // block), or an empty span when the block is not held. A block found counts as a hit.
+    std::span<const std::uint8_t> Find(std::uint64_t key, std::uint64_t block);
+
+    // Room for one block, taken from the block used least recently when the cache is full.
+    // The room is filed under nothing until Keep() is called for it: a failed read leaves
+    // no block behind.
+    struct Room {
+        std::uint32_t slot;
+        std::span<std::uint8_t> bytes;
+    };
+    Room Take();
+    // Files the room's first `length` bytes as block `block` of file `key`.
+    void Keep(const Room& room, std::uint64_t key, std::uint64_t block, std::size_t length);
+
+    // Forgets every block of file `key`.
+    void Drop(std::uint64_t key);
+
+    std::size_t capacity() const { return slots_.size(); }
+    // Blocks held now, and the memory they take.
+    std::size_t blocks_held() const { return held_; }
+    std::size_t bytes_held() const { return held_ * kBlockSize; }
+    std::uint64_t hits() const { return hits_; }
+    std::uint64_t misses() const { return misses_; }  // blocks read from a file
+
+  private:
+    struct Slot {
+        std::uint64_t key = 0;  // 0: the slot holds no block
+        std::uint64_t block = 0;
+        std::uint32_t length = 0;
+        bool used = false;  // used since the clock hand last passed
+    };
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
+
+    std::size_t Home(std::uint64_t key, std::uint64_t block) const;
+    // The index entry that holds `slot`, or the empty entry where it would go.
+    std::size_t EntryOf(std::uint64_t key, std::uint64_t block) const;
+    void Unfile(std::uint32_t slot);
+
+    std::vector<Slot> slots_;
+    // Open addressing over slot numbers (kNoSlot: empty), at least twice as many entries as
+    // slots, so that a probe sequence stays short.
+    std::vector<std::uint32_t> index_;
+    std::unique_ptr<std::uint8_t[]> memory_;
+    std::size_t hand_ = 0;
+    std::size_t held_ = 0;
+    std::uint64_t lastKey_ = 0;
+    std::uint64_t hits_ = 0;
+    std::uint64_t misses_ = 0;
+};
+
+}  // namespace stalvo
