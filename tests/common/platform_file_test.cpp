@@ -77,6 +77,8 @@ TEST_F(PlatformFileTest, StampChangesWhenTheFileIsWrittenOrReplaced) {
     EXPECT_NE(written, first);
     EXPECT_EQ(written.id, first.id);
 
+    // Windows lets no one replace a file open without delete sharing: close it first.
+    file->Close();
     fs::rename(Write("HORSE.NEW", "abcd"), path);
     auto replaced = DiskFiles().OpenInput(path);
     EXPECT_NE(replaced->Stamp().id, first.id);
@@ -100,15 +102,16 @@ TEST_F(PlatformFileTest, FailuresNameTheFileAndTheOperation) {
             EXPECT_EQ(error.operation(), IoOperation::kOpen);
         }
     }
-    // A folder opens, as it does for the runtime; reading it is denied.
-    auto folder = DiskFiles().OpenInput(folder_.string());
-    std::vector<std::uint8_t> into(1);
+    // A folder in place of a file is denied: on Linux it opens and its reading fails, on
+    // Windows its opening does.
     try {
+        auto folder = DiskFiles().OpenInput(folder_.string());
+        std::vector<std::uint8_t> into(1);
         folder->ReadAt(0, into);
         ADD_FAILURE() << "read a folder";
     } catch (const IoError& error) {
         EXPECT_EQ(error.code(), io_code::kAccessDenied);
-        EXPECT_EQ(error.operation(), IoOperation::kRead);
+        EXPECT_EQ(error.path(), folder_.string());
     }
 }
 

@@ -332,4 +332,17 @@ TEST_F(RunReportTest, ListNeighboursReadsBlanksOutsideTheIndex) {
 }
 
 }  // namespace
+// Jockey codes take 14 bits and trainer codes 15: the widest codes name their people too.
+TEST(RunReportWideCodes, JockeysAndTrainersOfTheHighestCodesAreNamed) {
+    OpenDataSet set("wide_codes.json");
+    ScriptedPicker picker;
+    NeighbourData neighbours;
+    RunReport(set.data, "wide runner", {2019, 7, 1}, set.reportPath(), picker, neighbours);
+    const std::string report = ReadFile(set.reportPath());
+    for (const char* name :
+         {"lowest wide", "middle wide", "highest wide", "narrow code", "top trainer"}) {
+        EXPECT_NE(report.find(name), std::string::npos) << name << " in\n" << report;
+    }
+}
+
 }  // namespace stalvo
