@@ -1,0 +1,61 @@
+#include "viewer/win32/click_label.h"
+
+#include <windowsx.h>
+
+#include <utility>
+
+namespace stalvo::viewer {
+
+ClickLabel::ClickLabel(HWND parent, Rect place, const LabelStyle& style, std::string caption)
+    : caption_(std::move(caption)),
+      text_(style.text),
+      font_(FixedFont(style.face, style.fontHeight, style.bold)),
+      background_(::CreateSolidBrush(Colour(style.background))) {
+    Create("TLabel", WS_CHILD | WS_VISIBLE, 0, {place.left, place.top, place.width, place.height},
+           parent);
+}
+
+void ClickLabel::SetCaption(std::string caption) {
+    caption_ = std::move(caption);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+LRESULT ClickLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            const HDC target = ::BeginPaint(handle(), &paint);
+            RECT client{};
+            ::GetClientRect(handle(), &client);
+            ::FillRect(target, &client, background_.get());
+            const HGDIOBJ before = ::SelectObject(target, font_.get());
+            ::SetBkMode(target, TRANSPARENT);
+            ::SetTextColor(target, Colour(text_));
+            ::DrawTextA(target, caption_.c_str(), static_cast<int>(caption_.size()), &client,
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+            ::SelectObject(target, before);
+            ::EndPaint(handle(), &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN:
+            pressed_ = true;
+            return 0;
+        case WM_LBUTTONUP: {
+            RECT client{};
+            ::GetClientRect(handle(), &client);
+            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            const bool clicked = pressed_ && ::PtInRect(&client, at);
+            pressed_ = false;
+            if (clicked && onClick) {
+                onClick();
+            }
+            return 0;
+        }
+        default:
+            return Default(message, wParam, lParam);
+    }
+}
+
+}  // namespace stalvo::viewer

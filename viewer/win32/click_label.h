@@ -1,0 +1,41 @@
+// A label of the viewer's windows: a caption centred both ways on its own background, in a font
+// of its own; a click on it (press and release on the label) is reported.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/win32/window.h"
+#include "viewer/win32/gdi.h"
+
+namespace stalvo::viewer {
+
+struct LabelStyle {
+    Rgb background;
+    Rgb text;
+    Face face = Face::kLucidaConsole;
+    int fontHeight = 0;
+    bool bold = false;
+};
+
+class ClickLabel final : public win32::Window {
+  public:
+    ClickLabel(HWND parent, Rect place, const LabelStyle& style, std::string caption);
+
+    void SetCaption(std::string caption);
+    const std::string& caption() const { return caption_; }
+
+    std::function<void()> onClick;
+
+  protected:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    std::string caption_;
+    Rgb text_;
+    Font font_;
+    Brush background_;
+    bool pressed_ = false;
+};
+
+}  // namespace stalvo::viewer

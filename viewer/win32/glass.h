@@ -1,0 +1,37 @@
+// The text pane `GLASS`: the report as a grid of character cells painted with GDI, the
+// box-drawing pieces as strokes to the cell edges so that the box lines join. Read-only, no
+// scroll bars, no tab stop; a click takes the focus.
+#pragma once
+
+#include <functional>
+
+#include "common/win32/window.h"
+#include "viewer/text_grid.h"
+#include "viewer/win32/gdi.h"
+
+namespace stalvo::viewer {
+
+class Glass final : public win32::Window {
+  public:
+    Glass(HWND parent, Rect place);
+
+    void ShowGrid(const TextGrid& grid);
+
+    std::function<void()> onClick;
+    std::function<void()> onDoubleClick;
+
+  protected:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    void Paint(HDC target);
+    Size CellSize() const;
+
+    TextGrid grid_;
+    Font font_;
+    Brush background_;
+    Brush text_;
+    bool pressed_ = false;
+};
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,132 @@
+#include "viewer/win32/horse_index.h"
+
+#include <commctrl.h>
+
+namespace stalvo::viewer {
+
+namespace {
+
+constexpr DWORD kPickerStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+
+}  // namespace
+
+TNoSuchHORSE::TNoSuchHORSE(HWND owner)
+    : logic_(*this),
+      font_(FixedFont(Face::kLucidaConsole, kHorseLineHeight, true)),
+      background_(::CreateSolidBrush(Colour(kPickerGrey))) {
+    const SIZE outer = win32::OuterSizeFor(kHorseListWidth, kHorseListHeight, kPickerStyle);
+    Create("TNoSuchHORSE", kPickerStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
+    ::SetWindowTextA(handle(), kHorsePickerTitle);
+    // The list's height is cut to whole lines: 15 of them.
+    list_ = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE, 0, 0, kHorseListWidth,
+                              kHorseListHeight, handle(), nullptr, ::GetModuleHandleA(nullptr),
+                              nullptr);
+    ::SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, kHorseLineHeight);
+    for (int line = 0; line < kPickerLines; ++line) {
+        ::SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
+    }
+    ::SetWindowSubclass(list_, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    logic_.FormCreate();
+}
+
+TNoSuchHORSE::~TNoSuchHORSE() {
+    if (::IsWindow(list_)) {
+        ::RemoveWindowSubclass(list_, ListProcedure, 0);
+    }
+}
+
+// Replacing a line's text keeps the selected line.
+void TNoSuchHORSE::SetLine(int line, const std::string& text) {
+    const int selected = SelectedLine();
+    ::SendMessageA(list_, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageA(list_, LB_DELETESTRING, static_cast<WPARAM>(line), 0);
+    ::SendMessageA(list_, LB_INSERTSTRING, static_cast<WPARAM>(line),
+                   reinterpret_cast<LPARAM>(text.c_str()));
+    if (selected >= 0) {
+        ::SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    }
+    ::SendMessageA(list_, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list_, nullptr, TRUE);
+}
+
+int TNoSuchHORSE::SelectedLine() const {
+    const LRESULT selected = ::SendMessageA(list_, LB_GETCURSEL, 0, 0);
+    return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+
+void TNoSuchHORSE::SelectLine(int line) {
+    ::SendMessageA(list_, LB_SETCURSEL, static_cast<WPARAM>(line), 0);
+}
+
+void TNoSuchHORSE::FocusList() {
+    if (::IsWindowVisible(handle())) {
+        ::SetFocus(list_);
+    } else {
+        focusWhenShown_ = true;
+    }
+}
+
+void TNoSuchHORSE::Shown() {
+    if (focusWhenShown_) {
+        focusWhenShown_ = false;
+        ::SetFocus(list_);
+    }
+}
+
+LRESULT TNoSuchHORSE::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CTLCOLORLISTBOX) {
+        const auto target = reinterpret_cast<HDC>(wParam);
+        ::SetTextColor(target, Colour(kYellow));
+        ::SetBkColor(target, Colour(kPickerGrey));
+        return reinterpret_cast<LRESULT>(background_.get());
+    }
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
+        ::SetFocus(list_);
+        return 0;
+    }
+    return Win32View<PickerView>::Handle(message, wParam, lParam);
+}
+
+LRESULT TNoSuchHORSE::ListHandle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_KEYDOWN:
+            // Before the list's own handling: at an edge line the view slides first.
+            logic_.HorseListKeyDown(wParam == VK_UP     ? ListKey::kUp
+                                    : wParam == VK_DOWN ? ListKey::kDown
+                                                        : ListKey::kOther);
+            if (wParam == VK_RETURN) {
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            logic_.HorseListKeyPress(static_cast<char>(wParam));
+            return 0;  // no search by first letter: other characters do nothing
+        case WM_LBUTTONDOWN: {
+            // The list selects the line under the pointer first, as a standard list does.
+            const LRESULT result = ::DefSubclassProc(list_, message, wParam, lParam);
+            ::SendMessageA(list_, WM_LBUTTONUP, wParam, lParam);
+            logic_.HorseListMouseDown(MouseButton::kLeft);
+            return result;
+        }
+        case WM_RBUTTONDOWN:
+            logic_.HorseListMouseDown(MouseButton::kRight);
+            return 0;
+        case WM_MBUTTONDOWN:
+            logic_.HorseListMouseDown(MouseButton::kMiddle);
+            return 0;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(list_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TNoSuchHORSE::ListProcedure(HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam, UINT_PTR, DWORD_PTR self) {
+    if (message == WM_NCDESTROY) {
+        return ::DefSubclassProc(window, message, wParam, lParam);
+    }
+    return reinterpret_cast<TNoSuchHORSE*>(self)->ListHandle(message, wParam, lParam);
+}
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,86 @@
+// The part of every view that is the window itself (viewer/view.h's WindowView) for a Win32
+// window: position, outer size, the primary screen, modal showing and closing.
+#pragma once
+
+#include <windows.h>
+
+#include "common/win32/window.h"
+#include "viewer/view.h"
+#include "viewer/win32/gdi.h"
+
+namespace stalvo::viewer {
+
+template <class View>
+class Win32View : public win32::Window, public View {
+  public:
+    Point Position() const override {
+        RECT frame{};
+        ::GetWindowRect(handle(), &frame);
+        return {frame.left, frame.top};
+    }
+    Size OuterSize() const override {
+        RECT frame{};
+        ::GetWindowRect(handle(), &frame);
+        return {frame.right - frame.left, frame.bottom - frame.top};
+    }
+    void MoveTo(Point where) override {
+        ::SetWindowPos(handle(), nullptr, where.x, where.y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ScreenInfo Screen() const override { return PrimaryScreen(); }
+
+    // A nested message loop while the owner (the main window) waits, disabled.
+    void ShowModal() override {
+        const HWND owner = ::GetWindow(handle(), GW_OWNER);
+        if (owner != nullptr) {
+            ::EnableWindow(owner, FALSE);
+        }
+        closed_ = false;
+        ::ShowWindow(handle(), SW_SHOW);
+        ::SetForegroundWindow(handle());
+        Shown();
+        MSG message{};
+        bool quit = false;
+        while (!closed_) {
+            if (::GetMessageA(&message, nullptr, 0, 0) <= 0) {
+                quit = true;
+                break;
+            }
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        // The owner is enabled before this one hides, so that it is the one activated next.
+        if (owner != nullptr) {
+            ::EnableWindow(owner, TRUE);
+        }
+        ::ShowWindow(handle(), SW_HIDE);
+        if (owner != nullptr) {
+            ::SetActiveWindow(owner);
+        }
+        if (quit) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+        }
+    }
+    void Close() override {
+        closed_ = true;
+        ::PostMessageA(handle(), WM_NULL, 0, 0);
+    }
+
+  protected:
+    // The window is on screen, its loop not yet running.
+    virtual void Shown() {}
+
+    // The close button of a modal window hides it; the window lives on.
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE) {
+            Close();
+            return 0;
+        }
+        return Default(message, wParam, lParam);
+    }
+
+  private:
+    bool closed_ = true;
+};
+
+}  // namespace stalvo::viewer
