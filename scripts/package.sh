@@ -39,10 +39,13 @@ echo "-- Windows programs"
 windows_build i686 Stalvo16
 launcher=$builds/i686/launcher/win32/Stalvo16.EXE
 viewer_define=()
-if windows_build x86_64 Stalvo32 2>/dev/null; then
+windows_build x86_64 stalvo_common
+# The viewer is part of a Windows build that takes the viewer's core (STALVO_CORE).
+if [ -d "$builds/x86_64/viewer/win32/CMakeFiles/Stalvo32.dir" ]; then
+  windows_build x86_64 Stalvo32
   viewer_define=(-DVIEWER="$builds/x86_64/viewer/win32/Stalvo32.EXE")
 else
-  echo "package: the Windows viewer Stalvo32.EXE does not build yet: the installer holds the launcher only" >&2
+  echo "package: $builds/x86_64 builds no Stalvo32.EXE (STALVO_CORE is off): the installer holds the launcher only" >&2
 fi
 
 echo "-- installer"

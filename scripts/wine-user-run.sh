@@ -172,6 +172,119 @@ ended_in_time() {
   [ "$after" -ge 1000 ] && [ "$after" -le 5000 ]
 }
 
+# The Linux tools that make the data set and give the bytes the viewer must write.
+host=${STALVO_HOST_BUILD:-$top/build/release}
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >>"$out/package.log"
+fi
+cmake --build "$host" --target stalvo-data stalvo-report >>"$out/package.log"
+datatool=$host/tools/datatool/stalvo-data
+reporter=$host/tools/reportcli/stalvo-report
+fixture=$top/sample/stalvo_sample.json
+
+# The viewer's main window, titled with its own full path.
+viewer_path() { echo "$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo32.EXE"; }
+main_windows() {
+  xdotool search --onlyvisible --name "^$(viewer_path | sed 's/\\/\\\\/g')\$"
+}
+visible() { xdotool search --onlyvisible --name "^$1\$"; }
+hidden() { ! xdotool search --onlyvisible --name "^$1\$"; }
+
+# Typing into the window that has the keyboard, as a user does.
+type_name() {
+  xdotool windowfocus --sync "$viewer_window" 2>/dev/null || true
+  xdotool type --delay 30 "$1"
+  xdotool key Return
+}
+
+# click_at X Y: a click at client position X, Y of the main window (Wine draws no frame
+# without a window manager, so the window's place is its client area's).
+click_at() {
+  eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+}
+
+# steady_picture FILE: a picture of the main window that the next one equals (painting done).
+steady_picture() {
+  import -window "$viewer_window" "ppm:$out/picture.ppm" 2>>"$out/wine.log" || return 1
+  if [ -f "$out/last.ppm" ] && cmp -s "$out/picture.ppm" "$out/last.ppm"; then
+    convert "$out/picture.ppm" -strip "$1"
+    return 0
+  fi
+  mv "$out/picture.ppm" "$out/last.ppm"
+  return 1
+}
+
+report_is() {  # report_is FILE: F1Memo.txt holds exactly the bytes of FILE
+  cmp -s "$1" "$user_folder/QuillmereData/Stalvo/Exec/F1Memo.txt"
+}
+
+run_64bit() {
+  fresh_prefix win64
+  install_stalvo
+  local install=$user_folder/QuillmereData/Stalvo
+  check "win64: the viewer is installed" test -f "$install/Exec/Stalvo32.EXE"
+  "$datatool" build "$fixture" "$install/Data" >>"$out/wine.log"
+  unset STALVO_STANDIN_RECORD
+  start_launcher
+  check "win64: the launcher ends about two seconds after its window shows" ended_in_time
+  check_shortcuts
+  check "win64: the launcher's start shows the viewer's main window" wait_for 30 main_windows
+  viewer_window=$(main_windows | head -n1)
+  viewer_pid=$(xdotool getwindowpid "$viewer_window" 2>/dev/null || echo 0)
+
+  # A name as a user types it: digits are refused, letters come out in upper case.
+  type_name "midn1ight le2dger"
+  "$reporter" --data "$install/Data/" "MIDNIGHT LEDGER" >"$out/expected-typed.txt"
+  check "win64: stalvo-report gives a block for MIDNIGHT LEDGER" test -s "$out/expected-typed.txt"
+  check "win64: F1Memo.txt holds exactly the bytes of stalvo-report" \
+    wait_for 20 report_is "$out/expected-typed.txt"
+  rm -f "$out/last.ppm"
+  check "win64: a picture of the main window with the block" \
+    wait_for 20 steady_picture "$out/stalvo32-win64.png"
+  echo "screenshot: $out/stalvo32-win64.png"
+
+  # Not on file: the picker opens around where the name sorts; two Downs and Enter pick line 9.
+  type_name "midnight"
+  check "win64: a name not on file opens NoSuchHORSE" wait_for 20 visible NoSuchHORSE
+  xdotool key --delay 100 Down Down Return
+  check "win64: the picker closes on Enter" wait_for 20 hidden NoSuchHORSE
+  "$reporter" --data "$install/Data/" --pick 9 "MIDNIGHT" >"$out/expected-pick.txt"
+  check "win64: the picked line is another horse" \
+    bash -c "! cmp -s '$out/expected-pick.txt' '$out/expected-typed.txt'"
+  check "win64: the pick by keyboard gives that horse's report" \
+    wait_for 20 report_is "$out/expected-pick.txt"
+
+  # TRAINER and JOCKEY open their windows modally; Alt+F4 closes each.
+  local label title
+  for label in "400 565 NoSuchTRAINER" "660 565 NoSuchJOCKEY"; do
+    read -r x y title <<<"$label"
+    click_at "$x" "$y"
+    check "win64: $title opens" wait_for 20 visible "$title"
+    xdotool windowfocus --sync "$(visible "$title" | head -n1)" 2>/dev/null || true
+    xdotool key alt+F4
+    check "win64: $title closes" wait_for 20 hidden "$title"
+  done
+
+  # A second viewer shows the message, makes no main window, and ends once it is read.
+  wine "$(viewer_path)" >>"$out/wine.log" 2>"$out/win64/second.err" &
+  local second=$!
+  check "win64: a second Stalvo32.EXE shows its message box" wait_for 20 visible Stalvo32
+  check "win64: the message is the single-instance one" \
+    wait_for 10 grep -qF "Whoa!  Only one instance of Stalvo32.EXE at a time." "$out/win64/second.err"
+  check "win64: the second start makes no main window" test "$(main_windows | wc -l)" = 1
+  xdotool windowfocus --sync "$(visible Stalvo32 | head -n1)" 2>/dev/null || true
+  xdotool key Return
+  check "win64: the second start ends once the message is closed" \
+    wait_for 20 bash -c "! kill -0 $second"
+
+  timeout 30 wineserver -k >/dev/null 2>&1 || true
+  check "win64: the report file stays" test -s "$install/Exec/F1Memo.txt"
+  uninstall_stalvo 8
+  check "win64: the report file F1Memo.txt stays after the uninstall" \
+    test -s "$install/Exec/F1Memo.txt"
+}
+
 echo "== 32-bit prefix"
 fresh_prefix win32
 install_stalvo
@@ -192,6 +305,13 @@ check "win32: it was started once" test "$(grep -c '^show=' "$record.txt")" = 1
 check_shortcuts
 timeout 30 wineserver -k >/dev/null 2>&1 || true
 uninstall_stalvo 0
+
+echo "== 64-bit prefix"
+if [ ! -f "$builds/x86_64/viewer/win32/Stalvo32.EXE" ]; then
+  echo "SKIPPED: the 64-bit run needs Stalvo32.EXE, which this Windows build does not make"
+else
+  run_64bit
+fi
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
