@@ -22,6 +22,10 @@ namespace {
 
 using namespace stalvo::viewer;
 
+// The cell sizes tried: 4 to 51 pixels wide, 8 to 146 high.
+constexpr std::size_t kWidths = 48;
+constexpr std::size_t kHeights = 139;
+
 [[noreturn]] void Finding(const std::string& what) {
     stalvo::fuzz::ReportFinding("grid", what);
 }
@@ -129,9 +133,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // input chooses, no wider than high, as the cells of a text font are.
     std::vector<Size> cells = {{8, 16}, {9, 18}, {10, 20}, {4, 8}, {5, 11}, {7, 15}};
     if (size >= 2) {
-        const int width = 4 + data[0] % 48;
+        const int width = 4 + data[0] % kWidths;
         cells.push_back(Size{width, std::max(8, width) + data[1] % 96});
     }
+    // The strokes depend on the code and the cell size alone: each pair is checked once in a
+    // process, so that the executions go to the grid.
+    static std::vector<bool> checked(256 * kWidths * kHeights);
     bool seen[256] = {};
     for (int row = 0; row < grid.RowCount(); ++row) {
         for (const char c : grid.Row(row)) {
@@ -139,8 +146,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (int code = 0; code < 256; ++code) {
-        if (seen[code]) {
-            for (const Size cell : cells) {
+        for (const Size cell : cells) {
+            const std::size_t at = (static_cast<std::size_t>(code) * kWidths +
+                                    static_cast<std::size_t>(cell.width - 4)) *
+                                       kHeights +
+                                   static_cast<std::size_t>(cell.height - 8);
+            if (seen[code] && !checked[at]) {
+                checked[at] = true;
                 CheckPieces(static_cast<std::uint8_t>(code), cell);
             }
         }
