@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/day_number.h"
+#include "data/data_set.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/report_runs.h"
 #include "tools/datatool/check.h"
@@ -84,8 +86,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     names.push_back("ZZZ NOT ON FILE");
-    const auto outcome = fuzz::OpenAndRun(scratch.DataFolder(), names, CalendarDate{2030, 1, 1},
-                                          scratch.ReportPath());
+    ReportFileTarget report(scratch.ReportPath());
+    auto set = std::make_unique<DataSet>();
+    const auto outcome =
+        fuzz::OpenAndRun(*set, scratch.DataFolder(), names, CalendarDate{2030, 1, 1}, report);
     if (!outcome.ioError.empty()) {
         Finding("a built set fails in the viewer: " + outcome.where + ": " + outcome.ioError);
     }

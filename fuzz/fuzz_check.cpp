@@ -1,20 +1,22 @@
-// `stalvo-data check` on any eight data files (the split of fuzz_input.h): it lists faults or
-// finds none, and never throws for what the files hold. A set it finds clean must also be one
-// the viewer reads without an input/output error: the pairs open, and report runs for the
-// typed names (free text lines 2–4) and the first names of HORSE.IDX end in a report.
+// `stalvo-data check` on any eight data files (the split of fuzz_input.h), held in memory: it
+// lists faults or finds none, and never throws for what the files hold. A set it finds clean
+// must also be one the viewer reads without an input/output error: the pairs open, and report
+// runs for the typed names (free text lines 2–4) and the first names of HORSE.IDX end in a
+// report. (fuzz_data_set_files checks the same from the files on disk, exit code included.)
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "common/day_number.h"
+#include "common/platform/memory_files.h"
+#include "data/data_set.h"
+#include "fuzz/data_set_runs.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/raw_input.h"
 #include "fuzz/report_runs.h"
 #include "tools/datatool/check.h"
-#include "tools/datatool/raw_set.h"
 
 namespace {
 
@@ -25,37 +27,28 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static stalvo::fuzz::ScratchFolder scratch;
-    const auto input = stalvo::fuzz::SplitDataSet(data, size);
-    scratch.WriteDataSet(input);
-
-    std::vector<stalvo::datatool::Fault> faults;
+    using namespace stalvo;
+    const auto input = fuzz::SplitDataSet(data, size);
     try {
-        const auto set = stalvo::datatool::LoadRawDataSet(scratch.DataFolder());
-        faults = stalvo::datatool::CheckDataSet(set);
-    } catch (const stalvo::datatool::UnreadableError&) {
-        return 0;
+        if (!datatool::CheckDataSet(fuzz::RawSetFrom(input)).empty()) {
+            return 0;
+        }
     } catch (const std::exception& e) {
         Finding(std::string("check threw: ") + e.what());
     }
-    std::ostringstream out, err;
-    const int code = stalvo::datatool::RunCheck(scratch.DataFolder(), out, err);
-    if (code != (faults.empty() ? 0 : 1)) {
-        Finding("exit code " + std::to_string(code) + " for " + std::to_string(faults.size()) +
-                " faults: " + err.str());
-    }
-    if (!faults.empty()) {
-        return 0;
-    }
 
-    const auto lines = stalvo::fuzz::SplitLines(input.tail);
+    const auto lines = fuzz::SplitLines(input.tail);
     std::vector<std::string> names(lines.begin() + (lines.empty() ? 0 : 1),
                                    lines.begin() + std::min<std::size_t>(lines.size(), 4));
-    for (const auto& name : stalvo::fuzz::IndexNames(input.files[2].value_or(""), 4)) {
+    for (const auto& name : fuzz::IndexNames(input.files[2].value_or(""), 4)) {
         names.push_back(name);
     }
-    const auto outcome = stalvo::fuzz::OpenAndRun(
-        scratch.DataFolder(), names, stalvo::CalendarDate{2030, 1, 1}, scratch.ReportPath());
+    platform::MemoryFiles files;
+    fuzz::PutDataSet(files, fuzz::kMemoryFolder, input);
+    DataSet set(files, fuzz::kFuzzCacheBlocks);
+    MemoryReportTarget report;
+    const auto outcome =
+        fuzz::OpenAndRun(set, fuzz::kMemoryFolder, names, CalendarDate{2030, 1, 1}, report);
     if (!outcome.ioError.empty()) {
         Finding("check found no fault, but " + outcome.where + " failed: " + outcome.ioError);
     }

@@ -1,9 +1,9 @@
 // Name completion on any horse pair and any typed letters, checked against a plain scan of the
 // runs of HORSE.IDX.
 //
-// The input is a data-set input (fuzz_input.h) of which HORSE.IDX and HORSE.MAP are used; the
-// free text's lines are the letters typed, one completion each. Whatever the files hold, a
-// completion ends in suggestions or the input/output error, and its suggestions are at most
+// The input is a data-set input (fuzz_input.h) of which HORSE.IDX and HORSE.MAP are used, held
+// in memory; the free text's lines are the letters typed, one completion each. Whatever the files
+// hold, a completion ends in suggestions or the input/output error, and its suggestions are at most
 // ten names on file (of a record of either run), in order, none twice, each beginning with the
 // letters typed (upper-cased, cut to 24). Where both runs lie within the file and each is in
 // order, the suggestions are exactly the first ten names of the plain scan: every name of both
@@ -18,10 +18,13 @@
 
 #include "common/bytes.h"
 #include "common/io_error.h"
+#include "common/platform/memory_files.h"
+#include "data/data_files.h"
 #include "data/horses.h"
 #include "data/name_completion.h"
 #include "data/names.h"
 #include "data/two_run_search.h"
+#include "fuzz/data_set_runs.h"
 #include "fuzz/fuzz_input.h"
 
 namespace {
@@ -106,18 +109,19 @@ void Check(const NameCompletions& got, const std::string& key, const Run& first,
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::ScratchFolder scratch;
-    auto input = fuzz::SplitDataSet(data, size);
-    for (std::size_t i = 0; i < fuzz::kDataFileCount; ++i) {
-        if (i != 2 && i != 3) {
-            input.files[i].reset();
+    const auto input = fuzz::SplitDataSet(data, size);
+    platform::MemoryFiles files;
+    files.MakeFolder(fuzz::kMemoryFolder);
+    for (const std::size_t i : {std::size_t{2}, std::size_t{3}}) {
+        if (input.files[i]) {
+            files.Put(std::string(fuzz::kMemoryFolder) + fuzz::DataFileNames()[i], *input.files[i]);
         }
     }
-    scratch.WriteDataSet(input);
     try {
-        Horses horses;
+        DataFiles cached(files, fuzz::kFuzzCacheBlocks);
+        Horses horses(&cached);
         try {
-            horses.OpenHorseFiles(scratch.DataFolder());
+            horses.OpenHorseFiles(fuzz::kMemoryFolder);
         } catch (const IoError&) {
             return 0;
         }

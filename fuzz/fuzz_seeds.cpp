@@ -1,7 +1,8 @@
 // Makes the seed corpora of the fuzzers from JSON data-set sources:
 //   fuzz_seeds OUT_DIR SOURCE.json...
-// writes OUT_DIR/fuzz_build/ (the sources themselves), OUT_DIR/fuzz_data_set/ and
-// OUT_DIR/fuzz_check/ (each source built into its eight files, with names and picks),
+// writes OUT_DIR/fuzz_build/ (the sources themselves), OUT_DIR/fuzz_data_set/,
+// OUT_DIR/fuzz_check/ and OUT_DIR/fuzz_data_set_files/ (each source built into its eight files,
+// with names and picks),
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
 // OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add),
 // OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names) and OUT_DIR/fuzz_grid/
@@ -144,6 +145,7 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     const std::string joined = fuzz::JoinDataSet(input);
     fuzz::WriteWholeFile((out / "fuzz_data_set" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_check" / stem).string(), joined);
+    fuzz::WriteWholeFile((out / "fuzz_data_set_files" / stem).string(), joined);
 
     // The horse pair alone, with first letters of its names typed in both cases.
     fuzz::DataSetInput horsePair;
@@ -185,7 +187,7 @@ int main(int argc, char** argv) {
     }
     const fs::path out = argv[1];
     for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block",
-                            "fuzz_recent", "fuzz_complete", "fuzz_grid"}) {
+                            "fuzz_recent", "fuzz_complete", "fuzz_grid", "fuzz_data_set_files"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

@@ -1,11 +1,8 @@
 #include "fuzz/report_runs.h"
 
-#include <memory>
-
 #include "common/bytes.h"
 #include "common/io_error.h"
 #include "data/names.h"
-#include "viewer/run/run_report.h"
 
 namespace stalvo::fuzz {
 
@@ -39,12 +36,12 @@ std::vector<std::string> IndexNames(const std::string& horseIndexBytes, std::siz
     return names;
 }
 
-RunsOutcome OpenAndRun(const std::string& dataFolder, const std::vector<std::string>& names,
-                       const CalendarDate& today, const std::string& reportPath) {
+RunsOutcome OpenAndRun(DataSet& set, const std::string& dataFolder,
+                       const std::vector<std::string>& names, const CalendarDate& today,
+                       ReportTarget& target) {
     RunsOutcome outcome;
-    auto set = std::make_unique<DataSet>();
     try {
-        set->OpenAll(dataFolder);
+        set.OpenAll(dataFolder);
     } catch (const IoError& e) {
         outcome.ioError = e.what();
         outcome.where = "opening the data files";
@@ -55,7 +52,7 @@ RunsOutcome OpenAndRun(const std::string& dataFolder, const std::vector<std::str
         picker.Reset();
         NeighbourData neighbours;
         try {
-            RunReport(*set, name, today, reportPath, picker, neighbours);
+            RunReport(set, name, today, target, picker, neighbours);
             ++outcome.reports;
         } catch (const GaveUp&) {
         } catch (const IoError& e) {
@@ -64,7 +61,7 @@ RunsOutcome OpenAndRun(const std::string& dataFolder, const std::vector<std::str
             break;
         }
     }
-    set->CloseAll();
+    set.CloseAll();
     return outcome;
 }
 

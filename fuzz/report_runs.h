@@ -6,6 +6,7 @@
 
 #include "common/day_number.h"
 #include "data/data_set.h"
+#include "viewer/run/run_report.h"
 
 namespace stalvo::fuzz {
 
@@ -18,9 +19,11 @@ struct RunsOutcome {
     std::string where;    // what was being done then
 };
 
-// Opens the pairs of `dataFolder` and runs the report for each name, the picker closing on its
-// middle line up to three times per run before the user gives up on that run.
-RunsOutcome OpenAndRun(const std::string& dataFolder, const std::vector<std::string>& names,
-                       const CalendarDate& today, const std::string& reportPath);
+// Opens the pairs of `dataFolder` in `set` and runs the report for each name into `target`,
+// the picker closing on its middle line up to three times per run before the user gives up on
+// that run.
+RunsOutcome OpenAndRun(DataSet& set, const std::string& dataFolder,
+                       const std::vector<std::string>& names, const CalendarDate& today,
+                       ReportTarget& target);
 
 }  // namespace stalvo::fuzz
