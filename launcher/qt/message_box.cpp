@@ -1,6 +1,7 @@
 #include "launcher/qt/message_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -13,6 +14,13 @@ void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& m
                     program, QString::fromLocal8Bit(message.text.c_str()), QMessageBox::Ok, owner);
     box.setObjectName(kind == MessageKind::kError ? "ErrorBox" : "MessageBox");
     box.setInformativeText(QString::fromLocal8Bit(message.detail.c_str()));
+    // The file's path, smaller, on one line: wrapped at each "/" it would be hard to read.
+    if (auto* detail = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        detail->setWordWrap(false);
+        QFont smaller = detail->font();
+        smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+        detail->setFont(smaller);
+    }
     if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
         QTimer::singleShot(ms, &box, &QMessageBox::accept);
     }

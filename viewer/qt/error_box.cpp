@@ -1,6 +1,7 @@
 #include "viewer/qt/error_box.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -16,6 +17,13 @@ void CriticalErrorBox::Show(const ErrorMessage& message) {
                     QMessageBox::Ok, owner);
     box.setObjectName(QStringLiteral("ErrorBox"));
     box.setInformativeText(LocalText(message.detail));
+    // The file's path, smaller, on one line: wrapped at each "/" it would be hard to read.
+    if (auto* detail = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        detail->setWordWrap(false);
+        QFont smaller = detail->font();
+        smaller.setPointSizeF(smaller.pointSizeF() * 0.85);
+        detail->setFont(smaller);
+    }
     if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
         QTimer::singleShot(ms, &box, &QMessageBox::accept);
     }
