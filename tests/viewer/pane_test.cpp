@@ -3,6 +3,7 @@
 // tallest block fit the pane whole.
 #include <QTest>
 
+#include "viewer/box_drawing.h"
 #include "viewer/qt/glass.h"
 #include "viewer/qt/viewer_style.h"
 #include "viewer_harness.h"
@@ -87,13 +88,21 @@ void PaneTest::verticalBoxLineJoins() {
     glass.resize(pane);
     glass.ShowGrid(grid);
     const QImage image = Rendered(glass);
-    // The cell's centre line: the column of pixels left + width / 2.
-    const int x = CellRect(glass, top, column).left() + glass.cellSize().width() / 2;
-    const int from = CellRect(glass, top, column).top() + glass.cellSize().height() / 2;
-    const int to = CellRect(glass, bottom, column).top() + glass.cellSize().height() / 2;
+    // The line's stroke: its width's columns of pixels about the cell's centre line.
+    const QSize cell = glass.cellSize();
+    const int strokeWidth = StrokeMetricsFor({cell.width(), cell.height()}).width;
+    const int x = CellRect(glass, top, column).left() + cell.width() / 2;
+    const int from = CellRect(glass, top, column).top() + cell.height() / 2;
+    const int to = CellRect(glass, bottom, column).top() + cell.height() / 2;
     for (int y = from; y <= to; ++y) {
-        QVERIFY2(image.pixelColor(x, y) == Colour(kAqua),
-                 qPrintable(QStringLiteral("seam at y %1 of %2 to %3").arg(y).arg(from).arg(to)));
+        for (int dx = -strokeWidth / 2; dx < strokeWidth - strokeWidth / 2; ++dx) {
+            QVERIFY2(image.pixelColor(x + dx, y) == Colour(kAqua),
+                     qPrintable(QStringLiteral("seam at x %1, y %2 (line from y %3 to %4)")
+                                    .arg(x + dx)
+                                    .arg(y)
+                                    .arg(from)
+                                    .arg(to)));
+        }
     }
     // Beside the line, between its strokes and the text, is the pane's colour.
     QCOMPARE(image.pixelColor(x - glass.cellSize().width() / 2 + 1, (from + to) / 2),
