@@ -215,6 +215,13 @@ steady_picture() {
   return 1
 }
 
+# The window's top edge at the top of the screen: its client area is then only the title bar's
+# height down (Wine keeps the frame's room though it draws no frame without a window manager).
+window_at_top() {
+  eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
+  [ "$Y" -lt 40 ]
+}
+
 report_is() {  # report_is FILE: F1Memo.txt holds exactly the bytes of FILE
   cmp -s "$1" "$user_folder/QuillmereData/Stalvo/Exec/F1Memo.txt"
 }
@@ -266,6 +273,20 @@ run_64bit() {
     check "win64: $title closes" wait_for 20 hidden "$title"
   done
 
+  # A click on the pane takes the (empty) name, so the report is emptied, and moves the window
+  # to the top of the screen; a double click shows the screen's pixels and dots per inch.
+  click_at 400 300
+  check "win64: a click on the pane with an empty box empties the report" \
+    wait_for 20 test ! -s "$install/Exec/F1Memo.txt"
+  check "win64: a click on the pane moves the window to the top of the screen" \
+    wait_for 20 window_at_top
+  eval "$(xdotool getwindowgeometry --shell "$viewer_window")"
+  xdotool mousemove --sync $((X + 400)) $((Y + 300)) click --repeat 2 --delay 60 1
+  check "win64: a double click on the pane opens pixels / dpi" wait_for 20 visible "pixels / dpi"
+  xdotool windowfocus --sync "$(visible "pixels / dpi" | head -n1)" 2>/dev/null || true
+  xdotool key alt+F4
+  check "win64: pixels / dpi closes" wait_for 20 hidden "pixels / dpi"
+
   # A second viewer shows the message, makes no main window, and ends once it is read.
   wine "$(viewer_path)" >>"$out/wine.log" 2>"$out/win64/second.err" &
   local second=$!
@@ -279,10 +300,9 @@ run_64bit() {
     wait_for 20 bash -c "! kill -0 $second"
 
   timeout 30 wineserver -k >/dev/null 2>&1 || true
-  check "win64: the report file stays" test -s "$install/Exec/F1Memo.txt"
   uninstall_stalvo 8
   check "win64: the report file F1Memo.txt stays after the uninstall" \
-    test -s "$install/Exec/F1Memo.txt"
+    test -f "$install/Exec/F1Memo.txt"
 }
 
 echo "== 32-bit prefix"
@@ -314,4 +334,9 @@ else
 fi
 
 echo "$passed passed, $failed failed"
+if [ "$failed" -eq 0 ]; then
+  # The run's prefix copies are a gigabyte or two; the templates stay for the next run.
+  finish
+  rm -rf "$out/win64/prefix" "$out/win32/prefix"
+fi
 [ "$failed" -eq 0 ]
