@@ -187,6 +187,7 @@ viewer_path() { echo "$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo32.EXE"; }
 main_windows() {
   xdotool search --onlyvisible --name "^$(viewer_path | sed 's/\\/\\\\/g')\$"
 }
+no_main_window() { ! main_windows; }
 visible() { xdotool search --onlyvisible --name "^$1\$"; }
 hidden() { ! xdotool search --onlyvisible --name "^$1\$"; }
 
@@ -262,6 +263,20 @@ run_64bit() {
   check "win64: the pick by keyboard gives that horse's report" \
     wait_for 20 report_is "$out/expected-pick.txt"
 
+  # The mouse: a left press picks the line under it, a right press the line already selected.
+  local button line
+  for button in "1 10" "3 7"; do
+    read -r button line <<<"$button"
+    type_name "midnight"
+    check "win64: NoSuchHORSE opens again" wait_for 20 visible NoSuchHORSE
+    eval "$(xdotool getwindowgeometry --shell "$(visible NoSuchHORSE | head -n1)")"
+    xdotool mousemove --sync $((X + 100)) $((Y + 37 * 10 + 18)) click "$button"
+    check "win64: a press of button $button closes the picker" wait_for 20 hidden NoSuchHORSE
+    "$reporter" --data "$install/Data/" --pick "$line" "MIDNIGHT" >"$out/expected-mouse.txt"
+    check "win64: a press of button $button picks line $line" \
+      wait_for 20 report_is "$out/expected-mouse.txt"
+  done
+
   # TRAINER and JOCKEY open their windows modally; Alt+F4 closes each.
   local label title
   for label in "400 565 NoSuchTRAINER" "660 565 NoSuchJOCKEY"; do
@@ -299,8 +314,20 @@ run_64bit() {
   check "win64: the second start ends once the message is closed" \
     wait_for 20 bash -c "! kill -0 $second"
 
+  # A data file that is gone: the error box names the fault, and the window still comes up.
+  kill "$viewer_pid" 2>/dev/null || true
+  check "win64: the viewer ends when killed" wait_for 20 no_main_window
+  rm "$install/Data/jockey.MAP"
+  wine "$(viewer_path)" >>"$out/wine.log" 2>"$out/win64/error.err" &
+  check "win64: a missing data file shows the error box" wait_for 30 visible Stalvo32
+  check "win64: the box says the file is not found" \
+    grep -q "File not found" "$out/win64/error.err"
+  xdotool windowfocus --sync "$(visible Stalvo32 | head -n1)" 2>/dev/null || true
+  xdotool key Return
+  check "win64: the main window shows after the error box" wait_for 30 main_windows
+
   timeout 30 wineserver -k >/dev/null 2>&1 || true
-  uninstall_stalvo 8
+  uninstall_stalvo 7
   check "win64: the report file F1Memo.txt stays after the uninstall" \
     test -f "$install/Exec/F1Memo.txt"
 }
