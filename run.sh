@@ -23,7 +23,8 @@ scripts/install-deps.sh
 
 build=${STALVO_BUILD:-$top/build/release}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(Stalvo32 stalvo-data)
+# Every program: the viewer, the launcher where Qt has it, and both tools.
+targets=(Stalvo32 stalvo-data stalvo-report)
 if cmake --build "$build" --target help | grep -q '^Stalvo16:'; then
   targets+=(Stalvo16)
 fi
@@ -35,6 +36,7 @@ find_program() {
 viewer=$(find_program Stalvo32)
 launcher=$(find_program Stalvo16)
 datatool=$(find_program stalvo-data)
+reporttool=$(find_program stalvo-report)
 
 profile=$top/demo/$set_name
 install=$profile/QuillmereData/Stalvo
@@ -49,6 +51,10 @@ if [ -n "$launcher" ]; then
   cp -f "$launcher" "$install/Exec/Stalvo16"
 fi
 echo "Demo profile: $profile"
+echo "The tools: $datatool"
+echo "           $reporttool"
+echo "To use them by name, as README's examples do:"
+echo "  export PATH=\"$(dirname "$datatool"):$(dirname "$reporttool"):\$PATH\""
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: the demo is ready; start it from a desktop session with ./run.sh" >&2
