@@ -292,6 +292,70 @@ ojson ValueJson(const std::optional<std::int8_t>& value) {
     return value ? ojson(static_cast<int>(*value)) : ojson(nullptr);
 }
 
+// The list of people, one a line, and its closing bracket.
+std::string PeopleJson(const std::vector<Person>& people) {
+    std::string out;
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        out += i == 0 ? "\n    " : ",\n    ";
+        out += ojson{{"code", people[i].code}, {"name", people[i].name}}.dump();
+    }
+    return out + (people.empty() ? "]" : "\n  ]");
+}
+
+std::string HorseJson(const Horse& horse) {
+    ojson object = ojson::object();
+    object["name"] = horse.name;
+    object["foaled"] = horse.foaled;
+    object["mark"] = horse.mark;
+    object["trainer"] = horse.trainer;
+    object["run"] = horse.run;
+    if (horse.latest) {
+        object["latest"] = KeyJson(horse.latest);
+    }
+    return object.dump();
+}
+
+std::string EntryJson(const Entry& entry, const std::vector<Horse>& horses) {
+    ojson object = ojson::object();
+    object["horse"] = entry.horse < horses.size() ? horses[entry.horse].name : "";
+    object["trainer"] = entry.trainer;
+    object["jockey"] = entry.jockey;
+    object["margin"] = entry.margin ? ojson(int{*entry.margin}) : ojson(nullptr);
+    object["figure"] = ValueJson(entry.figure);
+    if (entry.previous) {
+        object["previous"] = KeyJson(entry.previous);
+    }
+    return object.dump();
+}
+
+// The race on one line, its entries one a line below it.
+std::string RaceJson(const Race& race, const std::vector<Horse>& horses) {
+    ojson object = ojson::object();
+    object["date"] = DateText(race.day);
+    object["track"] = race.track;
+    object["race"] = race.race;
+    object["distance"] = race.distance;
+    object["surface"] = race.surface;
+    object["condition"] = race.condition;
+    object["star"] = race.star;
+    object["class_byte"] = race.classByte;
+    object["class_amount"] = race.classAmount;
+    object["values"] = {ValueJson(race.values[0]), ValueJson(race.values[1]),
+                        ValueJson(race.values[2])};
+    object["run"] = race.run;
+    if (!race.inMap) {
+        object["in_map"] = false;
+    }
+    std::string entries;
+    for (std::size_t k = 0; k < race.entries.size(); ++k) {
+        entries += k == 0 ? "\n      " : ",\n      ";
+        entries += EntryJson(race.entries[k], horses);
+    }
+    std::string text = object.dump();
+    text.pop_back();  // the closing brace
+    return text + ",\"entries\":[" + entries + (race.entries.empty() ? "]}" : "\n    ]}");
+}
+
 }  // namespace
 
 DayNumber ParseDateText(const std::string& text, const std::string& where) {
@@ -358,80 +422,16 @@ std::string SourceToJson(const Source& source) {
 void WriteSourceJson(const Source& source, std::ostream& stream) {
     // Written by hand, one item a line and passed on item by item, so that a large data set
     // needs neither a JSON tree nor a whole text of itself in memory.
-    std::string out = "{\n  \"jockeys\": [";
-    auto people = [&out](const std::vector<Person>& list) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            out += i == 0 ? "\n    " : ",\n    ";
-            out += ojson{{"code", list[i].code}, {"name", list[i].name}}.dump();
-        }
-        out += list.empty() ? "]" : "\n  ]";
-    };
-    people(source.jockeys);
-    out += ",\n  \"trainers\": [";
-    people(source.trainers);
-    out += ",\n  \"horses\": [";
+    stream << "{\n  \"jockeys\": [" << PeopleJson(source.jockeys) << ",\n  \"trainers\": ["
+           << PeopleJson(source.trainers) << ",\n  \"horses\": [";
     for (std::size_t i = 0; i < source.horses.size(); ++i) {
-        const Horse& horse = source.horses[i];
-        ojson object = ojson::object();
-        object["name"] = horse.name;
-        object["foaled"] = horse.foaled;
-        object["mark"] = horse.mark;
-        object["trainer"] = horse.trainer;
-        object["run"] = horse.run;
-        if (horse.latest) {
-            object["latest"] = KeyJson(horse.latest);
-        }
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += object.dump();
-        stream << out;
-        out.clear();
+        stream << (i == 0 ? "\n    " : ",\n    ") << HorseJson(source.horses[i]);
     }
-    out += source.horses.empty() ? "]" : "\n  ]";
-    out += ",\n  \"races\": [";
+    stream << (source.horses.empty() ? "]" : "\n  ]") << ",\n  \"races\": [";
     for (std::size_t i = 0; i < source.races.size(); ++i) {
-        const Race& race = source.races[i];
-        ojson object = ojson::object();
-        object["date"] = DateText(race.day);
-        object["track"] = race.track;
-        object["race"] = race.race;
-        object["distance"] = race.distance;
-        object["surface"] = race.surface;
-        object["condition"] = race.condition;
-        object["star"] = race.star;
-        object["class_byte"] = race.classByte;
-        object["class_amount"] = race.classAmount;
-        object["values"] = {ValueJson(race.values[0]), ValueJson(race.values[1]),
-                            ValueJson(race.values[2])};
-        object["run"] = race.run;
-        if (!race.inMap) {
-            object["in_map"] = false;
-        }
-        std::string entries;
-        for (std::size_t k = 0; k < race.entries.size(); ++k) {
-            const Entry& entry = race.entries[k];
-            ojson e = ojson::object();
-            e["horse"] = entry.horse < source.horses.size() ? source.horses[entry.horse].name : "";
-            e["trainer"] = entry.trainer;
-            e["jockey"] = entry.jockey;
-            e["margin"] = entry.margin ? ojson(int{*entry.margin}) : ojson(nullptr);
-            e["figure"] = ValueJson(entry.figure);
-            if (entry.previous) {
-                e["previous"] = KeyJson(entry.previous);
-            }
-            entries += k == 0 ? "\n      " : ",\n      ";
-            entries += e.dump();
-        }
-        std::string text = object.dump();
-        text.pop_back();  // the closing brace
-        text += ",\"entries\":[" + entries + (race.entries.empty() ? "]}" : "\n    ]}");
-        out += i == 0 ? "\n    " : ",\n    ";
-        out += text;
-        stream << out;
-        out.clear();
+        stream << (i == 0 ? "\n    " : ",\n    ") << RaceJson(source.races[i], source.horses);
     }
-    out += source.races.empty() ? "]" : "\n  ]";
-    out += "\n}\n";
-    stream << out;
+    stream << (source.races.empty() ? "]" : "\n  ]") << "\n}\n";
 }
 
 }  // namespace stalvo::datatool

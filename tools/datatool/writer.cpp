@@ -285,8 +285,8 @@ struct Computed {
     std::uint32_t mapN1 = 0;
 };
 
-Computed Compute(const Source& source) {
-    Computed c;
+// CHART.IDX record numbers from record 1, in source order, and each race's first entry slot.
+void NumberRaces(const Source& source, Computed& c) {
     const std::size_t raceCount = source.races.size();
     c.raceRecord.resize(raceCount);
     c.entryBase.resize(raceCount);
@@ -304,7 +304,11 @@ Computed Compute(const Source& source) {
         record += race.entries.size() + 2;
         slots += race.entries.size();
     }
+}
 
+// The races in key order (date, track, race); two races with one key are refused.
+std::vector<std::uint32_t> RacesByKey(const Source& source) {
+    const std::size_t raceCount = source.races.size();
     std::vector<std::uint32_t> byKey(raceCount);
     std::iota(byKey.begin(), byKey.end(), 0u);
     std::vector<ChartKey> keys(raceCount);
@@ -318,10 +322,15 @@ Computed Compute(const Source& source) {
             Fail(KeyLabel(keys[byKey[i]]), "two races have this date, track and race number");
         }
     }
+    return byKey;
+}
 
+// Each entry's previous start and each horse's latest, walking the races in key order.
+void LinkStarts(const Source& source, const std::vector<std::uint32_t>& byKey, Computed& c) {
     ChartKey none;
     none.fill(0xFF);
-    c.previousKeys.assign(slots, none);
+    c.previousKeys.assign(
+        c.entryBase.empty() ? 0 : c.entryBase.back() + source.races.back().entries.size(), none);
     c.latestKeys.assign(source.horses.size(), ChartKey{});
     std::vector<bool> started(source.horses.size(), false);
     for (const std::uint32_t i : byKey) {
@@ -336,7 +345,10 @@ Computed Compute(const Source& source) {
             started[horse] = true;
         }
     }
+}
 
+// HORSE.IDX: run 1, then run 2, each by name.
+void OrderHorses(const Source& source, Computed& c) {
     std::vector<std::string> fitted(source.horses.size());
     for (std::size_t h = 0; h < source.horses.size(); ++h) {
         fitted[h] = FitName(kHorseNameLength, source.horses[h].name);
@@ -351,7 +363,10 @@ Computed Compute(const Source& source) {
     c.horseN1 = static_cast<std::uint32_t>(
         std::count_if(source.horses.begin(), source.horses.end(),
                       [](const Horse& horse) { return horse.run == 1; }));
+}
 
+// CHART.MAP: the races in the map, run 1, then run 2, each in key order.
+void OrderMap(const Source& source, const std::vector<std::uint32_t>& byKey, Computed& c) {
     for (const int run : {1, 2}) {
         for (const std::uint32_t i : byKey) {
             if (source.races[i].inMap && source.races[i].run == run) {
@@ -366,6 +381,15 @@ Computed Compute(const Source& source) {
         Fail("races", std::to_string(c.mapOrder.size()) +
                           " races in CHART.MAP; the race search reaches at most 524,287");
     }
+}
+
+Computed Compute(const Source& source) {
+    Computed c;
+    NumberRaces(source, c);
+    const std::vector<std::uint32_t> byKey = RacesByKey(source);
+    LinkStarts(source, byKey, c);
+    OrderHorses(source, c);
+    OrderMap(source, byKey, c);
     return c;
 }
 
