@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/scratch_folder.h"
+
 namespace stalvo {
 namespace {
 
@@ -35,8 +37,8 @@ TEST(IoError, MessagesOfTheRuntime) {
 
 TEST(IoError, FromErrno) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / ("io_error_" + std::to_string(getpid()));
-    fs::create_directories(folder);
+    const test::ScratchFolder scratch("io_error");
+    const fs::path folder = scratch.folder();
     const std::string inFolder = (folder / "CHART.IDX").string();
     const std::string inMissingFolder = (folder / "Data" / "CHART.IDX").string();
     const struct {
@@ -63,7 +65,6 @@ TEST(IoError, FromErrno) {
         EXPECT_EQ(error.path(), c.path);
         EXPECT_EQ(error.operation(), IoOperation::kOpen);
     }
-    fs::remove_all(folder);
 }
 
 // The file travels beside the message: what() stays the runtime's text alone.

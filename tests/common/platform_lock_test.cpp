@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using test::TempFolder;
+using test::ScratchFolder;
 
 constexpr const char* kName = "!Stalvo@@@";
 
@@ -27,14 +27,14 @@ long MillisecondsSince(Clock::time_point start) {
 class InstanceLockTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::chmod(runtime_.path().c_str(), 0700);
-        environment_.Set("XDG_RUNTIME_DIR", runtime_.path().string());
-        environment_.Set("TMPDIR", temp_.path().string());
+        ::chmod(runtime_.folder().c_str(), 0700);
+        environment_.Set("XDG_RUNTIME_DIR", runtime_.folder().string());
+        environment_.Set("TMPDIR", temp_.folder().string());
     }
     std::string LockFile() const { return runtime_ / (std::string(kName) + ".lock"); }
 
-    TempFolder runtime_;
-    TempFolder temp_;
+    ScratchFolder runtime_;
+    ScratchFolder temp_;
     test::ScopedEnvironment environment_;
 };
 
@@ -163,7 +163,7 @@ TEST_F(InstanceLockTest, LockFileOfAnotherUserIsNotTaken) {
 }
 
 TEST_F(InstanceLockTest, OpenRuntimeFolderGivesWayToAPrivateTempFolder) {
-    ::chmod(runtime_.path().c_str(), 0777);
+    ::chmod(runtime_.folder().c_str(), 0777);
     auto lock = AcquireInstanceLock(kName, 0);
     ASSERT_NE(lock, nullptr);
     EXPECT_FALSE(fs::exists(LockFile()));

@@ -17,8 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadText;
+using test::ScratchFolder;
 using test::ShellQuoted;
-using test::TempFolder;
 using test::WaitFor;
 using test::WriteText;
 
@@ -26,7 +26,7 @@ using test::WriteText;
 class DesktopShortcutTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        environment_.Set("HOME", home_.path().string());
+        environment_.Set("HOME", home_.folder().string());
         environment_.Set("XDG_CONFIG_HOME", std::nullopt);
         fs::create_directories(home_ / ".config");
     }
@@ -38,7 +38,7 @@ class DesktopShortcutTest : public ::testing::Test {
         return home_ / "Desktop";
     }
 
-    TempFolder home_;
+    ScratchFolder home_;
     test::ScopedEnvironment environment_;
 };
 
@@ -79,8 +79,8 @@ TEST_F(DesktopShortcutTest, DesktopFolderComesFromUserDirsElseDesktopInHome) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempFolder home;
-        environment_.Set("HOME", home.path().string());
+        ScratchFolder home;
+        environment_.Set("HOME", home.folder().string());
         fs::create_directories(home / ".config");
         if (c.userDirs) {
             WriteText(home / ".config/user-dirs.dirs", std::string(c.userDirs) + "\n");
@@ -95,18 +95,19 @@ TEST_F(DesktopShortcutTest, DesktopFolderComesFromUserDirsElseDesktopInHome) {
 }
 
 TEST_F(DesktopShortcutTest, UserDirsFollowsConfigHomeAndAbsolutePaths) {
-    TempFolder config;
-    TempFolder elsewhere;
-    environment_.Set("XDG_CONFIG_HOME", config.path().string());
-    WriteText(config / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"" + elsewhere.path().string() + "\"\n");
+    ScratchFolder config;
+    ScratchFolder elsewhere;
+    environment_.Set("XDG_CONFIG_HOME", config.folder().string());
+    WriteText(config / "user-dirs.dirs",
+              "XDG_DESKTOP_DIR=\"" + elsewhere.folder().string() + "\"\n");
     Desktop();  // ignored: the named folder wins
-    EXPECT_EQ(DesktopFolder(), elsewhere.path().string());
+    EXPECT_EQ(DesktopFolder(), elsewhere.folder().string());
 }
 
 TEST_F(DesktopShortcutTest, NoDesktopFolderWritesNothing) {
     CreateDesktopShortcut("/opt/x/Stalvo32", "Quillmere STALVO-32");
-    EXPECT_TRUE(fs::is_empty(home_.path() / ".config"));
-    EXPECT_EQ(std::distance(fs::directory_iterator(home_.path()), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(home_.folder() / ".config"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(home_.folder()), fs::directory_iterator()), 1);
 }
 
 // Program paths that a careless quoting would split, expand or cut; each is written, passes the

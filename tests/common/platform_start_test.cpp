@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadText;
-using test::TempFolder;
+using test::ScratchFolder;
 using test::WaitFor;
 using test::WriteText;
 
@@ -52,7 +52,7 @@ bool Gone(pid_t pid) {
 
 class StartProgramTest : public ::testing::Test {
   protected:
-    TempFolder folder_;
+    ScratchFolder folder_;
     test::ScopedCurrentFolder keep_;
     std::string Record() const { return folder_ / "record.txt"; }
     std::vector<std::string> WaitForRecord() {
@@ -68,12 +68,12 @@ TEST_F(StartProgramTest, StartsTheNamedFileRelativeToTheCurrentFolderWithoutAShe
     const std::string name = "odd; touch pwned $(touch pwned2) `x` |name";
     fs::create_directories(folder_ / "Exec");
     WriteRecorder(folder_ / ("Exec/" + name), Record());
-    fs::current_path(folder_.path());
+    fs::current_path(folder_.folder());
 
     EXPECT_GT(StartProgram("Exec/" + name, "", "", kShowNormal), 32);
     const auto lines = WaitForRecord();
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0], folder_.path().string());
+    EXPECT_EQ(lines[0], folder_.folder().string());
     EXPECT_EQ(lines[2], "leader");
     EXPECT_FALSE(fs::exists(folder_ / "pwned"));
     EXPECT_FALSE(fs::exists(folder_ / "pwned2"));
@@ -87,7 +87,7 @@ TEST_F(StartProgramTest, ParametersArePassedAsWordsAndTheFolderIsWhereItRuns) {
     fs::create_directories(folder_ / "Code");
     fs::create_directories(folder_ / "Work");
     WriteRecorder(folder_ / "Code/Ombrix", Record());
-    fs::current_path(folder_.path());
+    fs::current_path(folder_.folder());
 
     EXPECT_GT(StartProgram("Code/Ombrix", " /a  $HOME\t*", folder_ / "Work", kShowMaximized), 32);
     const auto lines = WaitForRecord();
@@ -97,7 +97,7 @@ TEST_F(StartProgramTest, ParametersArePassedAsWordsAndTheFolderIsWhereItRuns) {
 }
 
 TEST_F(StartProgramTest, FailuresGiveTheShellsErrorValues) {
-    fs::current_path(folder_.path());
+    fs::current_path(folder_.folder());
     WriteText(folder_ / "plain", "not a program");
     fs::permissions(folder_ / "plain", fs::perms::owner_read | fs::perms::owner_write);
     struct Case {
@@ -121,10 +121,10 @@ TEST(PlatformFolderTest, OwnPathIsThisProgramAndChangeFolderRaisesTheIoError) {
     EXPECT_TRUE(fs::path(own).is_absolute());
     EXPECT_TRUE(fs::equivalent(own, "/proc/self/exe"));
 
-    TempFolder folder;
+    ScratchFolder folder;
     test::ScopedCurrentFolder keep;
-    ChangeFolder(folder.path().string());
-    EXPECT_EQ(fs::current_path(), folder.path());
+    ChangeFolder(folder.folder().string());
+    EXPECT_EQ(fs::current_path(), folder.folder());
 
     struct Case {
         std::string folder;
@@ -144,7 +144,7 @@ TEST(PlatformFolderTest, OwnPathIsThisProgramAndChangeFolderRaisesTheIoError) {
             EXPECT_EQ(error.code(), c.code);
         }
     }
-    EXPECT_EQ(fs::current_path(), folder.path());
+    EXPECT_EQ(fs::current_path(), folder.folder());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Helpers of the platform layer's tests: a private temporary folder, environment values set for
-// one test, and waiting on a condition with a deadline.
+// Helpers of the platform layer's tests: environment values set for one test and waiting on a
+// condition with a deadline (the scratch folder is tests/support/scratch_folder.h).
 #pragma once
 
 #include <chrono>
@@ -14,25 +14,9 @@
 #include <thread>
 
 #include "tests/support/portable.h"
+#include "tests/support/scratch_folder.h"
 
 namespace stalvo::test {
-
-class TempFolder {
-  public:
-    TempFolder() : path_(MakeFreshTempFolder("stalvo-test-")) {}
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // Sets (or, with nullopt, removes) environment values and puts the old ones back afterwards.
 class ScopedEnvironment {

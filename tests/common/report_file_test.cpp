@@ -10,6 +10,7 @@
 
 #include "common/io_error.h"
 #include "common/text_out.h"
+#include "tests/support/scratch_folder.h"
 
 namespace stalvo {
 namespace {
@@ -19,20 +20,15 @@ namespace fs = std::filesystem;
 class ReportFileTest : public testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) / ("report_file_" + std::to_string(getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        path_ = (folder_ / "F1Memo.txt").string();
-    }
-    void TearDown() override {
-        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(folder_);
+        folder_ = scratch_.folder();
+        path_ = scratch_ / "F1Memo.txt";
     }
     std::string Contents() const {
         std::ifstream in(path_, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
 
+    test::ScratchFolder scratch_{"report_file"};
     fs::path folder_;
     std::string path_;
 };

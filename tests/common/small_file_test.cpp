@@ -9,30 +9,15 @@
 
 #include <random>
 
+#include "tests/support/scratch_folder.h"
+
 namespace stalvo::platform {
 namespace {
 
-// A fresh folder under the temporary folder, removed at the end.
-class Folder {
-  public:
-    Folder()
-        : path_(std::filesystem::temp_directory_path() /
-                ("stalvo-small-" + std::to_string(std::random_device{}()))) {
-        std::filesystem::create_directories(path_);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::string path() const { return path_.string(); }
-
-  private:
-    std::filesystem::path path_;
-};
+using test::ScratchFolder;
 
 TEST(SmallFileTest, ReplacedWholeReadBackAndAFailedReplaceKeepsTheOldFile) {
-    Folder dir;
+    ScratchFolder dir;
     const std::string path = dir / "Recent.txt";
     EXPECT_EQ(ReadFileStart(path, 100), std::nullopt);
     ASSERT_TRUE(ReplaceFileWhole(path, std::string("first\r\n\0\xFF", 9)));
@@ -46,7 +31,7 @@ TEST(SmallFileTest, ReplacedWholeReadBackAndAFailedReplaceKeepsTheOldFile) {
     EXPECT_FALSE(ReplaceFileWhole(path, "third"));
     EXPECT_EQ(ReadFileStart(path, 100), "second");
     EXPECT_FALSE(ReplaceFileWhole(dir / "missing/Recent.txt", "x"));
-    EXPECT_EQ(ReadFileStart(dir.path(), 100), std::nullopt);  // a folder is no file
+    EXPECT_EQ(ReadFileStart(dir.folder().string(), 100), std::nullopt);  // a folder is no file
 }
 
 }  // namespace

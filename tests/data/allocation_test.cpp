@@ -11,7 +11,7 @@ namespace {
 using testing::Key;
 
 TEST(AllocationTest, SearchesAndRaceHistoryAllocateNothing) {
-    testing::TempFolder folder;
+    test::ScratchFolder folder;
     std::vector<testing::Race> races;
     testing::ByteVec previous = testing::kNoKey;
     for (unsigned i = 0; i < 9; ++i) {

@@ -11,8 +11,8 @@
 namespace stalvo {
 namespace {
 
+using test::ScratchFolder;
 using testing::ByteVec;
-using testing::TempFolder;
 
 struct MapEntry {
     ByteVec key;
@@ -46,7 +46,7 @@ ByteVec K(unsigned day, unsigned track, unsigned race, unsigned entry = 0) {
 }
 
 struct ChartFolder {
-    TempFolder folder;
+    ScratchFolder folder;
     Charts charts;
     std::vector<std::int64_t> mapLog;
     std::vector<std::int64_t> indexLog;
@@ -172,7 +172,7 @@ TEST(FindRaceTest, SampleCacheServesMultiplesOf128) {
 
 TEST(FindRaceTest, OpeningThePairEmptiesTheSampleCache) {
     ChartFolder set;
-    TempFolder other;
+    ScratchFolder other;
     WriteRawCharts(set.folder.path(), DailyRaces(2), {});
     WriteRawCharts(other.path(), DailyRaces(3), {});
     set.Open(set.folder.path());
@@ -194,7 +194,7 @@ TEST(FindRaceTest, FailedCacheReadLeavesNoPartRecordInTheCache) {
         testing::Append(map, r);
     }
     testing::Append(map, {0x01, 0x00, 0x00});  // the first three bytes of record 256
-    testing::WriteBytes(set.folder.File("CHART.MAP"), map);
+    testing::WriteBytes((set.folder / "CHART.MAP"), map);
     set.Open(set.folder.path());
     EXPECT_EQ(IoCodeOf([&] { set.Find(K(100, 0, 1)); }), 100);
     EXPECT_EQ(IoCodeOf([&] { set.Find(K(100, 0, 1)); }), 100);
@@ -206,7 +206,7 @@ TEST(FindRaceTest, HeaderCountsPastTheFile) {
         ChartFolder set;
         WriteRawCharts(set.folder.path(), {{K(300, 1, 1), 1}, {K(400, 1, 1), 1}}, {});
         ByteVec map = testing::TwoRunHeader(8, n1, 0xFFFFFFFFu);
-        testing::WriteBytes(set.folder.File("CHART.MAP"), [&] {
+        testing::WriteBytes((set.folder / "CHART.MAP"), [&] {
             ByteVec bytes = map;
             ByteVec r(8, 0);
             testing::SetKey(r, 0, K(300, 1, 1));

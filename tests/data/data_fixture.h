@@ -15,42 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/portable.h"
+#include "tests/support/scratch_folder.h"
 
 namespace stalvo::testing {
 
 using ByteVec = std::vector<std::uint8_t>;
-
-// A fresh folder under the temp folder, removed with everything in it at the end of the test.
-class TempFolder {
-  public:
-    TempFolder() : root_(test::MakeFreshTempFolder("stalvo-data-")) {}
-    ~TempFolder() {
-        std::error_code ignored;
-        // Permissions a test took away must not stop the clean-up.
-        for (auto it = std::filesystem::recursive_directory_iterator(root_, ignored);
-             it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    // The folder as the data pairs take it: ending in a separator.
-    std::string path() const { return root_.string() + "/"; }
-    std::string File(const std::string& name) const { return path() + name; }
-
-    // A sub-folder (created), ending in a separator.
-    std::string Sub(const std::string& name) const {
-        std::filesystem::create_directories(root_ / name);
-        return (root_ / name).string() + "/";
-    }
-
-  private:
-    std::filesystem::path root_;
-};
 
 inline void WriteBytes(const std::string& path, const ByteVec& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -10,11 +10,11 @@
 namespace stalvo {
 namespace {
 
+using test::ScratchFolder;
 using testing::ByteVec;
 using testing::Entry;
 using testing::Key;
 using testing::Race;
-using testing::TempFolder;
 
 // One start of the horse: the race and the horse's finishing place in a field of `field`.
 struct Start {
@@ -86,7 +86,7 @@ RaceEntry ExpectedEntry(const Race& race, unsigned k) {
 }
 
 struct Gathered {
-    TempFolder folder;
+    ScratchFolder folder;
     Charts charts;
     ReportRun run;
 
@@ -245,11 +245,11 @@ TEST(GatherRacesTest, EntryNumberComesFromTheChainKey) {
 
 TEST(GatherRacesTest, ClosingRecordPastTheEndIsReadBeyondEnd) {
     const Career career({{Key{400, 7, 7}, 1, 4}});
-    TempFolder folder;
+    ScratchFolder folder;
     testing::WriteCharts(folder.path(), career.races);
     // Drop the last record of CHART.IDX: the closing record of the horse's race.
-    const auto size = std::filesystem::file_size(folder.File("CHART.IDX"));
-    std::filesystem::resize_file(folder.File("CHART.IDX"), size - 32);
+    const auto size = std::filesystem::file_size((folder / "CHART.IDX"));
+    std::filesystem::resize_file((folder / "CHART.IDX"), size - 32);
     Charts charts;
     charts.OpenChartFiles(folder.path());
     ReportRun run;

@@ -14,8 +14,8 @@
 namespace stalvo {
 namespace {
 
+using test::ScratchFolder;
 using testing::Horse;
-using testing::TempFolder;
 
 std::string Fit24(const std::string& name) {
     std::string text = name.substr(0, std::min<std::size_t>(name.size(), 24));
@@ -39,7 +39,7 @@ std::vector<Horse> HorsesNamed(std::vector<std::string> names) {
 }
 
 struct HorseFolder {
-    TempFolder folder;
+    ScratchFolder folder;
     Horses horses;
     std::vector<std::int64_t> log;
 
@@ -147,12 +147,12 @@ TEST(FindHorseTest, ComparesOnlyTheLengthOfTheName) {
 }
 
 TEST(FindHorseTest, HeaderCountsPastTheFileFailAsReadBeyondEnd) {
-    TempFolder folder;
+    ScratchFolder folder;
     testing::WriteHorses(folder.path(), HorsesNamed({"ALPHA", "BRAVO"}));
     for (const std::uint32_t n1 : {5u, 0xFFFFFFFFu}) {
         auto idx = testing::TwoRunHeader(32, n1, 0);
         testing::Append(idx, testing::HorseRecord(HorsesNamed({"ALPHA"})[0]));
-        testing::WriteBytes(folder.File("HORSE.IDX"), idx);
+        testing::WriteBytes((folder / "HORSE.IDX"), idx);
         Horses horses;
         horses.OpenHorseFiles(folder.path());
         try {
@@ -188,7 +188,7 @@ class LookupHorseTest : public ::testing::Test {
         LookupHorse(horses, run);
         return run;
     }
-    TempFolder folder;
+    ScratchFolder folder;
     Horses horses;
 };
 

@@ -13,8 +13,8 @@
 namespace stalvo {
 namespace {
 
+using test::ScratchFolder;
 using testing::Horse;
-using testing::TempFolder;
 
 std::vector<Horse> SortedHorses(std::vector<std::string> names) {
     for (auto& name : names) {
@@ -29,7 +29,7 @@ std::vector<Horse> SortedHorses(std::vector<std::string> names) {
 }
 
 struct CompletionFolder {
-    TempFolder folder;
+    ScratchFolder folder;
     Horses horses;
     std::vector<std::int64_t> log;
 

@@ -11,8 +11,8 @@
 namespace stalvo {
 namespace {
 
+using test::ScratchFolder;
 using testing::ByteVec;
-using testing::TempFolder;
 using testing::WriteBytes;
 
 // One pair as the tests drive it.
@@ -96,8 +96,8 @@ TEST(PairsTest, AFailedOpenLeavesThePairClosedWithNoFileBehind) {
     };
     for (const Pair& pair : Pairs()) {
         for (const Damage& damage : damages) {
-            TempFolder good;
-            TempFolder bad;
+            ScratchFolder good;
+            ScratchFolder bad;
             testing::WriteSmallDataSet(good.path());
             testing::WriteSmallDataSet(bad.path());
             damage.apply(bad.path(), pair);
@@ -114,7 +114,7 @@ TEST(PairsTest, AFailedOpenLeavesThePairClosedWithNoFileBehind) {
 }
 
 TEST(PairsTest, MissingFolderIsInvalidFilename) {
-    TempFolder folder;
+    ScratchFolder folder;
     for (const Pair& pair : Pairs()) {
         DataSet data;
         EXPECT_EQ(CodeOfOpen(pair, data, folder.path() + "Gone/"), 3) << pair.name;
@@ -124,24 +124,24 @@ TEST(PairsTest, MissingFolderIsInvalidFilename) {
 
 TEST(PairsTest, ChartMapHeaderIsReadBeforeChartIndexIsOpened) {
     // An empty CHART.MAP fails on its header even when CHART.IDX is missing as well.
-    TempFolder folder;
-    WriteBytes(folder.File("CHART.MAP"), {});
+    ScratchFolder folder;
+    WriteBytes((folder / "CHART.MAP"), {});
     DataSet data;
     EXPECT_EQ(CodeOfOpen(Pairs()[0], data, folder.path()), 100);
 }
 
 TEST(PairsTest, FileNamesAreUsedExactlyAsWritten) {
-    TempFolder folder;
+    ScratchFolder folder;
     testing::WriteSmallDataSet(folder.path());
-    std::filesystem::rename(folder.File("jockey.IDX"), folder.File("JOCKEY.IDX"));
+    std::filesystem::rename((folder / "jockey.IDX"), (folder / "JOCKEY.IDX"));
     DataSet data;
     EXPECT_EQ(CodeOfOpen(Pairs()[3], data, folder.path()), 2);
 }
 
 TEST(PairsTest, OpenTwiceLeavesItOpenOnceFromTheSecondFolder) {
     for (const Pair& pair : Pairs()) {
-        TempFolder a;
-        TempFolder b;
+        ScratchFolder a;
+        ScratchFolder b;
         testing::WriteSmallDataSet(a.path());
         testing::WriteSmallDataSet(b.path());
         const std::size_t before = testing::OpenDescriptorCount();
@@ -160,7 +160,7 @@ TEST(PairsTest, OpenTwiceLeavesItOpenOnceFromTheSecondFolder) {
 }
 
 TEST(PairsTest, FolderIsCutTo127CharactersBeforeTheFileNames) {
-    TempFolder root;
+    ScratchFolder root;
     // A folder whose path is exactly 127 characters, ending in the separator.
     const std::size_t fill = 127 - root.path().size() - 1;
     const std::string folder = root.Sub(std::string(fill, 'd'));
@@ -175,7 +175,7 @@ TEST(PairsTest, FolderIsCutTo127CharactersBeforeTheFileNames) {
 }
 
 TEST(PairsTest, ReadOnlyDataFilesOpen) {
-    TempFolder folder;
+    ScratchFolder folder;
     testing::WriteSmallDataSet(folder.path());
     // On Windows this sets the files' read-only attribute (a folder's is not looked at).
     namespace fs = std::filesystem;
@@ -201,9 +201,9 @@ TEST(PairsTest, ReadOnlyDataFilesOpen) {
 }
 
 TEST(PairsTest, OpenAllStopsAtTheFirstError) {
-    TempFolder folder;
+    ScratchFolder folder;
     testing::WriteSmallDataSet(folder.path());
-    std::filesystem::remove(folder.File("trainer.MAP"));
+    std::filesystem::remove((folder / "trainer.MAP"));
     DataSet data;
     try {
         data.OpenAll(folder.path());
@@ -219,11 +219,11 @@ TEST(PairsTest, OpenAllStopsAtTheFirstError) {
 }
 
 TEST(PairsTest, HeaderCountsAreKeptAtOpen) {
-    TempFolder folder;
+    ScratchFolder folder;
     testing::WriteSmallDataSet(folder.path());
-    WriteBytes(folder.File("HORSE.IDX"), testing::TwoRunHeader(32, 0x01020304, 0x0A0B0C0D));
+    WriteBytes((folder / "HORSE.IDX"), testing::TwoRunHeader(32, 0x01020304, 0x0A0B0C0D));
     ByteVec map = testing::TwoRunHeader(8, 7, 0x00010000);
-    WriteBytes(folder.File("CHART.MAP"), map);
+    WriteBytes((folder / "CHART.MAP"), map);
     DataSet data;
     data.charts.OpenChartFiles(folder.path());
     data.horses.OpenHorseFiles(folder.path());

@@ -11,7 +11,7 @@
 namespace stalvo {
 namespace {
 
-using testing::TempFolder;
+using test::ScratchFolder;
 
 const std::string kNoName(48, '\x7F');
 
@@ -37,7 +37,7 @@ class PeopleTest : public ::testing::Test {
         jockeys.files().index_file().set_read_log(&jockeyIndexLog);
         trainers.files().map_file().set_read_log(&trainerMapLog);
     }
-    TempFolder folder;
+    ScratchFolder folder;
     Jockeys jockeys;
     Trainers trainers;
     std::vector<std::int64_t> jockeyMapLog, jockeyIndexLog, trainerMapLog;

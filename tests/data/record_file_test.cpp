@@ -13,8 +13,8 @@
 namespace stalvo {
 namespace {
 
+using test::ScratchFolder;
 using testing::ByteVec;
-using testing::TempFolder;
 using testing::WriteBytes;
 
 // The code and message an I/O error carries, or code 0 when the call did not fail.
@@ -43,10 +43,10 @@ ByteVec Records(std::size_t count, std::size_t size) {
 }
 
 TEST(RecordFileTest, EveryErrorMessageArisesForReal) {
-    TempFolder folder;
-    WriteBytes(folder.File("EMPTY.IDX"), {});
-    WriteBytes(folder.File("TWO.IDX"), Records(2, 8));
-    WriteBytes(folder.File("HALF.IDX"), ByteVec(12, 1));  // one record and a half
+    ScratchFolder folder;
+    WriteBytes((folder / "EMPTY.IDX"), {});
+    WriteBytes((folder / "TWO.IDX"), Records(2, 8));
+    WriteBytes((folder / "HALF.IDX"), ByteVec(12, 1));  // one record and a half
 
     struct Case {
         const char* what;
@@ -56,43 +56,43 @@ TEST(RecordFileTest, EveryErrorMessageArisesForReal) {
         std::string path;  // the file the error names
         IoOperation operation;
     };
-    const std::string two = folder.File("TWO.IDX");
+    const std::string two = (folder / "TWO.IDX");
     const Case cases[] = {
-        {"missing file", [&](RecordFile& f) { f.Open(folder.File("NONE.IDX"), 8); }, 2,
-         "File not found", folder.File("NONE.IDX"), IoOperation::kOpen},
+        {"missing file", [&](RecordFile& f) { f.Open((folder / "NONE.IDX"), 8); }, 2,
+         "File not found", (folder / "NONE.IDX"), IoOperation::kOpen},
         {"missing folder", [&](RecordFile& f) { f.Open(folder.path() + "Gone/CHART.IDX", 8); }, 3,
          "Invalid filename", folder.path() + "Gone/CHART.IDX", IoOperation::kOpen},
         {"zero-byte file, header read",
          [&](RecordFile& f) {
-             f.Open(folder.File("EMPTY.IDX"), 8);
+             f.Open((folder / "EMPTY.IDX"), 8);
              Record<8> r{};
              f.Read(0, r);
          },
-         100, "Read beyond end of file", folder.File("EMPTY.IDX"), IoOperation::kRead},
+         100, "Read beyond end of file", (folder / "EMPTY.IDX"), IoOperation::kRead},
         {"one past the last record",
          [&](RecordFile& f) {
-             f.Open(folder.File("TWO.IDX"), 8);
+             f.Open((folder / "TWO.IDX"), 8);
              Record<8> r{};
              f.Read(2, r);
          },
          100, "Read beyond end of file", two, IoOperation::kRead},
         {"far past the end",
          [&](RecordFile& f) {
-             f.Open(folder.File("TWO.IDX"), 8);
+             f.Open((folder / "TWO.IDX"), 8);
              Record<8> r{};
              f.Read(std::int64_t{1} << 62, r);
          },
          100, "Read beyond end of file", two, IoOperation::kRead},
         {"short last record",
          [&](RecordFile& f) {
-             f.Open(folder.File("HALF.IDX"), 8);
+             f.Open((folder / "HALF.IDX"), 8);
              Record<8> r{};
              f.Read(1, r);
          },
-         100, "Read beyond end of file", folder.File("HALF.IDX"), IoOperation::kRead},
+         100, "Read beyond end of file", (folder / "HALF.IDX"), IoOperation::kRead},
         {"negative record position",
          [&](RecordFile& f) {
-             f.Open(folder.File("TWO.IDX"), 8);
+             f.Open((folder / "TWO.IDX"), 8);
              Record<8> r{};
              f.Read(-1, r);
          },
@@ -168,11 +168,11 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
 }
 
 TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
-    TempFolder folder;
-    WriteBytes(folder.File("THREE.IDX"), Records(3, 8));
+    ScratchFolder folder;
+    WriteBytes((folder / "THREE.IDX"), Records(3, 8));
     RecordFile file;
     std::vector<std::int64_t> log;
-    file.Open(folder.File("THREE.IDX"), 8);
+    file.Open((folder / "THREE.IDX"), 8);
     file.set_read_log(&log);
     EXPECT_EQ(file.RecordCount(), 3);
 
@@ -186,17 +186,17 @@ TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
     EXPECT_EQ(log, (std::vector<std::int64_t>{2, 0, 3}));
 
     // Nothing is cached: a record changed on disk is read as it is now.
-    WriteBytes(folder.File("THREE.IDX"), ByteVec(24, 0x42));
+    WriteBytes((folder / "THREE.IDX"), ByteVec(24, 0x42));
     file.Read(2, r);
     EXPECT_EQ(r[0], 0x42);
 }
 
 TEST(RecordFileTest, ReadOnlyFileOpensAndReads) {
-    TempFolder folder;
-    WriteBytes(folder.File("RO.IDX"), Records(2, 4));
-    ASSERT_EQ(::chmod(folder.File("RO.IDX").c_str(), 0444), 0);
+    ScratchFolder folder;
+    WriteBytes((folder / "RO.IDX"), Records(2, 4));
+    ASSERT_EQ(::chmod((folder / "RO.IDX").c_str(), 0444), 0);
     RecordFile file;
-    file.Open(folder.File("RO.IDX"), 4);
+    file.Open((folder / "RO.IDX"), 4);
     Record<4> r{};
     file.Read(1, r);
     EXPECT_EQ(r[0], 2);
@@ -206,11 +206,11 @@ TEST(RecordFileTest, UnreadableFileIsAccessDenied) {
     if (testing::RunningAsRoot()) {
         GTEST_SKIP() << "root reads files whatever their mode";
     }
-    TempFolder folder;
-    WriteBytes(folder.File("NO.IDX"), Records(2, 4));
-    ASSERT_EQ(::chmod(folder.File("NO.IDX").c_str(), 0), 0);
+    ScratchFolder folder;
+    WriteBytes((folder / "NO.IDX"), Records(2, 4));
+    ASSERT_EQ(::chmod((folder / "NO.IDX").c_str(), 0), 0);
     RecordFile file;
-    const Failure failure = FailureOf([&] { file.Open(folder.File("NO.IDX"), 4); });
+    const Failure failure = FailureOf([&] { file.Open((folder / "NO.IDX"), 4); });
     EXPECT_EQ(failure.code, 5);
     EXPECT_EQ(failure.message, "File access denied");
     EXPECT_FALSE(file.is_open());
@@ -222,29 +222,29 @@ TEST(RecordFileTest, NoDescriptorLeftIsTooManyOpenFiles) {
     // descriptor left it reports a fault of its own. The normal build runs this case.
     GTEST_SKIP() << "needs descriptors the sanitizer runtime takes";
 #endif
-    TempFolder folder;
-    WriteBytes(folder.File("ONE.IDX"), Records(1, 4));
+    ScratchFolder folder;
+    WriteBytes((folder / "ONE.IDX"), Records(1, 4));
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
     rlimit tight = saved;
     tight.rlim_cur = 0;
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
     RecordFile file;
-    const Failure failure = FailureOf([&] { file.Open(folder.File("ONE.IDX"), 4); });
+    const Failure failure = FailureOf([&] { file.Open((folder / "ONE.IDX"), 4); });
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_EQ(failure.code, 4);
     EXPECT_EQ(failure.message, "Too many open files");
 }
 
 TEST(RecordFileTest, CloseAndReopen) {
-    TempFolder folder;
-    WriteBytes(folder.File("A.IDX"), Records(1, 4));
-    WriteBytes(folder.File("B.IDX"), ByteVec(8, 0x0B));
+    ScratchFolder folder;
+    WriteBytes((folder / "A.IDX"), Records(1, 4));
+    WriteBytes((folder / "B.IDX"), ByteVec(8, 0x0B));
     const std::size_t before = testing::OpenDescriptorCount();
     RecordFile file;
     file.Close();  // closing a closed file does nothing
-    file.Open(folder.File("A.IDX"), 4);
-    file.Open(folder.File("B.IDX"), 4);  // closes A first
+    file.Open((folder / "A.IDX"), 4);
+    file.Open((folder / "B.IDX"), 4);  // closes A first
     EXPECT_EQ(testing::OpenDescriptorCount(), before + 1);
     Record<4> r{};
     file.Read(1, r);

@@ -26,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ReadText;
-using test::TempFolder;
+using test::ScratchFolder;
 using test::WaitFor;
 
 long long MonotonicMs() {
@@ -163,7 +163,7 @@ class LauncherEndToEndTest : public ::testing::Test {
         return profile_ + "/Desktop/" + title + ".desktop";
     }
 
-    TempFolder root_;
+    ScratchFolder root_;
     std::string profile_;
     std::string exec_;
 };

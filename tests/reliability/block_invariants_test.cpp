@@ -15,7 +15,7 @@
 #include "data/data_set.h"
 #include "data/lookup.h"
 #include "report/block.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/writer.h"
 
 namespace stalvo {
@@ -84,7 +84,7 @@ RaceTable SevenRaces(std::uint16_t distance = 1320) {
 }
 
 TEST(BlockInvariants, AcceptsTheBlocksOfEveryHorseOfARealDataSet) {
-    datatool::ScratchFolder folder("stalvo-reliability");
+    test::ScratchFolder folder("stalvo-reliability");
     datatool::BuildDataSetFromFile(FixturePath(), folder.path());
     auto set = std::make_unique<DataSet>();
     set->OpenAll(folder.path());

@@ -18,9 +18,9 @@
 #include "common/io_error.h"
 #include "data/data_set.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/check.h"
 #include "tools/datatool/raw_set.h"
-#include "tools/datatool/scratch_folder.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
 
@@ -227,7 +227,7 @@ std::string CheckReport(const std::string& folder, int& exitCode) {
 }
 
 TEST(FaultCorpus, TheFixtureIsCleanAndReadsWhole) {
-    datatool::ScratchFolder scratch("stalvo-faults");
+    test::ScratchFolder scratch("stalvo-faults");
     datatool::BuildDataSet(Fixture().dump(), scratch.path() + "Data/");
     int code = -1;
     const std::string report = CheckReport(scratch.path() + "Data/", code);
@@ -244,7 +244,7 @@ TEST(FaultCorpus, TheFixtureIsCleanAndReadsWhole) {
 TEST(FaultCorpus, CheckNamesEveryFaultAndTheViewerMeetsItAsTheTableSays) {
     for (const FaultCase& c : Cases()) {
         SCOPED_TRACE(c.fault);
-        datatool::ScratchFolder scratch("stalvo-faults");
+        test::ScratchFolder scratch("stalvo-faults");
         const std::string folder = scratch.path() + "Data/";
         json source = Fixture();
         if (c.edit) {
@@ -264,7 +264,7 @@ TEST(FaultCorpus, CheckNamesEveryFaultAndTheViewerMeetsItAsTheTableSays) {
 
 // Folders that cannot be read at all are not faults of a data set: exit code 2 and a message.
 TEST(FaultCorpus, UnreadableFoldersAreToldApart) {
-    datatool::ScratchFolder scratch("stalvo-faults");
+    test::ScratchFolder scratch("stalvo-faults");
     int code = -1;
     const std::string missing = CheckReport(scratch.path() + "nowhere/", code);
     EXPECT_EQ(code, 2) << missing;

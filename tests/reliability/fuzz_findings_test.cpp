@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/source.h"
 #include "tools/datatool/writer.h"
 
@@ -21,7 +21,7 @@ TEST(FuzzFindings, NumbersBeyondAnyFieldAreSourceErrors) {
         R"({"races": [{"date": "2018-01-01", "track": 1, "race": 1, "distance": -1e999}]})",
         "[" + huge + "]",
     };
-    datatool::ScratchFolder folder("stalvo-findings");
+    test::ScratchFolder folder("stalvo-findings");
     for (const std::string& source : sources) {
         SCOPED_TRACE(source.substr(0, 60));
         EXPECT_THROW(datatool::ParseSource(source), datatool::SourceError);

@@ -14,7 +14,7 @@
 #include "common/layout.h"
 #include "data/data_set.h"
 #include "fuzz/fuzz_input.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/source.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
@@ -62,7 +62,7 @@ std::string Lookup(DataSet& set, const std::string& name, const std::string& rep
 }
 
 struct Sets {
-    datatool::ScratchFolder scratch{"stalvo-run-faults"};
+    test::ScratchFolder scratch{"stalvo-run-faults"};
     std::string data = scratch.path() + "Data/";
     std::string other = scratch.path() + "Other/";
     std::string saved = scratch.path() + "Saved/";

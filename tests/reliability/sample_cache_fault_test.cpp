@@ -8,7 +8,7 @@
 #include "common/io_error.h"
 #include "data/data_set.h"
 #include "fuzz/fuzz_input.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/synth.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
@@ -40,7 +40,7 @@ std::string Lookup(DataSet& set, const std::string& name, const std::string& rep
 // search first passes there. Records read while the file held other bytes must not outlive
 // the fault: after the mend the lookups give the reports of a freshly opened set.
 TEST(RunFaults, ChartKeysReadDuringAFaultAreNotServedAfterTheMend) {
-    datatool::ScratchFolder scratch("stalvo-run-faults");
+    test::ScratchFolder scratch("stalvo-run-faults");
     const std::string data = scratch.path() + "Data/";
     const std::string other = scratch.path() + "Other/";
     const std::string report = scratch.path() + "F1Memo.txt";

@@ -75,7 +75,7 @@ class BlockAllocationTest : public ::testing::Test {
         today = static_cast<DayNumber>(newest + 40);
     }
 
-    stalvo::testing::TempFolder folder;
+    stalvo::test::ScratchFolder folder;
     Jockeys jockeys;
     Trainers trainers;
     RaceTable table;

@@ -14,7 +14,7 @@
 #include "common/layout.h"
 #include "tests/report/block_fixture.h"
 #include "tests/run/run_fixture.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/writer.h"
 
 namespace stalvo {
@@ -68,7 +68,7 @@ class ReportCliTest : public ::testing::Test {
 
     std::string data() const { return DataFolder(profile_.path()); }
 
-    datatool::ScratchFolder profile_{"stalvo-report"};
+    test::ScratchFolder profile_{"stalvo-report"};
 };
 
 TEST_F(ReportCliTest, ExitCodesAndOutput) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/data_set.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/picker.h"
 #include "viewer/run/run_report.h"
@@ -45,7 +45,7 @@ class OpenDataSet {
     DataSet data;
 
   private:
-    datatool::ScratchFolder folder_;
+    test::ScratchFolder folder_;
 };
 
 // Answers each Pick with the next function of its script; records what it was shown.

@@ -11,8 +11,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
-#include "tools/datatool/scratch_folder.h"
 #include "tools/datatool/staged_set.h"
 #include "tools/datatool/writer.h"
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "data/names.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
 #include "tools/datatool/dump.h"
-#include "tools/datatool/scratch_folder.h"
 #include "tools/datatool/writer.h"
 
 namespace stalvo::datatool {

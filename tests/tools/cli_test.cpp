@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
-#include "tools/datatool/scratch_folder.h"
 
 namespace stalvo::datatool {
 namespace {

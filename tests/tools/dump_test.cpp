@@ -5,8 +5,8 @@
 
 #include <sstream>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
-#include "tools/datatool/scratch_folder.h"
 #include "tools/datatool/synth.h"
 #include "tools/datatool/writer.h"
 

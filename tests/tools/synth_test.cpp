@@ -5,9 +5,9 @@
 
 #include <set>
 
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
 #include "tools/datatool/check.h"
-#include "tools/datatool/scratch_folder.h"
 #include "tools/datatool/writer.h"
 
 namespace stalvo::datatool {

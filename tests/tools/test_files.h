@@ -1,4 +1,5 @@
-// Small helpers the tool tests share: whole files as bytes, and the eight file names.
+// Small helpers the tool tests share: whole files as bytes, the eight file names and the
+// scratch folder.
 #pragma once
 
 #include <array>
@@ -8,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_folder.h"
+
 namespace stalvo::datatool::testing {
+
+using stalvo::test::ScratchFolder;
 
 inline constexpr std::array<const char*, 8> kDataFiles = {"CHART.IDX",   "CHART.MAP",  "HORSE.IDX",
                                                           "HORSE.MAP",   "jockey.IDX", "jockey.MAP",

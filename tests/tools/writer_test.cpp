@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/names.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
-#include "tools/datatool/scratch_folder.h"
 
 namespace stalvo::datatool {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "common/layout.h"
 #include "recording_views.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
 
@@ -70,7 +70,7 @@ class MainFormLogicTest : public ::testing::Test {
         return target.text();
     }
 
-    datatool::ScratchFolder folder_{"stalvo-viewer-logic"};
+    test::ScratchFolder folder_{"stalvo-viewer-logic"};
     RecordingMainView view;
     RecordingPickerView pickerView;
     RecordingWindow<WindowView> trainerView;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <random>
 
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -24,7 +24,7 @@ void Write(const std::string& path, const std::string& bytes) {
 }
 
 TEST(RecentLookupsTest, NewestFirstOnceEachFiftyAtMostKeptAcrossStarts) {
-    datatool::ScratchFolder dir;
+    test::ScratchFolder dir;
     const std::string path = dir.path() + std::string(kRecentFileName);
     RecentLookups recent(path);
     recent.Load();
@@ -54,7 +54,7 @@ TEST(RecentLookupsTest, NewestFirstOnceEachFiftyAtMostKeptAcrossStarts) {
 }
 
 TEST(RecentLookupsTest, AFileThatCannotBeReplacedKeepsItsOldNamesAndNothingIsRaised) {
-    datatool::ScratchFolder dir;
+    test::ScratchFolder dir;
     const std::string path = dir.path() + std::string(kRecentFileName);
     RecentLookups recent(path);
     recent.Add("ALPHA");

@@ -7,7 +7,7 @@
 
 #include "common/io_error.h"
 #include "tests/report/block_fixture.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -29,7 +29,7 @@ TEST(ReportAsUtf8Test, BoxPiecesAndTheUnknownPersonMarkDecodedLineEndsChosen) {
 }
 
 TEST(SaveReportTest, UtfTextOrTheReportsOwnBytesAndErrorsAreRaised) {
-    datatool::ScratchFolder dir;
+    test::ScratchFolder dir;
     const std::string report = stalvo::testing::SampleRunnerBytes();
     SaveReport(dir / "text.txt", report, SaveForm::kUtf8Text);
     EXPECT_EQ(Bytes(dir / "text.txt"), ReportAsUtf8(report, LineEnds::kAsInReport));
