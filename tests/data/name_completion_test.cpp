@@ -161,7 +161,7 @@ TEST(CompleteHorseNamesTest, ARunOutOfOrderStillGivesNamesInOrderEachOnce) {
         {{"BRAVADO", "BRAVO", "BRAVO", "BRAVURA"}, {"BRAVADO", "BRAVE", "BRAVO"}},
     };
     for (const Case& c : cases) {
-        TempFolder folder;
+        ScratchFolder folder;
         testing::WriteHorses(folder.path(), asStored(c.first), asStored({"BRAVE", "BRAVO"}));
         Horses horses;
         horses.OpenHorseFiles(folder.path());
