@@ -123,13 +123,13 @@ TEST(RecordFileTest, EveryErrorMessageArisesForReal) {
 // counted as before, the file's reads apart. A new run trusts the blocks only after the
 // file's stamp is checked again.
 TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
-    TempFolder folder;
+    ScratchFolder folder;
     constexpr std::size_t kSize = 32;
     const std::size_t perBlock = BlockCache::kBlockSize / kSize;
-    WriteBytes(folder.File("HORSE.IDX"), Records(2 * perBlock + 3, kSize));  // a short block
+    WriteBytes((folder / "HORSE.IDX"), Records(2 * perBlock + 3, kSize));  // a short block
     DataFiles files;
     RecordFile file(&files);
-    file.Open(folder.File("HORSE.IDX"), kSize);
+    file.Open((folder / "HORSE.IDX"), kSize);
     Record<kSize> r{};
     const struct {
         std::int64_t n;
@@ -153,7 +153,7 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
     EXPECT_EQ(files.cache()->blocks_held(), 3u);
 
     // Written within the run: the run keeps what it read. The next run sees the change.
-    WriteBytes(folder.File("HORSE.IDX"), ByteVec(kSize * 3, 0x42));
+    WriteBytes((folder / "HORSE.IDX"), ByteVec(kSize * 3, 0x42));
     file.Read(1, r);
     EXPECT_EQ(r[0], 2);
     files.StartRun();

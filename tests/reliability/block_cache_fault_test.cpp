@@ -12,7 +12,7 @@
 #include "common/io_error.h"
 #include "data/data_set.h"
 #include "fuzz/fuzz_input.h"
-#include "tools/datatool/scratch_folder.h"
+#include "tests/support/scratch_folder.h"
 #include "tools/datatool/synth.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
@@ -59,7 +59,7 @@ std::uint64_t SystemReads(const DataSet& set) {
 }
 
 TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
-    datatool::ScratchFolder scratch("stalvo-cache-faults");
+    test::ScratchFolder scratch("stalvo-cache-faults");
     const std::string data = scratch.path() + "Data/";
     const std::string other = scratch.path() + "Other/";
     const datatool::Source source = datatool::Synthesize({.horses = 1500, .seed = 5});
