@@ -40,10 +40,11 @@ TMainForm::~TMainForm() {
     nameEdit_->SetLogic(nullptr);
 }
 
+// Painted once it stands where the first showing puts it.
 void TMainForm::Show() {
     ::ShowWindow(handle(), SW_SHOWNORMAL);
-    ::UpdateWindow(handle());
     logic_->FormShow();
+    ::UpdateWindow(handle());
 }
 
 void TMainForm::SetTitle(const std::string& title) {
