@@ -12,9 +12,15 @@ namespace stalvo::platform {
 namespace {
 
 // The system's codes are the runtime's: 2 file not found, 3 path not found, 4 too many open
-// files, 5 access denied; others are shown as "I/O error N".
+// files, 5 access denied (a sharing violation included); others are shown as "I/O error N".
 IoError LastError(const std::string& path, IoOperation operation) {
-    return IoError(static_cast<int>(::GetLastError()), path, operation);
+    DWORD code = ::GetLastError();
+    // A file another program holds without sharing it is, to the user, a file the program may
+    // not open: "File access denied", as for a file it has no right to.
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
+        code = ERROR_ACCESS_DENIED;
+    }
+    return IoError(static_cast<int>(code), path, operation);
 }
 
 // Reads and writes go in pieces a DWORD can count.
