@@ -51,6 +51,18 @@ std::string DataFolderPath(std::string folder) {
     return folder;
 }
 
+std::vector<std::string> SpreadHorseNames(DataSet& data, std::size_t count) {
+    std::vector<std::string> names;
+    Horses& horses = data.horses;
+    for (std::int64_t n : Spread(1, horses.n1() + horses.n2(), count)) {
+        std::string name = NameAt(horses, n);
+        if (horses.FindHorse(name) > 0) {
+            names.push_back(std::move(name));
+        }
+    }
+    return names;
+}
+
 std::uint64_t PairReads(const RecordFile& index, const RecordFile& map) {
     return index.read_count() + map.read_count();
 }

@@ -26,6 +26,9 @@ struct Samples {
 // Picks up to `perKind` of each kind. The data set is left open with warm caches.
 Samples PickSamples(DataSet& data, std::size_t perKind);
 
+// Up to `count` different names found in the horse index, spread evenly over both runs.
+std::vector<std::string> SpreadHorseNames(DataSet& data, std::size_t count);
+
 // Reads of one file pair's two files.
 std::uint64_t PairReads(const RecordFile& index, const RecordFile& map);
 

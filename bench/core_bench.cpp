@@ -3,10 +3,17 @@
 // lookup answered by SQLite.
 //
 //   stalvo_bench_core --data=DIR [--peer=FILE] [--samples=N] [benchmark flags]
+//   stalvo_bench_core --data=DIR --syscall-runs=N [--no-cache]
+//                     sets up as for the benchmarks, then makes N report runs of found horses
+//                     (with or without the block cache) and ends: run it under strace -c
+//                     with N = 0 and N > 0, and the difference is what the runs cost
 //
-// Each benchmark reports, per iteration, the records it read from each file pair and the heap
-// allocations it made (operator new is counted in this program). The search benchmarks also
-// report the most records one search read in each run of the file, over all sampled names.
+// Each benchmark reports, per iteration, the records it read from each file pair, the reads of
+// the files themselves (system reads: one per block brought into the block cache, one per
+// record without it) and the heap allocations it made (operator new is counted in this
+// program). The search benchmarks also report the most records one search read in each run of
+// the file, over all sampled names. The program's context gives the block cache's memory and
+// hit rate after 1,000 different lookups.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -14,6 +21,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +30,7 @@
 #include "bench/bench_data.h"
 #include "bench/bench_main.h"
 #include "bench/sqlite_peer.h"
+#include "common/platform/file.h"
 #include "common/text_out.h"
 #include "data/lookup.h"
 #include "report/block.h"
@@ -38,18 +48,22 @@ struct Options {
     std::string peer;
     std::size_t samples = 64;
     std::size_t listNames = 0;  // print this many names with a full report, then end
+    long syscallRuns = -1;      // make this many report runs, then end
+    bool noCache = false;       // those runs without the block cache
 };
 
 // Everything the benchmarks share: the open data set and what was picked from it.
 struct World {
     std::string folder;
     DataSet data;
+    DataSet straight{platform::DiskFiles(), 0};  // the same files without a block cache
     Samples samples;
     std::vector<ReportRun> gathered;  // one run per seven-race horse, races gathered
     std::unique_ptr<SqlitePeer> peer;
     std::string reportPath;        // in the system's temporary folder
     std::string memoryReportPath;  // in /dev/shm, when there is one: no disk below it
     CalendarDate today{};
+    std::string reportBytes;  // the report of the first seven-race horse
 };
 
 World* world = nullptr;
@@ -79,6 +93,7 @@ struct Tally {
     std::uint64_t mapReads = 0;    // CHART.MAP
     std::uint64_t chartReads = 0;  // CHART.IDX
     std::uint64_t peopleReads = 0;
+    std::uint64_t systemReads = 0;
     std::uint64_t allocations = 0;
 };
 
@@ -87,14 +102,17 @@ struct Snapshot {
     std::uint64_t map;
     std::uint64_t chart;
     std::uint64_t people;
+    std::uint64_t system;
     std::uint64_t allocations;
 };
 
 Snapshot Take(const DataSet& data) {
     return {PairReads(data.horses.index_file(), data.horses.map_file()),
-            data.charts.map_file().read_count(), data.charts.index_file().read_count(),
+            data.charts.map_file().read_count(),
+            data.charts.index_file().read_count(),
             PairReads(data.jockeys.files().index_file(), data.jockeys.files().map_file()) +
                 PairReads(data.trainers.files().index_file(), data.trainers.files().map_file()),
+            data.system_read_count(),
             AllocationCount()};
 }
 
@@ -103,6 +121,7 @@ void Add(Tally& tally, const Snapshot& before, const Snapshot& after) {
     tally.mapReads += after.map - before.map;
     tally.chartReads += after.chart - before.chart;
     tally.peopleReads += after.people - before.people;
+    tally.systemReads += after.system - before.system;
     tally.allocations += after.allocations - before.allocations;
 }
 
@@ -114,6 +133,7 @@ void Report(benchmark::State& state, const Tally& tally) {
     state.counters["map_reads"] = avg(tally.mapReads);
     state.counters["chart_reads"] = avg(tally.chartReads);
     state.counters["people_reads"] = avg(tally.peopleReads);
+    state.counters["system_reads"] = avg(tally.systemReads);
     state.counters["allocs"] = avg(tally.allocations);
 }
 
@@ -230,7 +250,7 @@ std::string TypedForm(const std::string& name) {
     return PeerName(name);
 }
 
-void RunReportFound(benchmark::State& state, const std::string& reportPath) {
+void RunReportFound(benchmark::State& state, DataSet& data, const std::string& reportPath) {
     const auto& names = world->samples.sevenRaceHorses;
     StopPicker picker;
     NeighbourData neighbours;
@@ -238,12 +258,26 @@ void RunReportFound(benchmark::State& state, const std::string& reportPath) {
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string typed = TypedForm(names[i]);
-        const Snapshot before = Take(world->data);
-        RunReport(world->data, typed, world->today, reportPath, picker, neighbours);
-        Add(tally, before, Take(world->data));
+        const Snapshot before = Take(data);
+        RunReport(data, typed, world->today, reportPath, picker, neighbours);
+        Add(tally, before, Take(data));
         i = i + 1 == names.size() ? 0 : i + 1;
     }
     Report(state, tally);
+}
+
+// The floor of a report run: creating, writing and closing a file of the report's size in the
+// report's folder, as one write.
+void ReportFileYardstick(benchmark::State& state) {
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(world->reportBytes.data()),
+        world->reportBytes.size());
+    for (auto _ : state) {
+        platform::OutputFile file(world->reportPath);
+        file.Write(bytes);
+        file.Close();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
 }
 
 void RunReportMiss(benchmark::State& state) {
@@ -278,6 +312,8 @@ struct OurStarts {
 };
 
 int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
+    // Each lookup is a report run of its own: the block cache checks each file's stamp once.
+    data.files.StartRun();
     ReportRun& run = out.run;
     run.CurrentName = name;
     run.StartDay = data.charts.FirstChartDay();
@@ -297,18 +333,55 @@ int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
     return run.RaceCount;
 }
 
-void LookupOurs(benchmark::State& state) {
+void LookupOurs(benchmark::State& state, DataSet& data) {
     const auto& names = world->samples.sevenRaceHorses;
     OurStarts out;
+    for (const std::string& name : names) {
+        OurLookup(data, name, out);
+    }
     Tally tally;
     std::size_t i = 0;
     for (auto _ : state) {
-        const Snapshot before = Take(world->data);
-        benchmark::DoNotOptimize(OurLookup(world->data, names[i], out));
-        Add(tally, before, Take(world->data));
+        const Snapshot before = Take(data);
+        benchmark::DoNotOptimize(OurLookup(data, names[i], out));
+        Add(tally, before, Take(data));
         i = i + 1 == names.size() ? 0 : i + 1;
     }
     Report(state, tally);
+}
+
+// The block cache of a freshly opened set after 1,000 different lookups spread over the horse
+// index: its memory, and the share of block reads it answered, over those lookups and over the
+// same lookups made once more.
+void MeasureCache(World& w) {
+    DataSet set;
+    set.OpenAll(w.folder);
+    const std::vector<std::string> names = SpreadHorseNames(set, 1000);
+    const BlockCache& cache = *set.files.cache();
+    OurStarts out;
+    const auto pass = [&] {
+        const std::uint64_t hits = cache.hits();
+        const std::uint64_t misses = cache.misses();
+        for (const std::string& name : names) {
+            OurLookup(set, name, out);
+        }
+        const double found = static_cast<double>(cache.hits() - hits);
+        return found / (found + static_cast<double>(cache.misses() - misses));
+    };
+    const double first = pass();
+    const std::size_t bytes = cache.bytes_held();
+    const double second = pass();
+    const auto fixed = [](double v, int digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", digits, v);
+        return std::string(text);
+    };
+    benchmark::AddCustomContext("cache_lookups", std::to_string(names.size()));
+    benchmark::AddCustomContext("cache_capacity_bytes",
+                                std::to_string(cache.capacity() * BlockCache::kBlockSize));
+    benchmark::AddCustomContext("cache_bytes_held", std::to_string(bytes));
+    benchmark::AddCustomContext("cache_hit_rate", fixed(first, 4));
+    benchmark::AddCustomContext("cache_hit_rate_again", fixed(second, 4));
 }
 
 void LookupPeer(benchmark::State& state) {
@@ -363,6 +436,23 @@ void CheckPeerAgrees() {
 
 // ---- set-up ----
 
+std::string ReadReportBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One report run of each seven-race horse to warm the caches, then `runs` more of them in turn.
+void MakeReportRuns(World& w, DataSet& data, long runs) {
+    StopPicker picker;
+    NeighbourData neighbours;
+    const auto& names = w.samples.sevenRaceHorses;
+    const long warmUp = static_cast<long>(names.size());
+    for (long i = 0; i < warmUp + runs && !names.empty(); ++i) {
+        RunReport(data, TypedForm(names[static_cast<std::size_t>(i) % names.size()]), w.today,
+                  w.reportPath, picker, neighbours);
+    }
+}
+
 Options ParseOptions(int& argc, char** argv) {
     Options options;
     if (const char* env = std::getenv("STALVO_BENCH_DATA")) {
@@ -377,6 +467,10 @@ Options ParseOptions(int& argc, char** argv) {
             options.peer = arg.substr(7);
         } else if (arg.starts_with("--list-names=")) {
             options.listNames = std::stoul(std::string(arg.substr(13)));
+        } else if (arg.starts_with("--syscall-runs=")) {
+            options.syscallRuns = std::stol(std::string(arg.substr(15)));
+        } else if (arg == "--no-cache") {
+            options.noCache = true;
         } else if (arg.starts_with("--samples=")) {
             options.samples = std::stoul(std::string(arg.substr(10)));
         } else {
@@ -443,17 +537,31 @@ void RegisterAll(World& w) {
     Register("WritePastPerformanceBlock/7_races", WriteBlock, full);
     if (full) {
         benchmark::RegisterBenchmark("RunReport/found_7_races", [](benchmark::State& st) {
-            RunReportFound(st, world->reportPath);
+            RunReportFound(st, world->data, world->reportPath);
         })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("RunReport/found_7_races_no_cache", [](benchmark::State& st) {
+            RunReportFound(st, world->straight, world->reportPath);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("ReportFile/create_write_close", ReportFileYardstick)
+            ->Unit(benchmark::kMicrosecond);
         if (!w.memoryReportPath.empty()) {
-            benchmark::RegisterBenchmark(
-                "RunReport/found_7_races_report_in_memory",
-                [](benchmark::State& st) { RunReportFound(st, world->memoryReportPath); })
+            benchmark::RegisterBenchmark("RunReport/found_7_races_report_in_memory",
+                                         [](benchmark::State& st) {
+                                             RunReportFound(st, world->data,
+                                                            world->memoryReportPath);
+                                         })
                 ->Unit(benchmark::kMicrosecond);
         }
     }
     Register("RunReport/miss_to_picker", RunReportMiss, !s.misses.empty(), benchmark::kMicrosecond);
-    Register("Lookup7/stalvo", LookupOurs, full);
+    if (full) {
+        benchmark::RegisterBenchmark("Lookup7/stalvo", [](benchmark::State& st) {
+            LookupOurs(st, world->data);
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark("Lookup7/stalvo_no_cache", [](benchmark::State& st) {
+            LookupOurs(st, world->straight);
+        })->Unit(benchmark::kNanosecond);
+    }
     Register("Lookup7/sqlite", LookupPeer, full);
 }
 
@@ -473,6 +581,7 @@ int Main(int argc, char** argv) {
         return 0;
     }
     OpenPeer(w, options.peer);
+    w.straight.OpenAll(w.folder);
     w.samples = PickSamples(w.data, options.samples);
     if (w.samples.firstRunHits.empty() || w.samples.misses.empty()) {
         std::fprintf(stderr, "stalvo_bench_core: no horses in %s\n", w.folder.c_str());
@@ -501,6 +610,22 @@ int Main(int argc, char** argv) {
         std::filesystem::create_directories(memoryScratch);
         w.memoryReportPath = (memoryScratch / "F1Memo.txt").string();
     }
+    if (!w.samples.sevenRaceHorses.empty()) {
+        StopPicker picker;
+        NeighbourData neighbours;
+        RunReport(w.data, TypedForm(w.samples.sevenRaceHorses.front()), w.today, w.reportPath,
+                  picker, neighbours);
+        w.reportBytes = ReadReportBytes(w.reportPath);
+    }
+    if (options.syscallRuns >= 0) {
+        MakeReportRuns(w, options.noCache ? w.straight : w.data, options.syscallRuns);
+        std::filesystem::remove_all(scratch);
+        if (!memoryScratch.empty()) {
+            std::filesystem::remove_all(memoryScratch);
+        }
+        return 0;
+    }
+    MeasureCache(w);
 
     benchmark::AddCustomContext("horses", std::to_string(w.data.horses.n1() + w.data.horses.n2()));
     benchmark::AddCustomContext("horse_runs", std::to_string(w.data.horses.n1()) + "+" +

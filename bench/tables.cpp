@@ -235,12 +235,13 @@ void CountsSection(const Sets& sets) {
     const auto& [size, set] = *sets.rbegin();
     std::cout << "### Reads and allocations per call at " << Thousands(size) << " horses\n\n"
               << "| Benchmark | HORSE reads | CHART.MAP reads | CHART.IDX reads | jockey + trainer "
-                 "reads | allocations |\n|---|---:|---:|---:|---:|---:|\n";
+                 "reads | system reads | allocations |\n|---|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& [name, f] : set) {
         std::cout << "| " << name << " | " << Cell(Counter(set, name, "horse_reads")) << " | "
                   << Cell(Counter(set, name, "map_reads")) << " | "
                   << Cell(Counter(set, name, "chart_reads")) << " | "
                   << Cell(Counter(set, name, "people_reads")) << " | "
+                  << Cell(Counter(set, name, "system_reads")) << " | "
                   << Cell(Counter(set, name, "allocs")) << " |\n";
     }
     std::cout << "\n";
@@ -269,21 +270,149 @@ void BoundsSection(const Sets& sets) {
     std::cout << "\n";
 }
 
+// The time of `name` in `set`, or a negative value when it was not measured.
+double TimeOf(const std::map<std::string, Figures>& set, const std::string& name) {
+    const auto b = set.find(name);
+    return b == set.end() ? -1 : b->second.time;
+}
+
+std::string TimeCell(double ns) {
+    return ns < 0 ? "–" : Time(ns);
+}
+
+std::string Ratio(double a, double b) {
+    return a < 0 || b <= 0 ? "–" : Number(a / b, 2);
+}
+
 void PeerSection(const Sets& sets) {
     std::cout << "### This horse's 7 latest starts with jockey and trainer names: data files "
-                 "against SQLite, warm caches\n\n"
-              << "| Horses | data files | SQLite | data files / SQLite |\n|---:|---:|---:|---:|\n";
+                 "against SQLite, warm caches, side by side in one run\n\n"
+              << "| Horses | data files | data files without the block cache | SQLite | "
+                 "data files / SQLite | without the cache / SQLite |\n"
+                 "|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& [size, set] : sets) {
-        const auto ours = set.find("Lookup7/stalvo");
-        const auto theirs = set.find("Lookup7/sqlite");
-        if (ours == set.end() || theirs == set.end()) {
+        const double ours = TimeOf(set, "Lookup7/stalvo");
+        const double straight = TimeOf(set, "Lookup7/stalvo_no_cache");
+        const double theirs = TimeOf(set, "Lookup7/sqlite");
+        if (ours < 0 || theirs < 0) {
             continue;
         }
-        std::cout << "| " << Thousands(size) << " | " << Time(ours->second.time) << " | "
-                  << Time(theirs->second.time) << " | "
-                  << Number(ours->second.time / theirs->second.time, 2) << " |\n";
+        std::cout << "| " << Thousands(size) << " | " << TimeCell(ours) << " | "
+                  << TimeCell(straight) << " | " << TimeCell(theirs) << " | " << Ratio(ours, theirs)
+                  << " | " << Ratio(straight, theirs) << " |\n";
     }
     std::cout << "\n";
+}
+
+void FloorSection(const Sets& sets) {
+    std::cout << "### A report run against its floor: creating, writing and closing the report "
+                 "file alone (same folder, same size)\n\n"
+              << "| Horses | RunReport/found_7_races | without the block cache | "
+                 "ReportFile/create_write_close | run / floor | report bytes |\n"
+                 "|---:|---:|---:|---:|---:|---:|\n";
+    for (const auto& [size, set] : sets) {
+        const double run = TimeOf(set, "RunReport/found_7_races");
+        const double floor = TimeOf(set, "ReportFile/create_write_close");
+        if (run < 0 || floor < 0) {
+            continue;
+        }
+        std::cout << "| " << Thousands(size) << " | " << TimeCell(run) << " | "
+                  << TimeCell(TimeOf(set, "RunReport/found_7_races_no_cache")) << " | "
+                  << TimeCell(floor) << " | " << Ratio(run, floor) << " | "
+                  << Cell(Counter(set, "ReportFile/create_write_close", "bytes"), 0) << " |\n";
+    }
+    std::cout << "\n";
+}
+
+void CacheSection(const std::map<long long, json>& contexts) {
+    std::cout << "### The block cache after 1,000 different lookups (a freshly opened set)\n\n"
+              << "| Horses | lookups | memory held | bound | hit rate | the same lookups again |\n"
+                 "|---:|---:|---:|---:|---:|---:|\n";
+    for (const auto& [size, context] : contexts) {
+        if (!context.contains("cache_bytes_held")) {
+            continue;
+        }
+        const auto value = [&](const char* key) { return context.value(key, std::string("–")); };
+        const auto mib = [&](const char* key) {
+            return Number(std::stod(value(key)) / (1024.0 * 1024.0), 2) + " MiB";
+        };
+        const auto percent = [&](const char* key) {
+            return Number(std::stod(value(key)) * 100.0, 2) + " %";
+        };
+        std::cout << "| " << Thousands(size) << " | " << value("cache_lookups") << " | "
+                  << mib("cache_bytes_held") << " | " << mib("cache_capacity_bytes") << " | "
+                  << percent("cache_hit_rate") << " | " << percent("cache_hit_rate_again")
+                  << " |\n";
+    }
+    std::cout << "\n";
+}
+
+// The calls column of `strace -c` output, by system call.
+std::map<std::string, double> ReadStraceCounts(const fs::path& path) {
+    std::map<std::string, double> calls;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> words;
+        std::size_t at = 0;
+        while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+            const std::size_t end = std::min(line.find(' ', at), line.size());
+            words.push_back(line.substr(at, end - at));
+            at = end;
+        }
+        if (words.size() < 5 || words.back() == "total" ||
+            words[0].find_first_not_of("0123456789.") != std::string::npos) {
+            continue;
+        }
+        calls[words.back()] = std::stod(words[3]);
+    }
+    return calls;
+}
+
+// scripts/bench.sh runs the program's report runs under strace -c twice for each way of
+// reading, with none and with `runs` of them: the difference is what the runs cost.
+void SyscallSection(const fs::path& dir) {
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string name = file.path().filename().string();
+        if (!name.starts_with("syscalls-") || !name.ends_with("-cache-0.strace")) {
+            continue;
+        }
+        const std::string size = name.substr(9, name.size() - 9 - 15);
+        std::ifstream runsFile(dir / ("syscalls-" + size + ".runs"));
+        double runs = 0;
+        runsFile >> runs;
+        if (runs <= 0) {
+            continue;
+        }
+        std::map<std::string, std::pair<double, double>> perRun;  // with, without the cache
+        for (const bool cached : {true, false}) {
+            const std::string mode = cached ? "cache" : "no_cache";
+            const auto none =
+                ReadStraceCounts(dir / ("syscalls-" + size + "-" + mode + "-0.strace"));
+            const auto many =
+                ReadStraceCounts(dir / ("syscalls-" + size + "-" + mode + "-runs.strace"));
+            for (const auto& [call, count] : many) {
+                const auto base = none.find(call);
+                const double each = (count - (base == none.end() ? 0 : base->second)) / runs;
+                if (each > 0.005) {
+                    (cached ? perRun[call].first : perRun[call].second) = each;
+                }
+            }
+        }
+        std::cout << "### System calls per warm report run of a found horse at "
+                  << Thousands(std::stoll(size)) << " horses (strace -c over "
+                  << Thousands(static_cast<long long>(runs)) << " runs)\n\n"
+                  << "| System call | with the block cache | without it |\n|---|---:|---:|\n";
+        double with = 0;
+        double without = 0;
+        for (const auto& [call, counts] : perRun) {
+            std::cout << "| " << call << " | " << Number(counts.first, 2) << " | "
+                      << Number(counts.second, 2) << " |\n";
+            with += counts.first;
+            without += counts.second;
+        }
+        std::cout << "| all | " << Number(with, 2) << " | " << Number(without, 2) << " |\n\n";
+    }
 }
 
 void ViewerSection(const fs::path& dir) {
@@ -403,11 +532,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     Sets sets;
+    std::map<long long, json> contexts;
     for (const auto& file : fs::directory_iterator(dir)) {
         const std::string stem = file.path().stem().string();
         if (stem.starts_with("core-") && file.path().extension() == ".json") {
             if (const auto results = Load(file.path())) {
                 sets[std::stoll(stem.substr(5))] = ReadBenchmarks(*results);
+                contexts[std::stoll(stem.substr(5))] = results->value("context", json::object());
             }
         }
     }
@@ -417,7 +548,10 @@ int main(int argc, char** argv) {
         BoundsSection(sets);
         CountsSection(sets);
         PeerSection(sets);
+        FloorSection(sets);
+        CacheSection(contexts);
     }
+    SyscallSection(dir);
     ViewerSection(dir);
     StartSection(dir);
     ToolSection(dir);

@@ -10,6 +10,22 @@ void DataSet::OpenAll(const std::string& dataFolder) {
     jockeys.OpenJockeyFiles(dataFolder);
 }
 
+std::uint64_t DataSet::system_read_count() const {
+    const RecordFile* const files[] = {&charts.map_file(),
+                                       &charts.index_file(),
+                                       &horses.index_file(),
+                                       &horses.map_file(),
+                                       &jockeys.files().index_file(),
+                                       &jockeys.files().map_file(),
+                                       &trainers.files().index_file(),
+                                       &trainers.files().map_file()};
+    std::uint64_t reads = 0;
+    for (const RecordFile* file : files) {
+        reads += file->system_read_count();
+    }
+    return reads;
+}
+
 void DataSet::CloseAll() {
     jockeys.CloseJockeyFiles();
     trainers.CloseTrainerFiles();

@@ -25,6 +25,9 @@ struct DataSet {
     Trainers trainers;
     Jockeys jockeys;
 
+    // Reads of the eight files themselves since they were opened (see RecordFile).
+    std::uint64_t system_read_count() const;
+
     // Charts (then FirstChartDate), horses, trainers, jockeys; the first error ends the steps.
     void OpenAll(const std::string& dataFolder);
     // Jockeys, trainers, horses, charts.

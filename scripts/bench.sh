@@ -5,6 +5,9 @@
 #
 #   scripts/bench.sh           everything
 #   scripts/bench.sh --quick   the two smaller data sets only, shorter runs
+#
+# STALVO_BENCH_CPUS (for example 2,3) pins the measuring programs to those cores, and
+# STALVO_JOBS limits the build, for a machine that others share.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -24,16 +27,22 @@ if [ "${1:-}" = "--quick" ]; then
   start_runs=5
 fi
 largest=${sizes[-1]}
+jobs=${STALVO_JOBS:-$(nproc)}
+pin=()
+if [ -n "${STALVO_BENCH_CPUS:-}" ]; then
+  pin=(taskset -c "$STALVO_BENCH_CPUS")
+fi
+syscall_runs=2000
 
 scripts/install-deps.sh
 
 echo "== Release build in $build"
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSTALVO_BENCH=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
 tool=$build/tools/datatool/stalvo-data
 viewer=$build/viewer/qt/Stalvo32
 mkdir -p "$data" "$results"
-rm -f "$results"/*.json "$results"/*.time
+rm -f "$results"/*.json "$results"/*.time "$results"/*.strace "$results"/*.runs
 
 {
   echo "nproc: $(nproc)"
@@ -41,6 +50,9 @@ rm -f "$results"/*.json "$results"/*.time
   grep MemTotal /proc/meminfo | sed 's/MemTotal: */memory: /'
   echo "kernel: $(uname -sr)"
   echo "compiler: $(c++ --version | head -1)"
+  if [ -n "${STALVO_BENCH_CPUS:-}" ]; then
+    echo "measured on cores $STALVO_BENCH_CPUS of a machine shared with other work (load average $(cut -d' ' -f1-3 /proc/loadavg) at the start)"
+  fi
 } > "$results/machine.txt"
 cat "$results/machine.txt"
 
@@ -68,15 +80,31 @@ rm -rf "$scratch"
 echo "== core benchmarks"
 for n in "${sizes[@]}"; do
   dir=$data/h$n
-  "$build/bench/stalvo_bench_core" --data="$dir/Data" --peer="$dir/peer.sqlite" \
+  "${pin[@]}" "$build/bench/stalvo_bench_core" --data="$dir/Data" --peer="$dir/peer.sqlite" \
     --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/core-$n.json" --benchmark_out_format=json
 done
 
+if command -v strace >/dev/null 2>&1; then
+  echo "== system calls of warm report runs at $largest horses (strace -c)"
+  echo "$syscall_runs" > "$results/syscalls-$largest.runs"
+  for mode in cache no_cache; do
+    flag=()
+    [ "$mode" = no_cache ] && flag=(--no-cache)
+    for runs in 0 "$syscall_runs"; do
+      name=$runs
+      [ "$runs" != 0 ] && name=runs
+      strace -c -f -o "$results/syscalls-$largest-$mode-$name.strace" \
+        "$build/bench/stalvo_bench_core" --data="$data/h$largest/Data" \
+        --peer="$data/h$largest/peer.sqlite" --syscall-runs="$runs" "${flag[@]}" >/dev/null
+    done
+  done
+fi
+
 echo "== the suggestions under the name box"
 for n in "${sizes[@]}"; do
-  "$build/bench/stalvo_bench_completion" --data="$data/h$n/Data" \
+  "${pin[@]}" "$build/bench/stalvo_bench_completion" --data="$data/h$n/Data" \
     --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
     --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/completion-$n.json" --benchmark_out_format=json
@@ -85,7 +113,7 @@ done
 if [ -x "$build/bench/stalvo_bench_viewer" ]; then
   echo "== the viewer, offscreen"
   for n in "${sizes[@]}"; do
-    QT_QPA_PLATFORM=offscreen "$build/bench/stalvo_bench_viewer" --data="$data/h$n/Data" \
+    QT_QPA_PLATFORM=offscreen "${pin[@]}" "$build/bench/stalvo_bench_viewer" --data="$data/h$n/Data" \
       --benchmark_min_time="$viewer_time" \
       --benchmark_out="$results/viewer-$n.json" --benchmark_out_format=json
   done

@@ -42,22 +42,6 @@ std::string Lookup(DataSet& set, const std::string& name, const std::string& rep
     return ReadWholeFile(report).value_or("no report file");
 }
 
-std::uint64_t SystemReads(const DataSet& set) {
-    const RecordFile* files[] = {&set.charts.map_file(),
-                                 &set.charts.index_file(),
-                                 &set.horses.index_file(),
-                                 &set.horses.map_file(),
-                                 &set.jockeys.files().index_file(),
-                                 &set.jockeys.files().map_file(),
-                                 &set.trainers.files().index_file(),
-                                 &set.trainers.files().map_file()};
-    std::uint64_t reads = 0;
-    for (const RecordFile* file : files) {
-        reads += file->system_read_count();
-    }
-    return reads;
-}
-
 TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
     test::ScratchFolder scratch("stalvo-cache-faults");
     const std::string data = scratch.path() + "Data/";
@@ -130,7 +114,7 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
                           Lookup(*straight, name, scratch / "straight.txt"))
                     << name;
             }
-            const std::uint64_t warm = SystemReads(*cached);
+            const std::uint64_t warm = cached->system_read_count();
             change.change(data + file, other + file);
             for (const std::string& name : names) {
                 EXPECT_EQ(Lookup(*cached, name, scratch / "cached.txt"),
@@ -139,7 +123,7 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
             }
             if (std::string(change.what) == "unchanged") {
                 // The same lookups again: every block is held, no file is read.
-                EXPECT_EQ(SystemReads(*cached), warm);
+                EXPECT_EQ(cached->system_read_count(), warm);
             }
         }
     }
