@@ -11,12 +11,11 @@ namespace stalvo::bench {
 
 namespace {
 
-constexpr std::size_t kPackedNameBytes = 16;
-
 std::string NameAt(Horses& horses, std::int64_t n) {
-    Record<kHorseRecordSize> record{};
+    HorseRecord record{};
     horses.ReadHorseRecord(n, record);
-    return UnpackName(Bytes(record).first(kPackedNameBytes), static_cast<int>(kHorseNameLength));
+    return UnpackName(Bytes(record).first(kHorsePackedNameBytes),
+                      static_cast<int>(kHorseNameLength));
 }
 
 // Up to `count` positions spread evenly over lo … hi.

@@ -16,7 +16,6 @@ namespace {
 
 // A chain longer than this is taken to loop back on itself.
 constexpr int kChainLimit = 4096;
-constexpr std::size_t kHorseNameBytes = 16;
 constexpr std::size_t kLatestKeyOffset = 20;
 constexpr std::size_t kHorseTrainerOffset = 24;
 constexpr std::size_t kHorseYearOffset = 31;
@@ -174,11 +173,12 @@ PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path) {
                              " ?11, ?12, ?13, ?14, ?15, ?16, ?17)");
             const std::int64_t last =
                 static_cast<std::int64_t>(data.horses.n1()) + data.horses.n2();
-            Record<kHorseRecordSize> record{};
+            HorseRecord record{};
             for (std::int64_t n = 1; n <= last; ++n) {
                 data.horses.ReadHorseRecord(n, record);
                 const std::string name =
-                    PeerName(UnpackName(Bytes(record).first(kHorseNameBytes), 24));
+                    PeerName(UnpackName(Bytes(record).first(kHorsePackedNameBytes),
+                                        static_cast<int>(kHorseNameLength)));
                 horses.Bind(1, n);
                 horses.Bind(2, name);
                 horses.Bind(3, LittleEndian16(record, kHorseTrainerOffset) & 0x7FFF);

@@ -7,8 +7,6 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kHeaderN1Offset = 0;
-constexpr std::size_t kHeaderN2Offset = 4;
 constexpr std::size_t kMapRecordNumberOffset = 4;
 constexpr std::int64_t kSampleSpacing = 128;
 constexpr DayNumber kNoRaceDay = 65535;
@@ -27,54 +25,42 @@ ProbeOrder CompareRaceKey(Bytes probed, const ChartKey& masked) {
 }  // namespace
 
 void Charts::OpenChartFiles(const std::string& folder) {
-    const std::string cut = CutFolder(folder);
-    CloseChartFiles();
-    folder_ = cut;
-    // The cache holds copies of CHART.MAP records: records of another file must never be
-    // served from it.
-    sampleCache_ = {};
-    try {
-        map_.Open(folder_ + "CHART.MAP", kChartMapRecordSize);
-        cacheStamp_ = map_.RunStamp();
-        map_.Read(0, chartKey_);
+    pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
+        // The cache holds copies of CHART.MAP records: records of another file must never be
+        // served from it.
+        sampleCache_ = {};
+        map.Open(pair_.folder() + "CHART.MAP", kChartMapRecordSize);
+        cacheStamp_ = map.RunStamp();
+        map.Read(0, chartKey_);
         n1_ = LittleEndian32(chartKey_, kHeaderN1Offset);
         n2_ = LittleEndian32(chartKey_, kHeaderN2Offset);
-        index_.Open(folder_ + "CHART.IDX", kChartRecordSize);
-        index_.Read(0, chartRecord_);
-    } catch (...) {
-        map_.Discard();
-        index_.Discard();
-        throw;
-    }
-    open_ = true;
+        index.Open(pair_.folder() + "CHART.IDX", kChartRecordSize);
+        index.Read(0, chartRecord_);
+    });
 }
 
 void Charts::CloseChartFiles() {
-    if (!open_) {
-        return;
-    }
-    open_ = false;
-    CloseBoth(map_, index_);
+    pair_.Close();
 }
 
 void Charts::ReadChartRecord(std::int64_t n, MutableBytes buffer) {
-    index_.Read(n, buffer);
+    pair_.index_file().Read(n, buffer);
 }
 
 void Charts::ReadChartKey(std::int64_t n, MutableBytes buffer) {
-    map_.Read(n, buffer);
+    pair_.map_file().Read(n, buffer);
 }
 
 Bytes Charts::ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe) {
     if (m % kSampleSpacing != 0) {
-        map_.Read(m, probe);
+        pair_.map_file().Read(m, probe);
         return probe;
     }
     auto& entry = sampleCache_.at(static_cast<std::size_t>(m / kSampleSpacing));
     // A first byte of zero counts as not loaded, so such a record is read on every search.
     if (entry[0] == 0) {
         // Read aside first: a failed read must not leave part of a record in the cache.
-        map_.Read(m, probe);
+        pair_.map_file().Read(m, probe);
         entry = probe;
     }
     return entry;
@@ -106,7 +92,7 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
     if (record < 1 || record > kLastChartRecord) {
         return kRaceNotFound;
     }
-    index_.Read(record, buffer);
+    pair_.index_file().Read(record, buffer);
     return static_cast<std::int32_t>(record);
 }
 
@@ -116,11 +102,11 @@ void Charts::FirstChartDate() {
     if (files_ != nullptr) {
         files_->StartRun();
     }
-    if (const RecordFile::Stamp now = map_.RunStamp(); now != cacheStamp_) {
+    if (const RecordFile::Stamp now = pair_.map_file().RunStamp(); now != cacheStamp_) {
         sampleCache_ = {};
         cacheStamp_ = now;
     }
-    map_.Read(1, chartKey_);
+    pair_.map_file().Read(1, chartKey_);
     firstChartDay_ = KeyDay(chartKey_);
     firstChartDate_ = DayNumberToDate(firstChartDay_);
 }

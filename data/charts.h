@@ -8,7 +8,7 @@
 
 #include "common/day_number.h"
 #include "data/chart_record.h"
-#include "data/record_file.h"
+#include "data/file_pair.h"
 
 namespace stalvo {
 
@@ -20,7 +20,7 @@ inline constexpr std::size_t kSampleCacheEntries = 4096;
 class Charts {
   public:
     // `files`: see RecordFile; nullptr reads the disk without a cache.
-    explicit Charts(DataFiles* files = nullptr) : files_(files), map_(files), index_(files) {}
+    explicit Charts(DataFiles* files = nullptr) : files_(files), pair_(files, true) {}
 
     void OpenChartFiles(const std::string& folder);
     void CloseChartFiles();
@@ -35,18 +35,18 @@ class Charts {
     // starts here, so this is also where the run of the data set's files starts.
     void FirstChartDate();
 
-    bool is_open() const { return open_; }
-    const std::string& folder() const { return folder_; }
+    bool is_open() const { return pair_.is_open(); }
+    const std::string& folder() const { return pair_.folder(); }
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }
     DayNumber FirstChartDay() const { return firstChartDay_; }
     const CalendarDate& FirstChartCalendar() const { return firstChartDate_; }
 
     ChartRecord& chart_record_buffer() { return chartRecord_; }
-    const RecordFile& index_file() const { return index_; }  // CHART.IDX
-    const RecordFile& map_file() const { return map_; }      // CHART.MAP
-    RecordFile& index_file() { return index_; }
-    RecordFile& map_file() { return map_; }
+    const RecordFile& index_file() const { return pair_.index_file(); }  // CHART.IDX
+    const RecordFile& map_file() const { return pair_.map_file(); }      // CHART.MAP
+    RecordFile& index_file() { return pair_.index_file(); }
+    RecordFile& map_file() { return pair_.map_file(); }
 
   private:
     // Record m of CHART.MAP for the search: through the sample cache at multiples of 128,
@@ -54,10 +54,7 @@ class Charts {
     Bytes ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe);
 
     DataFiles* files_;
-    std::string folder_;
-    bool open_ = false;
-    RecordFile map_;
-    RecordFile index_;
+    FilePair pair_;
     std::uint32_t n1_ = 0;
     std::uint32_t n2_ = 0;
     ChartRecord chartRecord_{};

@@ -9,9 +9,6 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kHeaderN1Offset = 0;
-constexpr std::size_t kHeaderN2Offset = 4;
-
 // The character that packed code j of `packed` decodes to, decoded in place so that a search
 // allocates nothing.
 unsigned char DecodedCharAt(Bytes packed, std::size_t j) {
@@ -39,44 +36,32 @@ ProbeOrder CompareHorseName(Bytes record, std::string_view name) {
 }
 
 void Horses::OpenHorseFiles(const std::string& folder) {
-    const std::string cut = CutFolder(folder);
-    CloseHorseFiles();
-    folder_ = cut;
-    try {
-        index_.Open(folder_ + "HORSE.IDX", kHorseRecordSize);
-        map_.Open(folder_ + "HORSE.MAP", kHorseMapRecordSize);
+    pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
+        index.Open(pair_.folder() + "HORSE.IDX", kHorseRecordSize);
+        map.Open(pair_.folder() + "HORSE.MAP", kHorseMapRecordSize);
         Record<kHorseMapRecordSize> mapHeader{};
-        map_.Read(0, mapHeader);
-        index_.Read(0, horseRecord_);
-    } catch (...) {
-        index_.Discard();
-        map_.Discard();
-        throw;
-    }
+        map.Read(0, mapHeader);
+        index.Read(0, horseRecord_);
+    });
     n1_ = LittleEndian32(horseRecord_, kHeaderN1Offset);
     n2_ = LittleEndian32(horseRecord_, kHeaderN2Offset);
-    open_ = true;
 }
 
 void Horses::CloseHorseFiles() {
-    if (!open_) {
-        return;
-    }
-    open_ = false;
-    CloseBoth(index_, map_);
+    pair_.Close();
 }
 
 void Horses::ReadHorseRecord(std::int64_t n, MutableBytes buffer) {
-    index_.Read(n, buffer);
+    pair_.index_file().Read(n, buffer);
 }
 
 void Horses::ReadHorseMap(std::int64_t n, MutableBytes buffer) {
-    map_.Read(n, buffer);
+    pair_.map_file().Read(n, buffer);
 }
 
 std::int32_t Horses::FindHorse(const std::string& name) {
     const auto probe = [&](std::int64_t m) {
-        index_.Read(m, horseRecord_);
+        pair_.index_file().Read(m, horseRecord_);
         return CompareHorseName(horseRecord_, name);
     };
     const RunOutcome first =

@@ -7,14 +7,12 @@
 #include <string_view>
 
 #include "common/bytes.h"
-#include "data/record_file.h"
+#include "data/file_pair.h"
+#include "data/horse_record.h"
 #include "data/two_run_search.h"
 
 namespace stalvo {
 
-inline constexpr std::size_t kHorseRecordSize = 32;
-inline constexpr std::size_t kHorseMapRecordSize = 4;
-inline constexpr std::size_t kHorseNameLength = 24;
 inline constexpr std::int64_t kHorseSearchReach = 524287;
 
 // How the decoded name of a HORSE.IDX record, cut to the length of `name`, stands against
@@ -25,7 +23,7 @@ ProbeOrder CompareHorseName(Bytes record, std::string_view name);
 class Horses {
   public:
     // `files`: see RecordFile; nullptr reads the disk without a cache.
-    explicit Horses(DataFiles* files = nullptr) : index_(files), map_(files) {}
+    explicit Horses(DataFiles* files = nullptr) : pair_(files, false) {}
 
     void OpenHorseFiles(const std::string& folder);
     void CloseHorseFiles();
@@ -36,24 +34,21 @@ class Horses {
     // buffer then holds it). Negative: minus the stopping position of the first run. Never 0.
     std::int32_t FindHorse(const std::string& name);
 
-    bool is_open() const { return open_; }
-    const std::string& folder() const { return folder_; }
+    bool is_open() const { return pair_.is_open(); }
+    const std::string& folder() const { return pair_.folder(); }
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }
-    const Record<kHorseRecordSize>& horse_record_buffer() const { return horseRecord_; }
-    const RecordFile& index_file() const { return index_; }  // HORSE.IDX
-    const RecordFile& map_file() const { return map_; }      // HORSE.MAP
-    RecordFile& index_file() { return index_; }
-    RecordFile& map_file() { return map_; }
+    const HorseRecord& horse_record_buffer() const { return horseRecord_; }
+    const RecordFile& index_file() const { return pair_.index_file(); }  // HORSE.IDX
+    const RecordFile& map_file() const { return pair_.map_file(); }      // HORSE.MAP
+    RecordFile& index_file() { return pair_.index_file(); }
+    RecordFile& map_file() { return pair_.map_file(); }
 
   private:
-    std::string folder_;
-    bool open_ = false;
-    RecordFile index_;
-    RecordFile map_;
+    FilePair pair_;
     std::uint32_t n1_ = 0;
     std::uint32_t n2_ = 0;
-    Record<kHorseRecordSize> horseRecord_{};
+    HorseRecord horseRecord_{};
 };
 
 }  // namespace stalvo

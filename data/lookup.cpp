@@ -9,10 +9,6 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kSummaryNameLength = 20;
-constexpr std::size_t kLatestKeyOffset = 20;
-constexpr std::size_t kTrainerFieldsOffset = 24;
-constexpr std::size_t kHorseByteOffset = 31;
 constexpr std::size_t kClosingBytesOffset = 8;
 constexpr std::size_t kClosingBytesWidth = 8;
 constexpr std::size_t kWinnerMarginSlotOffset = kEntryHalf + kMarginOffset;  // 59
@@ -59,8 +55,9 @@ void LookupHorse(Horses& horses, ReportRun& run) {
     run.LookupResult = horses.FindHorse(run.CurrentName);
     if (run.LookupResult > 0) {
         const auto& record = horses.horse_record_buffer();
-        CopyBytes(record, kLatestKeyOffset, run.HorseSummary, kLatestKeyOffset, 4);
-        CopyBytes(record, kTrainerFieldsOffset, run.HorseSummary, kTrainerFieldsOffset, 4);
+        CopyBytes(record, kLatestKeyOffset, run.HorseSummary, kLatestKeyOffset, kChartKeySize);
+        CopyBytes(record, kTrainerFieldsOffset, run.HorseSummary, kTrainerFieldsOffset,
+                  kTrainerFieldsWidth);
         CopyBytes(record, kHorseByteOffset, run.HorseSummary, kHorseByteOffset, 1);
     }
 }

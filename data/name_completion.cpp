@@ -21,7 +21,7 @@ NameText DecodedName(Bytes record) {
 // The first position of `run` whose name does not sort below `key`. The halving search ends on
 // a record next to that place: the place itself, or the one before it.
 std::int64_t FirstNotBelow(Horses& horses, SearchRun run, std::string_view key,
-                           Record<kHorseRecordSize>& buffer) {
+                           HorseRecord& buffer) {
     bool lastBelow = false;
     const auto probe = [&](std::int64_t m) {
         horses.ReadHorseRecord(m, buffer);
@@ -43,7 +43,7 @@ std::int64_t FirstNotBelow(Horses& horses, SearchRun run, std::string_view key,
 
 // The names of one run that begin with `key`, in order, at most kCompletionLimit.
 void CollectRun(Horses& horses, SearchRun run, std::string_view key, NameCompletions& found) {
-    Record<kHorseRecordSize> buffer{};
+    HorseRecord buffer{};
     for (std::int64_t m = FirstNotBelow(horses, run, key, buffer); m <= run.hi && !found.full();
          ++m) {
         horses.ReadHorseRecord(m, buffer);

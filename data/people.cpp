@@ -8,8 +8,6 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kPackedNameBytes = 30;
-constexpr std::size_t kDecodedNameLength = 32;  // codes decoded; zero bytes fill the rest
 constexpr char kNoNameChar = 127;
 
 }  // namespace
@@ -19,41 +17,28 @@ PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned co
     : indexName_(std::move(indexName)),
       mapName_(std::move(mapName)),
       codeBits_(codeBits),
-      index_(files),
-      map_(files) {}
+      pair_(files, false) {}
 
 void PersonFiles::Open(const std::string& folder) {
-    const std::string cut = CutFolder(folder);
-    Close();
-    folder_ = cut;
-    try {
-        index_.Open(folder_ + indexName_, kPersonRecordSize);
-        map_.Open(folder_ + mapName_, kPersonMapRecordSize);
+    pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
+        index.Open(pair_.folder() + indexName_, kPersonRecordSize);
+        map.Open(pair_.folder() + mapName_, kPersonMapRecordSize);
         Record<kPersonMapRecordSize> mapHeader{};
-        map_.Read(0, mapHeader);
-        index_.Read(0, record_);
-    } catch (...) {
-        index_.Discard();
-        map_.Discard();
-        throw;
-    }
-    open_ = true;
+        map.Read(0, mapHeader);
+        index.Read(0, record_);
+    });
 }
 
 void PersonFiles::Close() {
-    if (!open_) {
-        return;
-    }
-    open_ = false;
-    CloseBoth(index_, map_);
+    pair_.Close();
 }
 
 void PersonFiles::ReadIndexRecord(std::uint16_t n, MutableBytes buffer) {
-    index_.Read(n, buffer);
+    pair_.index_file().Read(n, buffer);
 }
 
 void PersonFiles::ReadMapRecord(std::uint16_t n, MutableBytes buffer) {
-    map_.Read(n, buffer);
+    pair_.map_file().Read(n, buffer);
 }
 
 std::string PersonFiles::Text(std::uint16_t code) {
@@ -75,7 +60,7 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
         return;
     }
     Record<kPersonMapRecordSize> mapRecord{};
-    map_.Read(c, mapRecord);
+    pair_.map_file().Read(c, mapRecord);
     mapValue_ = LittleEndian16(mapRecord, 0);
     if (mapValue_ == 0) {
         text.fill(kNoNameChar);
@@ -85,10 +70,10 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
 }
 
 void PersonFiles::NameInto(std::uint16_t n, PersonTextBuffer& text) {
-    index_.Read(n, record_);
-    const Bytes packed = Bytes(record_).first(kPackedNameBytes);
+    pair_.index_file().Read(n, record_);
+    const Bytes packed = Bytes(record_).first(kPersonPackedNameBytes);
     for (std::size_t j = 0; j < kPersonTextLength; ++j) {
-        text[j] = j < kDecodedNameLength ? DecodePackedCode(PackedCodeAt(packed, j)) : '\0';
+        text[j] = j < kPersonDecodedLength ? DecodePackedCode(PackedCodeAt(packed, j)) : '\0';
     }
 }
 

@@ -7,16 +7,10 @@
 #include <string>
 
 #include "common/bytes.h"
-#include "data/record_file.h"
+#include "data/file_pair.h"
+#include "data/person_record.h"
 
 namespace stalvo {
-
-inline constexpr std::size_t kPersonRecordSize = 32;
-inline constexpr std::size_t kPersonMapRecordSize = 2;
-inline constexpr std::size_t kPersonTextLength = 48;
-
-// A caller's buffer for one name text.
-using PersonTextBuffer = std::array<char, kPersonTextLength>;
 
 // One pair; Jockeys and Trainers differ only in file names and code width.
 class PersonFiles {
@@ -38,22 +32,19 @@ class PersonFiles {
     void TextInto(std::uint16_t code, PersonTextBuffer& text);
     void NameInto(std::uint16_t n, PersonTextBuffer& text);
 
-    bool is_open() const { return open_; }
-    const std::string& folder() const { return folder_; }
-    const RecordFile& index_file() const { return index_; }
-    const RecordFile& map_file() const { return map_; }
-    RecordFile& index_file() { return index_; }
-    RecordFile& map_file() { return map_; }
+    bool is_open() const { return pair_.is_open(); }
+    const std::string& folder() const { return pair_.folder(); }
+    const RecordFile& index_file() const { return pair_.index_file(); }
+    const RecordFile& map_file() const { return pair_.map_file(); }
+    RecordFile& index_file() { return pair_.index_file(); }
+    RecordFile& map_file() { return pair_.map_file(); }
 
   private:
     std::string indexName_;
     std::string mapName_;
     unsigned codeBits_;
-    std::string folder_;
-    bool open_ = false;
-    RecordFile index_;
-    RecordFile map_;
-    Record<kPersonRecordSize> record_{};
+    FilePair pair_;
+    PersonRecord record_{};
     std::uint16_t mapValue_ = 0;
 };
 

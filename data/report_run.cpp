@@ -1,5 +1,7 @@
 #include "data/report_run.h"
 
+#include "data/horse_record.h"
+
 namespace stalvo {
 
 bool RaceTable::SlotEnds(std::size_t i) const {
@@ -8,19 +10,19 @@ bool RaceTable::SlotEnds(std::size_t i) const {
 }
 
 DayNumber SummaryLatestDay(const HorseSummaryRecord& summary) {
-    return BigEndian16(summary, 20);
+    return BigEndian16(summary, kLatestKeyOffset);
 }
 
 std::uint16_t SummaryTrainerCode(const HorseSummaryRecord& summary) {
-    return static_cast<std::uint16_t>(LittleEndian16(summary, 24) & 0x7FFFu);
+    return static_cast<std::uint16_t>(LittleEndian16(summary, kTrainerFieldsOffset) & 0x7FFFu);
 }
 
 unsigned SummaryFoalingOffset(const HorseSummaryRecord& summary) {
-    return Byte(summary, 31) & 0x7Fu;
+    return Byte(summary, kHorseByteOffset) & 0x7Fu;
 }
 
 bool SummaryMark(const HorseSummaryRecord& summary) {
-    return (Byte(summary, 31) & 0x80u) != 0;
+    return (Byte(summary, kHorseByteOffset) & 0x80u) != 0;
 }
 
 }  // namespace stalvo

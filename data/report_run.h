@@ -15,12 +15,12 @@ class TextOut;
 
 inline constexpr std::uint16_t RaceLimit = 7;
 
-inline constexpr std::size_t kHorseSummarySize = 32;
+inline constexpr std::size_t kHorseSummarySize = 32;  // the horse record's size
 inline constexpr std::size_t kRaceEntrySize = 64;
 inline constexpr std::size_t kRaceTableSlots = 16;
 
-// Horse summary record: 0–19 name, 20–23 latest race key, 24–25 trainer word, 26–27 carried,
-// 31 horse byte (bits 0–6 foaling year − 1980, bit 7 the mark bit).
+// Horse summary record: the horse record's layout (data/horse_record.h), with the typed name in
+// bytes 0–19.
 using HorseSummaryRecord = Record<kHorseSummarySize>;
 // Race entry: 0–31 race record with bytes 8–15 from the closing record; 32–63 the entry record.
 using RaceEntry = Record<kRaceEntrySize>;

@@ -16,6 +16,10 @@ namespace stalvo {
 // as outside every run, whatever the header claims.
 inline constexpr std::int64_t kTwoRunReach = 524287;
 
+// Record 0 of a two-run file: N1 and N2, little-endian.
+inline constexpr std::size_t kHeaderN1Offset = 0;
+inline constexpr std::size_t kHeaderN2Offset = 4;
+
 inline constexpr std::int64_t kHorseSearchStart = 262144;
 inline constexpr std::int64_t kChartSearchStart = 524288;
 

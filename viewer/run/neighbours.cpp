@@ -6,18 +6,14 @@
 
 namespace stalvo {
 
-namespace {
-
-constexpr std::size_t kPackedNameBytes = 16;
-
-}  // namespace
+namespace {}  // namespace
 
 void ListNeighbours(Horses& horses, std::int32_t result, NeighbourData& data) {
     const std::int64_t centre = std::llabs(static_cast<std::int64_t>(result));
     // Record 0 is the header; a record at or past the end does not exist. Both read as blank
     // lines, so that the picker always has 31 names.
     const std::int64_t records = horses.index_file().RecordCount();
-    Record<kHorseRecordSize> record{};
+    HorseRecord record{};
     for (int d = -15; d <= 15; ++d) {
         const std::int64_t position = centre + d;
         std::string& name = data.NeighbourNames.at(static_cast<std::size_t>(d + 15));
@@ -26,8 +22,8 @@ void ListNeighbours(Horses& horses, std::int32_t result, NeighbourData& data) {
             continue;
         }
         horses.ReadHorseRecord(position, record);
-        name =
-            UnpackName(Bytes(record).first(kPackedNameBytes), static_cast<int>(kHorseNameLength));
+        name = UnpackName(Bytes(record).first(kHorsePackedNameBytes),
+                          static_cast<int>(kHorseNameLength));
     }
     data.PickerOffset = 0;
 }
