@@ -66,7 +66,7 @@ struct Fault {
 };
 
 TEST(FaultsBetweenLookups, EachLookupEndsInAReportOrTheErrorAndTheMendedSetReportsAsBefore) {
-    datatool::ScratchFolder other("stalvo-faults-other");
+    test::ScratchFolder other("stalvo-faults-other");
     datatool::BuildDataSetFromFile(FixturePath("first_day.json"), other.path());
     std::string saved;
     const Fault faults[] = {
