@@ -2,8 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -164,6 +169,48 @@ TEST_F(AllOrNoneTest, AWriteThatFailsForWantOfSpaceChangesNothing) {
     EXPECT_THAT(run.err, HasSubstr("CHART.IDX"));
     EXPECT_THAT(run.err, HasSubstr("File too large"));
     EXPECT_TRUE(Take(set()) == before) << Names(Take(set()));
+}
+
+// Ctrl-C while the files are written: the program removes the staging folder and ends by the
+// signal, the old set as it was. (Should the signal come after the last rename, the new set
+// must be whole instead; either way no temporary file is left.)
+TEST_F(AllOrNoneTest, AnInterruptedBuildLeavesNoTemporaryFile) {
+    const Snapshot before = Take(set());
+    const pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const int quiet = ::open("/dev/null", O_WRONLY);
+        ::dup2(quiet, 1);
+        ::dup2(quiet, 2);
+        ::execl(STALVO_DATA_TOOL, STALVO_DATA_TOOL, "synth", "--horses", "100000", set().c_str(),
+                static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Wait for the staging folder, then interrupt.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
+    bool staging = false;
+    while (!staging && std::chrono::steady_clock::now() < deadline) {
+        for (const auto& entry : fs::directory_iterator(set())) {
+            staging = staging || entry.path().filename().string().rfind(".stalvo-data-", 0) == 0;
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended before it wrote anything";
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(staging) << "no staging folder within the deadline";
+    ::kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const Snapshot after = Take(set());
+    if (WIFSIGNALED(status)) {
+        EXPECT_EQ(WTERMSIG(status), SIGINT);
+        EXPECT_EQ(Names(after), Names(before));
+        EXPECT_TRUE(after == before);
+    } else {
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(Names(after), Names(before)) << "the new set, and nothing else";
+        EXPECT_FALSE(after == before);
+    }
 }
 
 }  // namespace

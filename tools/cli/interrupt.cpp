@@ -18,6 +18,9 @@ extern "C" void OnSignal(int signal) {
 void CatchInterrupts() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+#ifdef SIGHUP
+    std::signal(SIGHUP, OnSignal);  // the terminal closed
+#endif
 }
 
 void ThrowIfInterrupted() {

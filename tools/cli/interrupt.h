@@ -11,7 +11,7 @@ class Interrupted : public std::runtime_error {
     Interrupted() : std::runtime_error("interrupted") {}
 };
 
-// Catches SIGINT and SIGTERM from now on.
+// Catches SIGINT, SIGTERM and (where there is one) SIGHUP from now on.
 void CatchInterrupts();
 
 // Throws Interrupted once a caught signal has arrived.
