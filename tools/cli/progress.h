@@ -37,4 +37,7 @@ class Progress {
 // 3500000 → "3,500,000".
 std::string Grouped(std::uint64_t number);
 
+// "1 horse", "3,500 horses": the count grouped and the noun for it.
+std::string Counted(std::uint64_t number, const std::string& noun);
+
 }  // namespace stalvo::cli

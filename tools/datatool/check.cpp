@@ -291,8 +291,8 @@ std::string CheckedText(const RawDataSet& set, std::chrono::steady_clock::time_p
     std::snprintf(seconds, sizeof seconds, "%.1f",
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return std::to_string(files) + " files, " + cli::Grouped(bytes) + " bytes (" +
-           cli::Grouped(less(set.horseIdx.records())) + " horses, " +
-           cli::Grouped(less(set.chartMap.records())) + " races in CHART.MAP), " + seconds + " s";
+           cli::Counted(less(set.horseIdx.records()), "horse") + ", " +
+           cli::Counted(less(set.chartMap.records()), "race") + " in CHART.MAP), " + seconds + " s";
 }
 
 }  // namespace
@@ -324,8 +324,7 @@ int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err,
         }
         out << dir << ": "
             << (faults.empty() ? std::string("no faults found")
-                               : cli::Grouped(faults.size()) +
-                                     (faults.size() == 1 ? " fault found" : " faults found"))
+                               : cli::Counted(faults.size(), "fault") + " found")
             << " in " << CheckedText(set, start) << "\n";
         return faults.empty() ? 0 : 1;
     } catch (const cli::Interrupted&) {

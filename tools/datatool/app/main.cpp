@@ -83,8 +83,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
 void PrintWritten(const std::string& dataDir, const datatool::Source& source,
                   const datatool::WriteSummary& written, double seconds) {
     std::ostringstream line;
-    line << dataDir << ": " << cli::Grouped(source.horses.size()) << " horses, "
-         << cli::Grouped(source.races.size()) << " races; " << written.files << " files, "
+    line << dataDir << ": " << cli::Counted(source.horses.size(), "horse") << ", "
+         << cli::Counted(source.races.size(), "race") << "; " << written.files << " files, "
          << cli::Grouped(written.bytes) << " bytes written in " << std::fixed
          << std::setprecision(1) << seconds << " s\n";
     std::cout << line.str() << std::flush;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #endif
 
+#include "tools/cli/terminal.h"
 #include "tools/reportcli/report_cli.h"
 
 int main(int argc, char** argv) {
@@ -17,5 +18,6 @@ int main(int argc, char** argv) {
     ::_setmode(::_fileno(stdout), _O_BINARY);
 #endif
     std::ios::sync_with_stdio(false);
+    stalvo::cli::UseUtf8Console();
     return stalvo::reportcli::Main(argc, argv, std::cout, std::cerr);
 }
