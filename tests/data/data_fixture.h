@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/open_handles.h"
 #include "tests/support/scratch_folder.h"
 
 namespace stalvo::testing {
@@ -312,16 +313,8 @@ inline void WriteSmallDataSet(const std::string& folder) {
     WritePeople(folder, "trainer", {"JONES ANN"}, {0, 1});
 }
 
-// Open file descriptors of this process.
-inline std::size_t OpenDescriptorCount() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/fd")) {
-        ++count;
-    }
-    return count;
-}
-
+using test::kCountsOpenFiles;
+using test::OpenDescriptorCount;
 using test::RunningAsRoot;
 
 }  // namespace stalvo::testing

@@ -108,7 +108,10 @@ TEST(PairsTest, AFailedOpenLeavesThePairClosedWithNoFileBehind) {
                 << pair.name << ": " << damage.what;
             EXPECT_FALSE(pair.isOpen(data)) << pair.name << ": " << damage.what;
             EXPECT_FALSE(pair.anyFileOpen(data)) << pair.name << ": " << damage.what;
-            EXPECT_EQ(testing::OpenDescriptorCount(), before) << pair.name << ": " << damage.what;
+            if (testing::kCountsOpenFiles) {
+                EXPECT_EQ(testing::OpenDescriptorCount(), before)
+                    << pair.name << ": " << damage.what;
+            }
         }
     }
 }
@@ -135,7 +138,12 @@ TEST(PairsTest, FileNamesAreUsedExactlyAsWritten) {
     testing::WriteSmallDataSet(folder.path());
     std::filesystem::rename((folder / "jockey.IDX"), (folder / "JOCKEY.IDX"));
     DataSet data;
+#ifdef _WIN32
+    // Windows matches file names without regard to case.
+    EXPECT_EQ(CodeOfOpen(Pairs()[3], data, folder.path()), 0);
+#else
     EXPECT_EQ(CodeOfOpen(Pairs()[3], data, folder.path()), 2);
+#endif
 }
 
 TEST(PairsTest, OpenTwiceLeavesItOpenOnceFromTheSecondFolder) {
@@ -151,11 +159,15 @@ TEST(PairsTest, OpenTwiceLeavesItOpenOnceFromTheSecondFolder) {
         pair.open(data, b.path());
         EXPECT_TRUE(pair.isOpen(data)) << pair.name;
         EXPECT_EQ(pair.folder(data), b.path()) << pair.name;
-        EXPECT_EQ(testing::OpenDescriptorCount(), before + 2) << pair.name;
+        if (testing::kCountsOpenFiles) {
+            EXPECT_EQ(testing::OpenDescriptorCount(), before + 2) << pair.name;
+        }
         pair.close(data);
         pair.close(data);
         EXPECT_FALSE(pair.isOpen(data)) << pair.name;
-        EXPECT_EQ(testing::OpenDescriptorCount(), before) << pair.name;
+        if (testing::kCountsOpenFiles) {
+            EXPECT_EQ(testing::OpenDescriptorCount(), before) << pair.name;
+        }
     }
 }
 

@@ -1,9 +1,12 @@
 #include "data/record_file.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
+#include <filesystem>
 #include <functional>
 
 #include "common/io_error.h"
@@ -194,7 +197,10 @@ TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
 TEST(RecordFileTest, ReadOnlyFileOpensAndReads) {
     ScratchFolder folder;
     WriteBytes((folder / "RO.IDX"), Records(2, 4));
-    ASSERT_EQ(::chmod((folder / "RO.IDX").c_str(), 0444), 0);
+    // On Windows this sets the file's read-only attribute.
+    std::filesystem::permissions(folder / "RO.IDX", std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
     RecordFile file;
     file.Open((folder / "RO.IDX"), 4);
     Record<4> r{};
@@ -202,6 +208,19 @@ TEST(RecordFileTest, ReadOnlyFileOpensAndReads) {
     EXPECT_EQ(r[0], 2);
 }
 
+#ifdef _WIN32
+// Windows has no file mode that keeps its owner from reading; a folder in place of the file is
+// what it refuses to open as one.
+TEST(RecordFileTest, AFolderInPlaceOfTheFileIsAccessDenied) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "DIR.IDX");
+    RecordFile file;
+    const Failure failure = FailureOf([&] { file.Open(folder / "DIR.IDX", 4); });
+    EXPECT_EQ(failure.code, 5);
+    EXPECT_EQ(failure.message, "File access denied");
+    EXPECT_FALSE(file.is_open());
+}
+#else
 TEST(RecordFileTest, UnreadableFileIsAccessDenied) {
     if (testing::RunningAsRoot()) {
         GTEST_SKIP() << "root reads files whatever their mode";
@@ -235,6 +254,7 @@ TEST(RecordFileTest, NoDescriptorLeftIsTooManyOpenFiles) {
     EXPECT_EQ(failure.code, 4);
     EXPECT_EQ(failure.message, "Too many open files");
 }
+#endif  // Windows has no limit of open handles to lower
 
 TEST(RecordFileTest, CloseAndReopen) {
     ScratchFolder folder;
@@ -245,14 +265,18 @@ TEST(RecordFileTest, CloseAndReopen) {
     file.Close();  // closing a closed file does nothing
     file.Open((folder / "A.IDX"), 4);
     file.Open((folder / "B.IDX"), 4);  // closes A first
-    EXPECT_EQ(testing::OpenDescriptorCount(), before + 1);
+    if (testing::kCountsOpenFiles) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), before + 1);
+    }
     Record<4> r{};
     file.Read(1, r);
     EXPECT_EQ(r[0], 0x0B);
     file.Close();
     file.Close();
     EXPECT_FALSE(file.is_open());
-    EXPECT_EQ(testing::OpenDescriptorCount(), before);
+    if (testing::kCountsOpenFiles) {
+        EXPECT_EQ(testing::OpenDescriptorCount(), before);
+    }
 }
 
 }  // namespace

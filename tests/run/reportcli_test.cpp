@@ -109,7 +109,7 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
          {"--data", missing, "SAMPLE RUNNER"},
          2,
          "",
-         "stalvo-report: CHART.MAP in " + missing + "/: Invalid filename\n"},
+         "stalvo-report: CHART.MAP in " + missing + kPathSeparator + ": Invalid filename\n"},
         {"report folder missing",
          {"--data", data(), "--report", missing + "/F1Memo.txt", "X"},
          2,

@@ -213,6 +213,8 @@ TEST_F(MainFormLogicTest, AfterAnErrorTheKeptNameIsSelectedSoTypingReplacesIt) {
     EXPECT_EQ(view.errors.size(), 1u);
 }
 
+// Windows refuses to remove a file that is open, so there the report cannot go during a run.
+#ifndef _WIN32
 TEST_F(MainFormLogicTest, AReportFileGoneAfterTheRunShowsThePickerUnfilled) {
     Create();
     // The picker's first showing is the run's; the report file goes while it is open.
@@ -227,6 +229,7 @@ TEST_F(MainFormLogicTest, AReportFileGoneAfterTheRunShowsThePickerUnfilled) {
     EXPECT_EQ(view.grid, before);
     EXPECT_TRUE(view.errors.empty());
 }
+#endif
 
 TEST_F(MainFormLogicTest, PaneAndLabelClicks) {
     MainFormLogic& logic = Create();
