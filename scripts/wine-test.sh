@@ -44,9 +44,13 @@ host=$(cd "$host" && pwd)
 status=0
 for arch in x86_64 i686; do
   build="$out/$arch"
+  # The core and the tools in the 64-bit build; the 32-bit one is the launcher's.
+  core=ON
+  [ "$arch" = i686 ] && core=OFF
   echo "-- Windows build ($arch)"
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-$arch.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON -DSTALVO_HOST_BUILD="$host" "$@" >/dev/null
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON -DSTALVO_HOST_BUILD="$host" \
+    -DSTALVO_CORE=$core "$@" >/dev/null
   cmake --build "$build" -j "$jobs"
   echo "-- its tests under Wine ($arch)"
   (cd "$build" && ctest --output-on-failure -j "$jobs" --timeout 900) || status=1
