@@ -2,27 +2,9 @@
 
 #include <windowsx.h>
 
-#include "report/cp437.h"
-#include "viewer/box_drawing.h"
+#include "viewer/win32/grid_painter.h"
 
 namespace stalvo::viewer {
-
-namespace {
-
-// The face's own width for the cell's height, unless wider than the cell.
-HFONT CellFont(Size cell) {
-    Font probe(FixedFont(Face::kConsolas, cell.height, false));
-    const HDC screen = ::GetDC(nullptr);
-    const HGDIOBJ before = ::SelectObject(screen, probe.get());
-    TEXTMETRICA metrics{};
-    ::GetTextMetricsA(screen, &metrics);
-    ::SelectObject(screen, before);
-    ::ReleaseDC(nullptr, screen);
-    return FixedFont(Face::kConsolas, cell.height, false,
-                     metrics.tmAveCharWidth > cell.width ? cell.width : 0);
-}
-
-}  // namespace
 
 Glass::Glass(HWND parent, Rect place)
     : grid_(TextGrid::Ruler()),
@@ -30,7 +12,9 @@ Glass::Glass(HWND parent, Rect place)
       text_(::CreateSolidBrush(Colour(kAqua))) {
     Create("TGlass", WS_CHILD | WS_VISIBLE, 0, {place.left, place.top, place.width, place.height},
            parent);
-    font_ = CellFont(CellSize());
+    const HDC screen = ::GetDC(nullptr);
+    font_ = CellFont(screen, CellSize());
+    ::ReleaseDC(nullptr, screen);
 }
 
 void Glass::ShowGrid(const TextGrid& grid) {
@@ -57,33 +41,9 @@ void Glass::Paint(HDC target) {
     const Size cell = CellSize();
     const int originX = (client.right - kGridColumns * cell.width) / 2;
     const int originY = (client.bottom - kGridLines * cell.height) / 2;
-    const HGDIOBJ oldFont = ::SelectObject(canvas, font_.get());
-    ::SetBkMode(canvas, TRANSPARENT);
-    ::SetTextColor(canvas, Colour(kAqua));
-    ::SetTextAlign(canvas, TA_TOP | TA_LEFT | TA_NOUPDATECP);
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(canvas, &metrics);
-    const int glyphTop = (cell.height - metrics.tmHeight) / 2;
-    for (int row = 0; row < kGridLines && row < grid_.RowCount(); ++row) {
-        const std::string_view codes = grid_.Row(row);
-        for (std::size_t column = 0; column < codes.size(); ++column) {
-            const auto code = static_cast<std::uint8_t>(codes[column]);
-            const int x = originX + static_cast<int>(column) * cell.width;
-            const int y = originY + row * cell.height;
-            if (IsDrawnPiece(code)) {
-                for (const Rect& r : DrawnRects(code, cell)) {
-                    const RECT stroke{x + r.left, y + r.top, x + r.left + r.width,
-                                      y + r.top + r.height};
-                    ::FillRect(canvas, &stroke, text_.get());
-                }
-            } else if (code != ' ') {
-                const wchar_t glyph = static_cast<wchar_t>(Cp437Char(code));
-                ::TextOutW(canvas, x, y + glyphTop, &glyph, 1);
-            }
-        }
-    }
+    PaintGridRows(canvas, grid_, 0, kGridLines,
+                  {font_.get(), Colour(kAqua), text_.get(), cell, {originX, originY}});
     ::BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
-    ::SelectObject(canvas, oldFont);
     ::SelectObject(canvas, oldBitmap);
     ::DeleteObject(bitmap);
     ::DeleteDC(canvas);
