@@ -199,12 +199,14 @@ TEST_F(RunReportTest, ShownRacesAreTheBlocksRacesAndARunWithoutABlockEmptiesThem
     ScriptedPicker picker;
     RunReport(set_.data, "sample runner", kToday, set_.reportPath(), picker, neighbours_, &shown);
     EXPECT_EQ(shown.count, 3);
+    EXPECT_EQ(shown.horseName, "SAMPLE RUNNER");
     EXPECT_EQ(BigEndian16(shown.table.Slot(1), kEntryHalf), DateToDayNumber(2018, 6, 9));
     EXPECT_EQ(BigEndian16(shown.table.Slot(3), kEntryHalf), DateToDayNumber(2018, 3, 1));
     EXPECT_TRUE(shown.table.SlotEnds(4));
 
     RunReport(set_.data, "NEVER STARTED", kToday, set_.reportPath(), picker, neighbours_, &shown);
     EXPECT_EQ(shown.count, 0);
+    EXPECT_EQ(shown.horseName, "");
     EXPECT_TRUE(shown.table.SlotEnds(1));
 }
 

@@ -33,6 +33,8 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
                 const std::uint16_t count = WritePastPerformanceBlock(
                     run.Table, RaceLimit, {run.TodayDay, run.ThisYear, names, *run.ReportFile});
                 if (shown != nullptr) {
+                    shown->horseName =
+                        run.CurrentName.substr(0, run.CurrentName.find_last_not_of(' ') + 1);
                     shown->table = run.Table;
                     shown->count = count;
                 }

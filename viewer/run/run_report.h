@@ -51,9 +51,10 @@ class MemoryReportTarget final : public ReportTarget {
 };
 
 // What a run leaves beside its report for the windows that show more of it: the found horse's
-// race table and how many of its races the block shows (0, and an empty table, when the run
-// wrote no block).
+// name, its race table and how many of its races the block shows (an empty name and table and
+// 0 when the run wrote no block).
 struct ShownRaces {
+    std::string horseName;  // the name found on file, without trailing blanks
     RaceTable table;
     std::uint16_t count = 0;
 };
