@@ -1,0 +1,29 @@
+// How the report is laid out on printed pages: its 80 columns fill the page's printable width,
+// each character cell as tall as the font needs for that width, as many rows a page as fit.
+// The shells' printers draw each cell as the pane does (box pieces as strokes), so box lines
+// join on paper and in a PDF too.
+#pragma once
+
+namespace stalvo::viewer {
+
+inline constexpr int kPrintColumns = 80;
+
+struct PrintLayout {
+    int cellWidth = 1;
+    int cellHeight = 1;
+    int rowsPerPage = 1;
+    int pages = 1;  // a report without rows still prints one empty page
+};
+
+// For a printable area of `width` × `height` device pixels, a font whose cell is `heightPerWidth`
+// times as tall as it is wide, and `rows` rows of text.
+PrintLayout LayOutPrint(int width, int height, double heightPerWidth, int rows);
+
+// The rows of `page` (from 0): first and one past the last.
+struct RowRange {
+    int first = 0;
+    int end = 0;
+};
+RowRange PageRows(const PrintLayout& layout, int page, int rows);
+
+}  // namespace stalvo::viewer
