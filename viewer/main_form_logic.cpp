@@ -6,6 +6,7 @@
 
 #include "common/layout.h"
 #include "data/names.h"
+#include "viewer/main_form_features.h"
 #include "viewer/name_rules.h"
 #include "viewer/report_text.h"
 #include "viewer/run/run_report.h"
@@ -27,6 +28,9 @@ bool MainFormLogic::Guarded(const std::function<void()>& step) {
 
 void MainFormLogic::FormCreate() {
     view_.ShowPane(TextGrid::Ruler());
+    if (features_ != nullptr) {
+        features_->ReportShown(TextGrid::Ruler().Text(), nullptr);
+    }
     view_.SetNameBackground(kDesktopColour);
     Guarded([this] {
         const std::string folder = DataFolder(setup_.profile);
@@ -67,6 +71,9 @@ void MainFormLogic::NameEditFocusIn(FocusCause cause) {
 
 void MainFormLogic::NameEditFocusOut(FocusCause cause) {
     if (cause == FocusCause::kWithinWindow) {
+        if (features_ != nullptr) {
+            features_->NameBoxLeft();
+        }
         NameEditExit();
     }
 }
@@ -106,7 +113,7 @@ void MainFormLogic::NameEditExit() {
     view_.SetNameText(name);
     const bool done = Guarded([this, &name] {
         RunReport(data_, name, setup_.today ? setup_.today() : LocalDateNow(), reportPath_,
-                  *windows_.horses, neighbours_);
+                  *windows_.horses, neighbours_, &shown_);
         if (ReportFileExists(reportPath_)) {
             LoadReportFile();
         } else {
@@ -153,7 +160,11 @@ void MainFormLogic::FormClose() {
 }
 
 void MainFormLogic::LoadReportFile() {
-    view_.ShowPane(TextGrid::FromReport(ReadReportFile(reportPath_)));
+    const std::string report = ReadReportFile(reportPath_);
+    view_.ShowPane(TextGrid::FromReport(report));
+    if (features_ != nullptr) {
+        features_->ReportShown(report, &shown_);
+    }
 }
 
 }  // namespace stalvo::viewer

@@ -23,6 +23,7 @@
 #include "data/data_set.h"
 #include "viewer/horse_index_logic.h"
 #include "viewer/run/picker.h"
+#include "viewer/run/run_report.h"
 #include "viewer/secondary_windows_logic.h"
 #include "viewer/text_grid.h"
 #include "viewer/view.h"
@@ -72,6 +73,8 @@ struct SecondaryWindows {
     PixelDumpLogic* pixels = nullptr;
 };
 
+class MainFormFeatures;
+
 class MainFormLogic {
   public:
     MainFormLogic(MainView& view, ViewerSetup setup);
@@ -79,6 +82,9 @@ class MainFormLogic {
     MainFormLogic& operator=(const MainFormLogic&) = delete;
 
     void SetSecondaryWindows(const SecondaryWindows& windows) { windows_ = windows; }
+    // The features beyond the window's own handlers (main_form_features.h) hear of every
+    // report the pane shows and of the name box losing the focus.
+    void SetFeatures(MainFormFeatures* features) { features_ = features; }
 
     void FormCreate();
     void FormShow();
@@ -97,6 +103,7 @@ class MainFormLogic {
 
     DataSet& data() { return data_; }
     const std::string& reportPath() const { return reportPath_; }
+    const ViewerSetup& setup() const { return setup_; }
 
   private:
     void NameEditEnter();
@@ -110,6 +117,8 @@ class MainFormLogic {
     DataSet data_;
     NeighbourData neighbours_;
     SecondaryWindows windows_;
+    MainFormFeatures* features_ = nullptr;
+    ShownRaces shown_;  // what the last run showed, for the features
     std::string dataFolder_;
     std::string reportPath_;
     bool shownBefore_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/layout.h"
 #include "common/platform/small_file.h"
 
 namespace stalvo::viewer {
@@ -36,6 +37,10 @@ bool TakeLine(std::string_view& bytes, std::string_view& line) {
 }
 
 }  // namespace
+
+std::string RecentLookupsPath(const std::string& profile) {
+    return ExecFolder(profile) + std::string(kRecentFileName);
+}
 
 std::vector<std::string> ParseRecentLookups(std::string_view bytes) {
     std::vector<std::string> names;

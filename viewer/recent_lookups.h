@@ -30,6 +30,9 @@ inline constexpr std::size_t kRecentNameCapacity = 30;
 inline constexpr std::string_view kRecentHeader = "STALVO RECENT 1";
 inline constexpr std::string_view kRecentFileName = "Recent.txt";
 
+// Where the history of the profile `profile` is kept: "Recent.txt" in its exec folder.
+std::string RecentLookupsPath(const std::string& profile);
+
 // The names a file's bytes hold, newest first (the rules above).
 std::vector<std::string> ParseRecentLookups(std::string_view bytes);
 // The bytes of the file for `names` (the first 50 that follow the rules).

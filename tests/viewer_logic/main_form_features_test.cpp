@@ -1,0 +1,206 @@
+// The main window's features without a toolkit: suggestions, recent lookups, the legend and
+// graph windows, copy, save and print, driven through a recording view.
+#include "viewer/main_form_features.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "common/io_error.h"
+#include "tests/run/run_fixture.h"
+#include "viewer/legend.h"
+
+namespace stalvo::viewer {
+namespace {
+
+using Names = std::vector<std::string>;
+
+class RecordingFeatures final : public FeatureView {
+  public:
+    void ShowSuggestions(const Names& names, int selected) override {
+        list = names;
+        this->selected = selected;
+        listShown = true;
+    }
+    void HideSuggestions() override {
+        list.clear();
+        listShown = false;
+    }
+    void SetNameText(const std::string& text) override { box = text; }
+    void RunNameInBox() override { runs.push_back(box); }
+    void ShowLegend(const std::string& text) override { legend = text; }
+    void ShowGraph(const FigureGraph& g) override { graph = g; }
+    void CopyToClipboard(const std::string& utf8) override { clipboard = utf8; }
+    std::optional<SaveChoice> AskSaveReport() override { return save; }
+    void PrintReport(std::string_view report) override {
+        if (printFails) {
+            throw IoError(io_code::kAccessDenied);
+        }
+        printed = std::string(report);
+    }
+    void ShowError(const ErrorMessage& message) override { errors.push_back(message.text); }
+
+    Names list;
+    int selected = -1;
+    bool listShown = false;
+    std::string box;
+    Names runs;
+    std::string legend;
+    std::optional<FigureGraph> graph;
+    std::string clipboard;
+    std::optional<SaveChoice> save;
+    std::optional<std::string> printed;
+    bool printFails = false;
+    Names errors;
+};
+
+class MainFormFeaturesTest : public ::testing::Test {
+  protected:
+    MainFormFeaturesTest() { features_.Start(); }
+
+    // Types `text` letter by letter, as the box reports its changes.
+    void Type(const std::string& text) {
+        for (std::size_t n = 1; n <= text.size(); ++n) {
+            view_.box = text.substr(0, n);
+            features_.NameTextChanged(view_.box);
+        }
+    }
+    // A report run as the main window makes it, and the pane then showing its file.
+    void Look(const std::string& name,
+              std::vector<stalvo::testing::ScriptedPicker::Step> picks = {}) {
+        stalvo::testing::ScriptedPicker picker(std::move(picks));
+        RunReport(set_.data, name, {2018, 6, 30}, set_.reportPath(), picker, neighbours_, &shown_);
+        features_.ReportShown(stalvo::testing::ReadFile(set_.reportPath()), &shown_);
+        view_.box.clear();
+    }
+
+    stalvo::testing::OpenDataSet set_{"sample_runner.json"};
+    NeighbourData neighbours_;
+    ShownRaces shown_;
+    RecordingFeatures view_;
+    MainFormFeatures features_{view_, set_.data.horses, set_.dataFolder() + "Recent.txt"};
+};
+
+TEST_F(MainFormFeaturesTest, SuggestionsFollowTheTypingAndAChosenOneIsRunByEnter) {
+    Type("l");
+    EXPECT_EQ(view_.list, (Names{"LATE NEWS", "LOST CHAIN"}));
+    EXPECT_EQ(view_.selected, -1);
+    Type("la");
+    EXPECT_EQ(view_.list, (Names{"LATE NEWS"}));
+    Type("z");
+    EXPECT_FALSE(view_.listShown);
+    Type("");
+    features_.NameTextChanged("");
+    EXPECT_FALSE(view_.listShown);
+
+    Type("L");
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kDown));
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kDown));
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kDown));  // stays on the last
+    EXPECT_EQ(view_.selected, 1);
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kUp));
+    EXPECT_EQ(view_.selected, 0);
+    // Enter is not taken: the box's own Enter runs the name now in it.
+    EXPECT_FALSE(features_.KeyDown(ViewerKey::kEnter));
+    EXPECT_EQ(view_.box, "LATE NEWS");
+    EXPECT_FALSE(view_.listShown);
+}
+
+TEST_F(MainFormFeaturesTest, EnterWithoutAChoiceKeepsTheTypedTextAndEscapeOrLeavingCloses) {
+    Type("SAMPLE");
+    EXPECT_FALSE(features_.KeyDown(ViewerKey::kEnter));
+    EXPECT_EQ(view_.box, "SAMPLE");  // a name not on file: the picker opens as before
+    Type("SAM");
+    EXPECT_TRUE(view_.listShown);
+    features_.KeyDown(ViewerKey::kDown);
+    features_.KeyDown(ViewerKey::kUp);  // back to no choice
+    EXPECT_EQ(view_.selected, -1);
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kEscape));
+    EXPECT_FALSE(view_.listShown);
+    EXPECT_FALSE(features_.KeyDown(ViewerKey::kEscape));  // nothing left to close
+    Type("SAM");
+    features_.NameBoxLeft();
+    EXPECT_FALSE(view_.listShown);
+}
+
+TEST_F(MainFormFeaturesTest, AClickOnASuggestionRunsIt) {
+    Type("DE");
+    features_.SuggestionClicked(5);  // no such line
+    EXPECT_TRUE(view_.runs.empty());
+    features_.SuggestionClicked(0);
+    EXPECT_EQ(view_.runs, (Names{"DELTA"}));
+    EXPECT_FALSE(view_.listShown);
+}
+
+TEST_F(MainFormFeaturesTest, UpAndDownInTheEmptyBoxStepThroughTheHorsesShownAcrossStarts) {
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kUp));  // no history: the box stays empty
+    EXPECT_EQ(view_.box, "");
+    Look("alpha");
+    Look("sample runner");
+    Look("BETA", {stalvo::testing::PickLine(0)});  // a blank line picked: no horse, none kept
+    Look("ALPHA");
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kUp));
+    EXPECT_EQ(view_.box, "ALPHA");
+    features_.KeyDown(ViewerKey::kUp);
+    EXPECT_EQ(view_.box, "SAMPLE RUNNER");
+    features_.KeyDown(ViewerKey::kUp);
+    EXPECT_EQ(view_.box, "SAMPLE RUNNER");
+    features_.KeyDown(ViewerKey::kDown);
+    features_.KeyDown(ViewerKey::kDown);
+    EXPECT_EQ(view_.box, "");
+    // Typed text is not replaced by the history, and the list takes the arrows first.
+    Type("XY");
+    EXPECT_FALSE(features_.KeyDown(ViewerKey::kUp));
+    EXPECT_EQ(view_.box, "XY");
+
+    RecordingFeatures later;
+    MainFormFeatures next(later, set_.data.horses, set_.dataFolder() + "Recent.txt");
+    next.Start();
+    EXPECT_EQ(next.recent().names(), (Names{"ALPHA", "SAMPLE RUNNER"}));
+}
+
+TEST_F(MainFormFeaturesTest, LegendGraphCopySaveAndPrintOfTheShownReport) {
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kLegend));
+    EXPECT_EQ(view_.legend, LegendText());
+
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kGraph));
+    ASSERT_TRUE(view_.graph.has_value());
+    EXPECT_TRUE(view_.graph->starts.empty());  // nothing looked up yet
+
+    Look("SAMPLE RUNNER");
+    const std::string report = stalvo::testing::ReadFile(set_.reportPath());
+    features_.KeyDown(ViewerKey::kGraph);
+    EXPECT_EQ(view_.graph->horseName, "SAMPLE RUNNER");
+    EXPECT_EQ(view_.graph->starts.size(), 3u);
+
+    features_.KeyDown(ViewerKey::kCopy);
+    EXPECT_EQ(view_.clipboard, ReportAsUtf8(report, LineEnds::kLineFeeds));
+
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kSave));  // cancelled: nothing written
+    view_.save = SaveChoice{set_.dataFolder() + "saved.txt", SaveForm::kReportBytes};
+    features_.KeyDown(ViewerKey::kSave);
+    EXPECT_EQ(stalvo::testing::ReadFile(set_.dataFolder() + "saved.txt"), report);
+    view_.save = SaveChoice{set_.dataFolder() + "no/saved.txt", SaveForm::kUtf8Text};
+    features_.KeyDown(ViewerKey::kSave);
+    EXPECT_EQ(view_.errors, (Names{"Invalid filename."}));
+
+    features_.KeyDown(ViewerKey::kPrint);
+    EXPECT_EQ(view_.printed, report);
+    view_.printFails = true;
+    features_.KeyDown(ViewerKey::kPrint);
+    EXPECT_EQ(view_.errors.back(), "File access denied.");
+
+    // A run that shows no horse leaves no graph behind.
+    Look("NEVER STARTED");
+    features_.KeyDown(ViewerKey::kGraph);
+    EXPECT_TRUE(view_.graph->starts.empty());
+}
+
+TEST_F(MainFormFeaturesTest, AnUnreadableHorseIndexGivesNoSuggestions) {
+    set_.data.horses.index_file().Close();
+    EXPECT_NO_THROW(Type("AL"));
+    EXPECT_FALSE(view_.listShown);
+}
+
+}  // namespace
+}  // namespace stalvo::viewer
