@@ -17,8 +17,12 @@ QFont CellFont(QSize cell) {
     return FixedFont(FittingPixelSize(1, 1, cell.width(), cell.height(), false, kLargestCellFont));
 }
 
+QFont PrintCellFont(QSize cell) {
+    return FixedFont(FittingPixelSize(1, 1, cell.width(), cell.height(), false, cell.height()));
+}
+
 void PaintGrid(QPainter& painter, const TextGrid& grid, const GridStyle& style, QPoint origin,
-               int rows) {
+               int rows, int firstRow) {
     const int width = style.cell.width();
     const int height = style.cell.height();
     painter.fillRect(QRect(origin, QSize(kGridColumns * width, rows * height)), style.background);
@@ -27,8 +31,8 @@ void PaintGrid(QPainter& painter, const TextGrid& grid, const GridStyle& style, 
     const QFontMetrics metrics(style.font);
     const int baseline = (height - metrics.height()) / 2 + metrics.ascent();
     const Size cell{width, height};
-    for (int row = 0; row < rows && row < grid.RowCount(); ++row) {
-        const std::string_view codes = grid.Row(row);
+    for (int row = 0; row < rows && firstRow + row < grid.RowCount(); ++row) {
+        const std::string_view codes = grid.Row(firstRow + row);
         for (std::size_t column = 0; column < codes.size(); ++column) {
             const auto code = static_cast<std::uint8_t>(codes[column]);
             const QPoint corner = origin + QPoint(static_cast<int>(column) * width, row * height);

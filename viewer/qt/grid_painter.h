@@ -22,8 +22,13 @@ struct GridStyle {
 // The largest fixed-pitch font whose glyphs fit a cell of `cell` size.
 QFont CellFont(QSize cell);
 
-// Paints the first `rows` rows of `grid` with their top-left cell at `origin`.
+// The largest fixed-pitch font whose glyphs fit a cell of `cell` size, however large (a
+// printer's cells are many times a screen's).
+QFont PrintCellFont(QSize cell);
+
+// Paints `rows` rows of `grid` from row `firstRow` on, the first with its top-left cell at
+// `origin`.
 void PaintGrid(QPainter& painter, const TextGrid& grid, const GridStyle& style, QPoint origin,
-               int rows = kGridLines);
+               int rows = kGridLines, int firstRow = 0);
 
 }  // namespace stalvo::viewer

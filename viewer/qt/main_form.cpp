@@ -61,11 +61,13 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     connect(trainerLabel_, &ClickLabel::clicked, this, [this] { logic_->TrainerLabelClick(); });
     connect(jockeyLabel_, &ClickLabel::clicked, this, [this] { logic_->JockeyLabelClick(); });
 
+    extras_ = std::make_unique<MainFormExtras>(this, nameEdit_, box_, *logic_);
     logic_->FormCreate();
 }
 
 TMainForm::~TMainForm() {
     logic_->FormClose();
+    extras_.reset();
     nameEdit_->setLogic(nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "viewer/qt/click_label.h"
 #include "viewer/qt/error_box.h"
 #include "viewer/qt/glass.h"
+#include "viewer/qt/main_form_extras.h"
 #include "viewer/qt/name_edit.h"
 #include "viewer/qt/qt_window.h"
 
@@ -25,6 +26,7 @@ class TMainForm final : public QtWindow<QWidget, MainView> {
     ~TMainForm() override;
 
     MainFormLogic& logic() { return *logic_; }
+    MainFormExtras& extras() { return *extras_; }
     NameEdit* nameEdit() const { return nameEdit_; }
     Glass* glass() const { return glass_; }
     DataSet& data() { return logic_->data(); }
@@ -54,6 +56,7 @@ class TMainForm final : public QtWindow<QWidget, MainView> {
     ClickLabel* trainerLabel_;
     ClickLabel* jockeyLabel_;
     std::unique_ptr<MainFormLogic> logic_;
+    std::unique_ptr<MainFormExtras> extras_;  // goes before the logic it listens to
 };
 
 }  // namespace stalvo::viewer

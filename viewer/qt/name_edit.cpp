@@ -7,9 +7,11 @@
 #include <QProxyStyle>
 #include <QValidator>
 
+#include "viewer/main_form_features.h"
 #include "viewer/main_form_logic.h"
 #include "viewer/name_rules.h"
 #include "viewer/qt/display_text.h"
+#include "viewer/qt/feature_keys.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -74,6 +76,22 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
         caretVisible_ = !caretVisible_;
         update();
     });
+    // Only what the user changes: texts the logic puts into the box are no typing.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (features_ != nullptr) {
+            features_->NameTextChanged(NameBytes(text));
+        }
+    });
+}
+
+bool NameEdit::event(QEvent* event) {
+    // The window's keys (Ctrl+C copies the report, not the box's text) reach its shortcuts.
+    if (event->type() == QEvent::ShortcutOverride && features_ != nullptr &&
+        WindowKeyOf(*static_cast<QKeyEvent*>(event))) {
+        event->ignore();
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void NameEdit::setLogic(MainFormLogic* logic) {
@@ -103,6 +121,10 @@ void NameEdit::keyPressEvent(QKeyEvent* event) {
         return;
     }
     logic_->NameEditKeyDown();
+    if (const auto key = NameBoxKeyOf(*event);
+        key && features_ != nullptr && features_->KeyDown(*key)) {
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         logic_->NameEditKeyPress('\r');
         return;

@@ -9,6 +9,7 @@
 namespace stalvo::viewer {
 
 class MainFormLogic;
+class MainFormFeatures;
 
 class NameEdit final : public QLineEdit {
     Q_OBJECT
@@ -16,6 +17,9 @@ class NameEdit final : public QLineEdit {
     explicit NameEdit(QWidget* parent = nullptr);
 
     void setLogic(MainFormLogic* logic);
+    // The suggestions and the history take Enter, Escape, Up and Down first, and hear of the
+    // text the user changes; the window keys pass the box by.
+    void setFeatures(MainFormFeatures* features) { features_ = features; }
 
     // `CreateCaret` + `ShowCaret`: the block caret replaces the box's own.
     void ShowBlockCaret(QSize size);
@@ -23,6 +27,7 @@ class NameEdit final : public QLineEdit {
     QRect blockCaretRect() const;
 
   protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -31,6 +36,7 @@ class NameEdit final : public QLineEdit {
 
   private:
     MainFormLogic* logic_ = nullptr;
+    MainFormFeatures* features_ = nullptr;
     bool caretCreated_ = false;
     bool caretVisible_ = true;
     QSize caretSize_;
