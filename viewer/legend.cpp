@@ -42,7 +42,7 @@ The top line is the horse:
   21             days since its last start, until today (999: that many or more;
                  "-": no start on file)
   4^             its age this year; "^" or "+" is a mark the data keeps for the
-                 horse ("+" set, "^" clear); no age for a horse without starts
+                 horse ("+" set, "^" clear); no age without starts, nor at 15
   SAMPLE RUNNER  its name
   trainer one    its present trainer, on the top edge of the box
 

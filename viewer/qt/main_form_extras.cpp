@@ -48,7 +48,10 @@ MainFormExtras::MainFormExtras(QWidget* form, NameEdit* box, ErrorBox& errors, M
     for (ViewerKey key : {ViewerKey::kLegend, ViewerKey::kGraph, ViewerKey::kCopy, ViewerKey::kSave,
                           ViewerKey::kPrint}) {
         auto* shortcut = new QShortcut(SequenceOf(key), form);
-        shortcut->setContext(Qt::WindowShortcut);
+        // The legend and the graph also come up from each other's windows; copy, save and
+        // print belong to the main window (Ctrl+C in the legend copies the legend's text).
+        const bool anyWindow = key == ViewerKey::kLegend || key == ViewerKey::kGraph;
+        shortcut->setContext(anyWindow ? Qt::ApplicationShortcut : Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, key] { features_.KeyDown(key); });
     }
 }
