@@ -1,21 +1,67 @@
-# A library made of every .cpp file in the calling folder (sub-folders excluded), but those
-# named after EXCLUDE.
+# stalvo_library(name SOURCES files... [PUBLIC deps...] [PRIVATE deps...]): a static library
+# of the calling folder with its sources listed one by one (headers too, so that IDEs and the
+# check below see them). PUBLIC names what the library's own headers include, PRIVATE what only
+# its .cpp files use. A library of headers only is an INTERFACE library.
 function(stalvo_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(file ${ARG_EXCLUDE})
-    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${file})
-  endforeach()
-  if(NOT sources)
-    # Headers only so far.
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
-    return()
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+  if(ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "stalvo_library(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
   endif()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set(compiled ${ARG_SOURCES})
+  list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+  if(NOT compiled)
+    add_library(${name} INTERFACE ${ARG_SOURCES})
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC} ${ARG_PRIVATE})
+  else()
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+  endif()
+  stalvo_check_listed()
+endfunction()
+
+# At the end of the calling folder's CMakeLists.txt, fails the configuration when a .cpp or .h
+# file of the folder (or of the sub-folders named after SUBFOLDERS) is in no target's sources:
+# a file added without listing it would otherwise be left out of the build unnoticed.
+function(stalvo_check_listed)
+  cmake_parse_arguments(ARG "" "" "SUBFOLDERS" ${ARGN})
+  get_directory_property(scheduled STALVO_CHECK_LISTED)
+  set_property(DIRECTORY APPEND PROPERTY STALVO_CHECK_LISTED_SUBFOLDERS ${ARG_SUBFOLDERS})
+  if(NOT scheduled)
+    set_directory_properties(PROPERTIES STALVO_CHECK_LISTED ON)
+    cmake_language(DEFER CALL stalvo_check_listed_now)
+  endif()
+endfunction()
+
+function(stalvo_check_listed_now)
+  get_directory_property(subfolders STALVO_CHECK_LISTED_SUBFOLDERS)
+  set(patterns *.cpp *.h)
+  foreach(sub ${subfolders})
+    list(APPEND patterns ${sub}/*.cpp ${sub}/*.h)
+  endforeach()
+  list(TRANSFORM patterns PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  file(GLOB present ${patterns})
+  set(listed)
+  get_directory_property(targets BUILDSYSTEM_TARGETS)
+  foreach(target ${targets})
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+      get_filename_component(source ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+      list(APPEND listed ${source})
+    endforeach()
+  endforeach()
+  # The other platform's files, which this build leaves out on purpose.
+  get_directory_property(others STALVO_LISTED_ELSEWHERE)
+  list(TRANSFORM others PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(APPEND listed ${others})
+  list(REMOVE_ITEM present ${listed})
+  if(present)
+    list(TRANSFORM present REPLACE "^${PROJECT_SOURCE_DIR}/" "")
+    string(REPLACE ";" ", " present "${present}")
+    message(FATAL_ERROR "Not in any target's sources: ${present}. List each file in "
+                        "${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt.")
+  endif()
 endfunction()
 
 # One GoogleTest program made of every *_test.cpp in the calling folder, its cases registered
