@@ -82,7 +82,7 @@ for n in "${sizes[@]}"; do
   dir=$data/h$n
   "${pin[@]}" "$build/bench/stalvo_bench_core" --data="$dir/Data" --peer="$dir/peer.sqlite" \
     --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
-    --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/core-$n.json" --benchmark_out_format=json
 done
 
