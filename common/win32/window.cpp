@@ -77,9 +77,12 @@ ComApartment::~ComApartment() {
     }
 }
 
-int RunMessageLoop() {
+int RunMessageLoop(const std::function<bool(const MSG&)>& taken) {
     MSG message{};
     while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        if (taken && taken(message)) {
+            continue;
+        }
         ::TranslateMessage(&message);
         ::DispatchMessageA(&message);
     }

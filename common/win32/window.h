@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 namespace stalvo::win32 {
@@ -52,8 +53,9 @@ class ComApartment {
     bool initialised_;
 };
 
-// Runs the thread's message loop until WM_QUIT; returns its exit code.
-int RunMessageLoop();
+// Runs the thread's message loop until WM_QUIT; returns its exit code. `taken`, when given, sees
+// each message first; a message it takes is not dispatched.
+int RunMessageLoop(const std::function<bool(const MSG&)>& taken = {});
 
 // The outer size a window of `style` needs around a client area of `width` × `height`.
 SIZE OuterSizeFor(int width, int height, DWORD style, DWORD extendedStyle = 0);

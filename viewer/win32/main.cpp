@@ -42,5 +42,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
                                           &noSuchJockey->logic(), &pixelDump.logic()});
     splash.Hide();
     mainForm.Show();
-    return win32::RunMessageLoop();
+    return win32::RunMessageLoop(
+        [&mainForm](const MSG& message) { return mainForm.extras().WindowKey(message); });
 }

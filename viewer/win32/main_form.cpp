@@ -32,11 +32,13 @@ TMainForm::TMainForm(ViewerSetup setup) {
     chartLabel_->onClick = [this] { logic_->ChartLabelClick(); };
     trainerLabel_->onClick = [this] { logic_->TrainerLabelClick(); };
     jockeyLabel_->onClick = [this] { logic_->JockeyLabelClick(); };
+    extras_ = std::make_unique<MainFormExtras>(handle(), *nameEdit_, *logic_);
     logic_->FormCreate();
 }
 
 TMainForm::~TMainForm() {
     logic_->FormClose();
+    extras_.reset();
     nameEdit_->SetLogic(nullptr);
 }
 

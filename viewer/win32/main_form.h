@@ -9,6 +9,7 @@
 #include "viewer/main_form_logic.h"
 #include "viewer/win32/click_label.h"
 #include "viewer/win32/glass.h"
+#include "viewer/win32/main_form_extras.h"
 #include "viewer/win32/name_edit.h"
 #include "viewer/win32/window_view.h"
 
@@ -21,6 +22,7 @@ class TMainForm final : public Win32View<MainView> {
     ~TMainForm() override;
 
     MainFormLogic& logic() { return *logic_; }
+    MainFormExtras& extras() { return *extras_; }
     // The first showing: centred, the name box focused.
     void Show();
 
@@ -46,6 +48,7 @@ class TMainForm final : public Win32View<MainView> {
     std::unique_ptr<ClickLabel> trainerLabel_;
     std::unique_ptr<ClickLabel> jockeyLabel_;
     std::unique_ptr<MainFormLogic> logic_;
+    std::unique_ptr<MainFormExtras> extras_;
     HWND lastFocus_ = nullptr;
 };
 

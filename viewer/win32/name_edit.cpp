@@ -39,6 +39,25 @@ std::wstring NameCharacters(const std::string& bytes) {
     return text;
 }
 
+// The keys of the name box that the features may take (with no Ctrl or Alt held).
+std::optional<ViewerKey> BoxKeyOf(WPARAM key) {
+    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) {
+        return std::nullopt;
+    }
+    switch (key) {
+        case VK_RETURN:
+            return ViewerKey::kEnter;
+        case VK_ESCAPE:
+            return ViewerKey::kEscape;
+        case VK_UP:
+            return ViewerKey::kUp;
+        case VK_DOWN:
+            return ViewerKey::kDown;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 NameEdit::NameEdit(HWND parent, Rect place)
@@ -71,7 +90,9 @@ std::string NameEdit::Text() const {
 }
 
 void NameEdit::SetText(const std::string& text) {
+    settingText_ = true;
     ::SetWindowTextW(edit_, NameCharacters(text).c_str());
+    settingText_ = false;
 }
 
 void NameEdit::SelectAll() {
@@ -95,6 +116,7 @@ void NameEdit::Changed() {
     if (logic_ == nullptr || changing_) {
         return;
     }
+    const bool typed = !settingText_;
     const std::string text = Text();
     const std::string kept = logic_->NameEditChange(text);
     if (kept != text) {
@@ -102,6 +124,9 @@ void NameEdit::Changed() {
         SetText(kept);
         ::SendMessageW(edit_, EM_SETSEL, kept.size(), kept.size());
         changing_ = false;
+    }
+    if (typed && features_ != nullptr) {
+        features_->NameTextChanged(kept);
     }
 }
 
@@ -131,11 +156,25 @@ FocusCause NameEdit::CauseOf(HWND other) const {
 
 LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_KEYDOWN:
+        case WM_KEYDOWN: {
             logic_->NameEditKeyDown();
+            const std::optional<ViewerKey> key = BoxKeyOf(wParam);
+            if (key && features_ != nullptr && features_->KeyDown(*key)) {
+                dropChar_ = *key == ViewerKey::kEnter || *key == ViewerKey::kEscape;
+                return 0;
+            }
             break;
+        }
         case WM_CHAR: {
             const auto typed = static_cast<wchar_t>(wParam);
+            if (dropChar_ && (typed == L'\r' || typed == 0x1B)) {
+                dropChar_ = false;
+                return 0;
+            }
+            dropChar_ = false;
+            if (typed == 0x1B) {
+                return 0;  // Escape types nothing
+            }
             if (typed == L'\t') {
                 return 0;  // the only tab stop: the focus stays
             }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "viewer/main_form_features.h"
 #include "viewer/main_form_logic.h"
 #include "viewer/win32/gdi.h"
 
@@ -23,6 +24,8 @@ class NameEdit {
     NameEdit& operator=(const NameEdit&) = delete;
 
     void SetLogic(MainFormLogic* logic) { logic_ = logic; }
+    // The features hear of the keys and the edits the user makes (not of texts set here).
+    void SetFeatures(MainFormFeatures* features) { features_ = features; }
     HWND handle() const { return edit_; }
 
     // The text as 8-bit Windows-1252 (a character outside it becomes "?"), and back.
@@ -48,11 +51,14 @@ class NameEdit {
     HWND edit_ = nullptr;
     HWND parent_;
     MainFormLogic* logic_ = nullptr;
+    MainFormFeatures* features_ = nullptr;
     Font font_;
     Brush background_;
     Rgb backgroundColour_;
     bool movingFocus_ = false;
     bool changing_ = false;
+    bool settingText_ = false;
+    bool dropChar_ = false;  // the character of a key the features took
 };
 
 }  // namespace stalvo::viewer
