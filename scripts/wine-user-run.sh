@@ -252,6 +252,19 @@ run_64bit() {
     wait_for 20 steady_picture "$out/stalvo32-win64.png"
   echo "screenshot: $out/stalvo32-win64.png"
 
+  # Beyond the Parts: F1 shows the legend, F2 the graph of the shown block; Alt+F4 closes each.
+  local keyed key window
+  for keyed in "F1|Stalvo32: what the block shows" "F2|Stalvo32: figure graph"; do
+    key=${keyed%%|*}
+    window=${keyed#*|}
+    xdotool windowfocus --sync "$viewer_window" 2>/dev/null || true
+    xdotool key "$key"
+    check "win64: $key shows $window" wait_for 20 visible "$window"
+    xdotool windowfocus --sync "$(visible "$window" | head -n1)" 2>/dev/null || true
+    xdotool key alt+F4
+    check "win64: $window closes" wait_for 20 hidden "$window"
+  done
+
   # Not on file: the picker opens around where the name sorts; two Downs and Enter pick line 9.
   type_name "midnight"
   check "win64: a name not on file opens NoSuchHORSE" wait_for 20 visible NoSuchHORSE
