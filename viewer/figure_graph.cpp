@@ -85,7 +85,7 @@ GraphGeometry LayOutGraph(const FigureGraph& graph, int width, int height, int c
     g.low = std::max(kLowestFigure, RoundDown(lowest - kHeadroom, kTickStep));
     g.high = std::min(kHighestFigure, RoundUp(highest + kHeadroom, kTickStep));
     const auto yOf = [&](int figure) {
-        return g.plot.bottom() - (figure - g.low) * g.plot.height / (g.high - g.low);
+        return BottomOf(g.plot) - (figure - g.low) * g.plot.height / (g.high - g.low);
     };
     g.parY = yOf(graph.par);
     for (int value = g.low; value <= g.high; value += kTickStep) {
@@ -98,7 +98,7 @@ GraphGeometry LayOutGraph(const FigureGraph& graph, int width, int height, int c
     for (int i = 0; i < n; ++i) {
         const GraphStart& start = graph.starts[static_cast<std::size_t>(i)];
         const int x = g.plot.left + (2 * i + 1) * g.plot.width / (2 * n);
-        g.dates.push_back({{x, g.plot.bottom() + lineHeight / 2}, start.dateText});
+        g.dates.push_back({{x, BottomOf(g.plot) + lineHeight / 2}, start.dateText});
         if (!start.figure) {
             g.points.emplace_back();
             if (!run.empty()) {

@@ -11,6 +11,7 @@
 
 #include "common/day_number.h"
 #include "data/report_run.h"
+#include "viewer/view.h"
 
 namespace stalvo::viewer {
 
@@ -29,20 +30,14 @@ struct FigureGraph {
 // The graph of the first `shown` races of `table` (slot 0 is the horse), as the block shows them.
 FigureGraph FigureGraphOf(const RaceTable& table, std::uint16_t shown);
 
-struct PlotPoint {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const PlotPoint&, const PlotPoint&) = default;
-};
+using PlotPoint = Point;
 
-struct PlotRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    int right() const { return left + width; }
-    int bottom() const { return top + height; }
-};
+inline int RightOf(const Rect& r) {
+    return r.left + r.width;
+}
+inline int BottomOf(const Rect& r) {
+    return r.top + r.height;
+}
 
 // A label: its text and the point its top centre (for texts under a point) or its right end
 // (for the values of the axis) stands at.
@@ -53,7 +48,7 @@ struct PlotLabel {
 
 // Everything the painter draws, in pixels of the graph's area.
 struct GraphGeometry {
-    PlotRect plot;                                 // inside the axes
+    Rect plot;                                     // inside the axes
     int low = 0;                                   // the figure at the plot's bottom edge
     int high = 60;                                 // the figure at its top edge
     int parY = 0;                                  // the par line, across the plot

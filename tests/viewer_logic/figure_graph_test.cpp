@@ -70,7 +70,7 @@ TEST(LayOutGraphTest, PointsLinesGapsAndLabelsInTheArea) {
     EXPECT_EQ(g.high, 60);
     ASSERT_EQ(g.ticks.size(), 4u);
     EXPECT_EQ(g.ticks.front().text, "30");
-    EXPECT_EQ(g.parY, g.plot.bottom() - g.plot.height / 3);
+    EXPECT_EQ(g.parY, BottomOf(g.plot) - g.plot.height / 3);
     ASSERT_EQ(g.points.size(), 4u);
     EXPECT_FALSE(g.points[1].has_value());
     // The gap splits the line: the first start alone, then the last two joined.
@@ -87,7 +87,7 @@ TEST(LayOutGraphTest, PointsLinesGapsAndLabelsInTheArea) {
     for (const auto& point : g.points) {
         if (point) {
             EXPECT_GE(point->y, g.plot.top);
-            EXPECT_LE(point->y, g.plot.bottom());
+            EXPECT_LE(point->y, BottomOf(g.plot));
         }
     }
     EXPECT_EQ(g.title, "SAMPLE RUNNER   figure par 40");
@@ -101,7 +101,7 @@ TEST(LayOutGraphTest, TheEndsOfTheScaleAndNothingToDraw) {
     EXPECT_EQ(g.low, 0);
     EXPECT_EQ(g.high, 60);
     EXPECT_EQ(g.parY, g.plot.top);
-    EXPECT_EQ(g.points[0]->y, g.plot.bottom());
+    EXPECT_EQ(g.points[0]->y, BottomOf(g.plot));
 
     EXPECT_EQ(LayOutGraph(FigureGraph{}, 300, 200, 8, 16).title,
               "No horse looked up yet: no figures to draw.");

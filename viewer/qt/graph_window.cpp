@@ -63,8 +63,8 @@ void GraphView::paintEvent(QPaintEvent*) {
     }
     const QColor axis = Colour(kGreyText).lighter(180);
     painter.setPen(axis);
-    painter.drawLine(g.plot.left, g.plot.top, g.plot.left, g.plot.bottom());
-    painter.drawLine(g.plot.left, g.plot.bottom(), g.plot.right(), g.plot.bottom());
+    painter.drawLine(g.plot.left, g.plot.top, g.plot.left, BottomOf(g.plot));
+    painter.drawLine(g.plot.left, BottomOf(g.plot), RightOf(g.plot), BottomOf(g.plot));
     for (const PlotLabel& tick : g.ticks) {
         DrawRightAligned(painter, tick);
     }
@@ -74,7 +74,7 @@ void GraphView::paintEvent(QPaintEvent*) {
 
     QPen par(Colour(kYellow), 2, Qt::DashLine);
     painter.setPen(par);
-    painter.drawLine(g.plot.left, g.parY, g.plot.right(), g.parY);
+    painter.drawLine(g.plot.left, g.parY, RightOf(g.plot), g.parY);
 
     painter.setPen(QPen(Colour(kAqua), 2));
     for (const auto& line : g.lines) {
