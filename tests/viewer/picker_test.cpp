@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "data/names.h"
 #include "viewer/qt/display_text.h"
@@ -213,18 +214,23 @@ void PickerTest::reopensWhereItWas() {
     Profile profile(FixtureJson(kFillers));
     Viewer viewer(profile);
     QPoint second;
+    // The window system reports a move back asynchronously: like a user, close the window only
+    // once it stands where it was put, and read the reopened one once it has settled.
+    const QPoint put(40, 50);
     WhenModal([&](QWidget* modal) {
-        modal->move(40, 50);
+        modal->move(put);
+        QTest::qWaitFor(
+            [&] { return modal->pos() == put && modal->windowHandle()->position() == put; }, 5000);
         QTest::keyClick(viewer.windows.NoSuchHORSE->list(), Qt::Key_Return);
     });
     EnterName(viewer, QStringLiteral("SILVER"));
     WhenModal([&](QWidget* modal) {
+        QTest::qWaitFor([&] { return modal->pos() == put; }, 5000);
         second = modal->pos();
-
         QTest::keyClick(viewer.windows.NoSuchHORSE->list(), Qt::Key_Return);
     });
     EnterName(viewer, QStringLiteral("SILVER"));
-    QCOMPARE(second, QPoint(40, 50));
+    QCOMPARE(second, put);
 }
 
 QTEST_MAIN(PickerTest)
