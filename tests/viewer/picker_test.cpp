@@ -3,7 +3,6 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
-#include <QWindow>
 
 #include "data/names.h"
 #include "viewer/qt/display_text.h"
@@ -217,19 +216,20 @@ void PickerTest::reopensWhereItWas() {
     // The window system reports a move back asynchronously: like a user, close the window only
     // once it stands where it was put, and read the reopened one once it has settled.
     const QPoint put(40, 50);
+    bool placed = false;
     WhenModal([&](QWidget* modal) {
         modal->move(put);
-        QTest::qWaitFor(
-            [&] { return modal->pos() == put && modal->windowHandle()->position() == put; }, 5000);
+        placed = QTest::qWaitFor([&] { return modal->pos() == put; }, 5000);
         QTest::keyClick(viewer.windows.NoSuchHORSE->list(), Qt::Key_Return);
     });
     EnterName(viewer, QStringLiteral("SILVER"));
     WhenModal([&](QWidget* modal) {
-        QTest::qWaitFor([&] { return modal->pos() == put; }, 5000);
+        (void)QTest::qWaitFor([&] { return modal->pos() == put; }, 5000);
         second = modal->pos();
         QTest::keyClick(viewer.windows.NoSuchHORSE->list(), Qt::Key_Return);
     });
     EnterName(viewer, QStringLiteral("SILVER"));
+    QVERIFY(placed);
     QCOMPARE(second, put);
 }
 
