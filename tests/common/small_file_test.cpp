@@ -8,6 +8,9 @@
 #include <fstream>
 
 #include <random>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "tests/support/scratch_folder.h"
 
@@ -33,6 +36,15 @@ TEST(SmallFileTest, ReplacedWholeReadBackAndAFailedReplaceKeepsTheOldFile) {
     EXPECT_FALSE(ReplaceFileWhole(dir / "missing/Recent.txt", "x"));
     EXPECT_EQ(ReadFileStart(dir.folder().string(), 100), std::nullopt);  // a folder is no file
 }
+
+#ifndef _WIN32
+TEST(SmallFileTest, APipeInThePlaceOfTheFileIsNoFileAndDoesNotHang) {
+    ScratchFolder dir;
+    const std::string path = dir / "Recent.txt";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(ReadFileStart(path, 100), std::nullopt);
+}
+#endif
 
 }  // namespace
 }  // namespace stalvo::platform

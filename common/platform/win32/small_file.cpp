@@ -33,7 +33,8 @@ class Handle {
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit) {
     Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.get() == INVALID_HANDLE_VALUE) {
+    // Only a file on a disk is read: a pipe or a device in its place must not hang the window.
+    if (file.get() == INVALID_HANDLE_VALUE || ::GetFileType(file.get()) != FILE_TYPE_DISK) {
         return std::nullopt;
     }
     std::string bytes(limit, '\0');
