@@ -1,7 +1,5 @@
 #include "common/io_error.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 
 namespace stalvo {
@@ -35,7 +33,11 @@ std::string IoError::file_name() const {
 }
 
 std::string IoError::folder() const {
-    return path().substr(0, NameStart(path()));
+    return FolderOf(path());
+}
+
+std::string IoError::FolderOf(const std::string& path) {
+    return path.substr(0, NameStart(path));
 }
 
 const char* IoError::OperationName(IoOperation operation) {
@@ -79,21 +81,10 @@ std::string IoError::MessageFor(int code) {
 
 namespace {
 
-bool FolderOfExists(const std::string& path) {
-    const std::size_t start = NameStart(path);
-    const std::string folder = start == 0 ? "." : path.substr(0, start);
-    struct stat info {};
-    return ::stat(folder.empty() ? "/" : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-}  // namespace
-
-namespace {
-
-int CodeOfErrno(int errnoValue, const std::string& path) {
+int CodeOfErrno(int errnoValue, bool folderExists) {
     switch (errnoValue) {
         case ENOENT:
-            return FolderOfExists(path) ? io_code::kFileNotFound : io_code::kInvalidFilename;
+            return folderExists ? io_code::kFileNotFound : io_code::kInvalidFilename;
         case ENOTDIR:
         case ENAMETOOLONG:
             return io_code::kInvalidFilename;
@@ -112,8 +103,9 @@ int CodeOfErrno(int errnoValue, const std::string& path) {
 
 }  // namespace
 
-IoError IoError::FromErrno(int errnoValue, const std::string& path, IoOperation operation) {
-    return IoError(CodeOfErrno(errnoValue, path), path, operation);
+IoError IoError::FromErrno(int errnoValue, const std::string& path, IoOperation operation,
+                           bool folderExists) {
+    return IoError(CodeOfErrno(errnoValue, folderExists), path, operation);
 }
 
 }  // namespace stalvo

@@ -59,10 +59,15 @@ class IoError : public std::runtime_error {
     // "File not found", "Invalid filename", …, otherwise "I/O error %d".
     static std::string MessageFor(int code);
 
+    // What comes before the file name of `path` ("/x/Data/" of "/x/Data/jockey.MAP"), with its
+    // separator; empty for a bare name.
+    static std::string FolderOf(const std::string& path);
+
     // Maps an errno value of a failed call on `path` to the error's code. ENOENT is told apart
-    // by whether the folder holding `path` exists ("Invalid filename" when it does not).
-    static IoError FromErrno(int errnoValue, const std::string& path,
-                             IoOperation operation = IoOperation::kNone);
+    // by whether the folder holding `path` exists ("Invalid filename" when it does not); the
+    // caller says so, as only the platform layer may ask the system (platform::ErrnoError).
+    static IoError FromErrno(int errnoValue, const std::string& path, IoOperation operation,
+                             bool folderExists);
 
   private:
     int code_;

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "common/io_error.h"
+#include "common/platform/file.h"
 
 namespace stalvo::viewer {
 
@@ -17,7 +17,7 @@ bool ReportFileExists(const std::string& path) {
 std::string ReadReportFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
-        throw IoError::FromErrno(errno, path);
+        throw platform::ErrnoError(errno, path);
     }
     std::string bytes;
     std::array<char, 8192> buffer{};
@@ -33,7 +33,7 @@ std::string ReadReportFile(const std::string& path) {
     const int readError = errno;
     std::fclose(file);
     if (failed) {
-        throw IoError::FromErrno(readError, path);
+        throw platform::ErrnoError(readError, path);
     }
     return bytes;
 }

@@ -10,7 +10,19 @@
 #include <span>
 #include <string>
 
+#include "common/io_error.h"
+
 namespace stalvo::platform {
+
+// Whether the folder that holds `path` exists (the current folder for a bare name). A file
+// missing from a folder that is there is "File not found"; one whose folder is missing is
+// "Invalid filename".
+bool FolderOfPathExists(const std::string& path);
+
+// The IoError of a runtime call on `path` that failed with `errnoValue`; only a missing file
+// makes it look at the folder.
+IoError ErrnoError(int errnoValue, const std::string& path,
+                   IoOperation operation = IoOperation::kNone);
 
 // What a file's status says about its contents: another value than before means the file was
 // written, cut, extended or replaced since. Linux: device, inode, size and modification time

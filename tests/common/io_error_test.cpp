@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/platform/file.h"
 #include "tests/support/scratch_folder.h"
 
 namespace stalvo {
@@ -35,6 +36,7 @@ TEST(IoError, MessagesOfTheRuntime) {
     }
 }
 
+// The platform layer asks for the folder of a missing file; the rest go by the code alone.
 TEST(IoError, FromErrno) {
     namespace fs = std::filesystem;
     const test::ScratchFolder scratch("io_error");
@@ -60,7 +62,7 @@ TEST(IoError, FromErrno) {
         {EIO, inFolder, EIO},
     };
     for (const auto& c : cases) {
-        const IoError error = IoError::FromErrno(c.errnoValue, c.path, IoOperation::kOpen);
+        const IoError error = platform::ErrnoError(c.errnoValue, c.path, IoOperation::kOpen);
         EXPECT_EQ(error.code(), c.code) << c.errnoValue << " " << c.path;
         EXPECT_EQ(error.path(), c.path);
         EXPECT_EQ(error.operation(), IoOperation::kOpen);

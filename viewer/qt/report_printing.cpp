@@ -24,7 +24,8 @@ double CellAspect() {
 [[noreturn]] void OutputFailed(const QPrinter& printer) {
     const std::string path = printer.outputFileName().toStdString();
     const bool folderThere = QFileInfo(QFileInfo(printer.outputFileName()).path()).isDir();
-    throw IoError::FromErrno(folderThere ? EACCES : ENOENT, path, IoOperation::kCreate);
+    throw IoError::FromErrno(folderThere ? EACCES : ENOENT, path, IoOperation::kCreate,
+                             folderThere);
 }
 
 }  // namespace

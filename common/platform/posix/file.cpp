@@ -39,7 +39,7 @@ class DiskInputFile final : public InputFile {
                 if (errno == EINTR) {
                     continue;
                 }
-                throw IoError::FromErrno(errno, path_, IoOperation::kRead);
+                throw ErrnoError(errno, path_, IoOperation::kRead);
             }
             if (got == 0) {
                 break;
@@ -55,7 +55,7 @@ class DiskInputFile final : public InputFile {
             throw IoError(io_code::kFileNotOpen, path_, IoOperation::kSize);
         }
         if (::fstat(fd_, &info) != 0) {
-            throw IoError::FromErrno(errno, path_, IoOperation::kSize);
+            throw ErrnoError(errno, path_, IoOperation::kSize);
         }
         return info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     }
@@ -80,7 +80,7 @@ class DiskInputFile final : public InputFile {
         fd_ = -1;
         // On Linux the descriptor is released even when close reports EINTR.
         if (::close(fd) != 0 && errno != EINTR) {
-            throw IoError::FromErrno(errno, path_, IoOperation::kClose);
+            throw ErrnoError(errno, path_, IoOperation::kClose);
         }
     }
 
@@ -96,7 +96,7 @@ class DiskOpener final : public FileOpener {
         // changes nothing for a regular file.
         const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
-            throw IoError::FromErrno(errno, path, IoOperation::kOpen);
+            throw ErrnoError(errno, path, IoOperation::kOpen);
         }
         try {
             return std::make_unique<DiskInputFile>(fd, path);
@@ -109,6 +109,12 @@ class DiskOpener final : public FileOpener {
 
 }  // namespace
 
+bool FolderOfPathExists(const std::string& path) {
+    const std::string folder = IoError::FolderOf(path);
+    struct stat info {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 FileOpener& DiskFiles() {
     static DiskOpener opener;
     return opener;
@@ -117,7 +123,7 @@ FileOpener& DiskFiles() {
 OutputFile::OutputFile(const std::string& path) : path_(path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        throw IoError::FromErrno(errno, path_, IoOperation::kCreate);
+        throw ErrnoError(errno, path_, IoOperation::kCreate);
     }
     handle_ = fd;
     open_ = true;
@@ -139,11 +145,11 @@ void OutputFile::Write(std::span<const std::uint8_t> bytes) {
             if (errno == EINTR) {
                 continue;
             }
-            throw IoError::FromErrno(errno, path_, IoOperation::kWrite);
+            throw ErrnoError(errno, path_, IoOperation::kWrite);
         }
         if (written == 0) {
             // Nothing taken and no error: the disk is full.
-            throw IoError::FromErrno(ENOSPC, path_, IoOperation::kWrite);
+            throw ErrnoError(ENOSPC, path_, IoOperation::kWrite);
         }
         bytes = bytes.subspan(static_cast<std::size_t>(written));
     }
@@ -155,7 +161,7 @@ void OutputFile::Close() {
     }
     open_ = false;
     if (::close(static_cast<int>(handle_)) != 0) {
-        throw IoError::FromErrno(errno, path_, IoOperation::kClose);
+        throw ErrnoError(errno, path_, IoOperation::kClose);
     }
 }
 

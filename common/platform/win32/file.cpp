@@ -135,6 +135,12 @@ HANDLE HandleOf(std::intptr_t handle) {
 
 }  // namespace
 
+bool FolderOfPathExists(const std::string& path) {
+    const std::string folder = IoError::FolderOf(path);
+    const DWORD attributes = ::GetFileAttributesA(folder.empty() ? "." : folder.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 FileOpener& DiskFiles() {
     static DiskOpener opener;
     return opener;
