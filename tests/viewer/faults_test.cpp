@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "common/platform/platform.h"
 #include "viewer/qt/display_text.h"
 #include "viewer/viewer_setup.h"
 #include "viewer_harness.h"
@@ -139,19 +140,25 @@ void FaultsTest::secondInstanceIsRefusedUntilTheFirstDies() {
         QString::fromStdString(profile.home() + "/Desktop/") + kViewerShortcutTitle + ".desktop";
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(shortcut), 20000);
 
-    QStringList told;
-    auto refused = SingleInstance([&](const QString& message) { told << message; });
-    QVERIFY(refused == nullptr);
-    QCOMPARE(told,
-             QStringList{QStringLiteral("Whoa!  Only one instance of Stalvo32.EXE at a time.")});
+    // The second program tells why it ends, on its box and on stderr, and ends with 0 once the
+    // unattended box has closed itself.
+    QProcess second;
+    QProcessEnvironment secondEnvironment = environment;
+    secondEnvironment.insert(QStringLiteral("STALVO_MESSAGE_TIMEOUT_MS"), QStringLiteral("200"));
+    second.setProcessEnvironment(secondEnvironment);
+    second.start(QStringLiteral(STALVO32_PROGRAM), {});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY2(second.readAllStandardError().contains(
+                 "Stalvo32: Whoa!  Only one instance of Stalvo32.EXE at a time."),
+             "the refusal on stderr");
+    QVERIFY(platform::AcquireInstanceLock(kInstanceMutexName, 0) == nullptr);
     QCOMPARE(first.state(), QProcess::Running);
 
     ::kill(static_cast<pid_t>(first.processId()), SIGKILL);
     QVERIFY(first.waitForFinished(10000));
-    told.clear();
-    auto taken = SingleInstance([&](const QString& message) { told << message; });
-    QVERIFY(taken != nullptr);
-    QVERIFY(told.isEmpty());
+    QVERIFY(platform::AcquireInstanceLock(kInstanceMutexName, 0) != nullptr);
 }
 
 QTEST_MAIN(FaultsTest)

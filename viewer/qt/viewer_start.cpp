@@ -3,32 +3,105 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
 
+#include "common/platform/platform.h"
 #include "viewer/qt/viewer_application.h"
+#include "viewer/viewer_start_logic.h"
 
 namespace stalvo::viewer {
+namespace {
 
-std::unique_ptr<platform::InstanceLock> SingleInstance(
-    const std::function<void(const QString& message)>& refuse) {
-    auto lock = platform::AcquireInstanceLock(kInstanceMutexName, 0);
-    if (lock == nullptr) {
-        refuse(QString::fromLatin1(kSecondInstanceMessage));
+class QtWindowMaker final : public ViewerWindowMaker {
+  public:
+    QtWindowMaker(ViewerWindows& windows, ViewerSetup setup, ErrorBox& box)
+        : windows_(windows), setup_(std::move(setup)), box_(box) {}
+
+    void MakeMainWindow() override {
+        windows_.MainForm = std::make_unique<TMainForm>(std::move(setup_), box_);
     }
-    return lock;
-}
+    void MakeHorsePicker() override {
+        windows_.NoSuchHORSE = std::make_unique<TNoSuchHORSE>(windows_.MainForm.get());
+    }
+    void MakeTrainerIndex() override {
+        windows_.NoSuchTRAINER = std::make_unique<TNoSuchTRAINER>(windows_.MainForm.get());
+    }
+    void MakeJockeyIndex() override {
+        windows_.NoSuchJOCKEY = std::make_unique<TNoSuchJOCKEY>(windows_.MainForm.get());
+    }
+    void MakePixelDump() override {
+        windows_.PixelDump = std::make_unique<TPixelDump>(windows_.MainForm.get());
+    }
+    void LinkWindows() override {
+        windows_.MainForm->logic().SetSecondaryWindows(
+            {&windows_.NoSuchHORSE->logic(), &windows_.NoSuchTRAINER->logic(),
+             &windows_.NoSuchJOCKEY->logic(), &windows_.PixelDump->logic()});
+    }
+
+  private:
+    ViewerWindows& windows_;
+    ViewerSetup setup_;
+    ErrorBox& box_;
+};
+
+class QtViewerStart final : public ViewerStart {
+  public:
+    explicit QtViewerStart(char* programName) : arguments_{programName, nullptr} {}
+
+    bool TakeInstanceLock(const std::string& name) override {
+        lock_ = platform::AcquireInstanceLock(name, 0);
+        return lock_ != nullptr;
+    }
+    void RefuseSecondInstance(const std::string& text) override {
+        QApplication application(argumentCount_, arguments_);
+        const QString message = QString::fromStdString(text);
+        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Stalvo32"), message, QMessageBox::Ok);
+        std::fprintf(stderr, "Stalvo32: %s\n", message.toLocal8Bit().constData());
+        if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
+            QTimer::singleShot(ms, &box, &QMessageBox::accept);
+        }
+        box.exec();
+    }
+    void Prepare() override { application_.emplace(argumentCount_, arguments_, errorBox_); }
+    void ShowSplash() override {
+        splash_.emplace();
+        viewer::ShowSplash(*splash_);
+    }
+    ViewerWindowMaker& Windows() override {
+        // The process's setup is read once the lock is ours and the splash shows.
+        return maker_.emplace(windows_, ProcessSetup(), errorBox_);
+    }
+    void HideSplash() override {
+        // Errors from here on belong above the main window.
+        errorBox_.setOwner(windows_.MainForm.get());
+        splash_->Hide();
+    }
+    void ShowMainWindow() override {
+        windows_.MainForm->show();
+        // The user started the viewer to type a name: ask for the keyboard at once (a window
+        // manager may still decide; without one the window would otherwise never become active).
+        windows_.MainForm->activateWindow();
+    }
+    int RunMessageLoop() override { return application_->exec(); }
+
+  private:
+    // The program takes no arguments: only the program name reaches the application object.
+    int argumentCount_ = 1;
+    char* arguments_[2];
+    std::unique_ptr<platform::InstanceLock> lock_;
+    CriticalErrorBox errorBox_;
+    std::optional<ViewerApplication> application_;
+    std::optional<TSplash> splash_;
+    ViewerWindows windows_;
+    std::optional<QtWindowMaker> maker_;
+};
+
+}  // namespace
 
 ViewerWindows CreateViewerWindows(ViewerSetup setup, ErrorBox& box) {
     ViewerWindows windows;
-    windows.MainForm = std::make_unique<TMainForm>(std::move(setup), box);
-    // Owned by the main window, so that each stays above it.
-    TMainForm* owner = windows.MainForm.get();
-    windows.NoSuchHORSE = std::make_unique<TNoSuchHORSE>(owner);
-    windows.NoSuchTRAINER = std::make_unique<TNoSuchTRAINER>(owner);
-    windows.NoSuchJOCKEY = std::make_unique<TNoSuchJOCKEY>(owner);
-    windows.PixelDump = std::make_unique<TPixelDump>(owner);
-    windows.MainForm->logic().SetSecondaryWindows(
-        {&windows.NoSuchHORSE->logic(), &windows.NoSuchTRAINER->logic(),
-         &windows.NoSuchJOCKEY->logic(), &windows.PixelDump->logic()});
+    QtWindowMaker maker(windows, std::move(setup), box);
+    MakeViewerWindows(maker);
     return windows;
 }
 
@@ -53,35 +126,8 @@ void ViewerWindows::Reset() {
 }
 
 int RunViewer(int /*argc*/, char** argv) {
-    // The program takes no arguments: only the program name reaches the application object.
-    int argumentCount = 1;
-    char* arguments[] = {argv[0], nullptr};
-
-    const auto lock = SingleInstance([&](const QString& message) {
-        QApplication application(argumentCount, arguments);
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Stalvo32"), message, QMessageBox::Ok);
-        std::fprintf(stderr, "Stalvo32: %s\n", message.toLocal8Bit().constData());
-        if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
-            QTimer::singleShot(ms, &box, &QMessageBox::accept);
-        }
-        box.exec();
-    });
-    if (lock == nullptr) {
-        return 0;
-    }
-
-    CriticalErrorBox box;
-    ViewerApplication application(argumentCount, arguments, box);
-    TSplash splash;
-    ShowSplash(splash);
-    ViewerWindows windows = CreateViewerWindows(ProcessSetup(), box);
-    box.setOwner(windows.MainForm.get());
-    splash.Hide();
-    windows.MainForm->show();
-    // The user started the viewer to type a name: ask for the keyboard at once (a window manager
-    // may still decide; without one the window would otherwise never become active).
-    windows.MainForm->activateWindow();
-    return application.exec();
+    QtViewerStart start(argv[0]);
+    return RunViewerStart(start);
 }
 
 }  // namespace stalvo::viewer

@@ -1,22 +1,14 @@
 // The viewer's start: one instance, the splash, the windows in their order, the event loop.
 #pragma once
 
-#include <QString>
-#include <functional>
 #include <memory>
 
-#include "common/platform/platform.h"
 #include "viewer/qt/error_box.h"
 #include "viewer/qt/horse_index.h"
 #include "viewer/qt/main_form.h"
 #include "viewer/qt/secondary_windows.h"
 
 namespace stalvo::viewer {
-
-// Takes the single-instance lock with no wait. When another instance holds it, `refuse` is
-// given the message to show and the result is nullptr: the program then ends.
-std::unique_ptr<platform::InstanceLock> SingleInstance(
-    const std::function<void(const QString& message)>& refuse);
 
 // The windows created at start, in this order; each lives until the program ends.
 struct ViewerWindows {
@@ -34,8 +26,8 @@ struct ViewerWindows {
     std::unique_ptr<TPixelDump> PixelDump;
 };
 
-// Creates the five windows in the order of the start; the main window's creation handler has
-// run before the next window is made.
+// Creates the five windows in their order; the main window's creation handler has run before
+// the next window is made.
 ViewerWindows CreateViewerWindows(ViewerSetup setup, ErrorBox& box);
 
 // The whole program: returns its exit code. Reads no command-line arguments.

@@ -1,0 +1,65 @@
+// The viewer's start on a recording shell: the order of its steps, and the refusal of a second
+// instance before anything is shown.
+#include "viewer/viewer_start_logic.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace stalvo::viewer::testing {
+namespace {
+
+class RecordingStart final : public ViewerStart, public ViewerWindowMaker {
+  public:
+    explicit RecordingStart(bool lockFree) : lockFree_(lockFree) {}
+
+    bool TakeInstanceLock(const std::string& name) override {
+        steps.push_back("lock " + name);
+        return lockFree_;
+    }
+    void RefuseSecondInstance(const std::string& message) override {
+        steps.push_back("refuse " + message);
+    }
+    void Prepare() override { steps.emplace_back("prepare"); }
+    void ShowSplash() override { steps.emplace_back("show splash"); }
+    ViewerWindowMaker& Windows() override { return *this; }
+    void MakeMainWindow() override { steps.emplace_back("main window"); }
+    void MakeHorsePicker() override { steps.emplace_back("horse picker"); }
+    void MakeTrainerIndex() override { steps.emplace_back("trainer index"); }
+    void MakeJockeyIndex() override { steps.emplace_back("jockey index"); }
+    void MakePixelDump() override { steps.emplace_back("pixels"); }
+    void LinkWindows() override { steps.emplace_back("link"); }
+    void HideSplash() override { steps.emplace_back("hide splash"); }
+    void ShowMainWindow() override { steps.emplace_back("show main window"); }
+    int RunMessageLoop() override {
+        steps.emplace_back("loop");
+        return 7;
+    }
+
+    std::vector<std::string> steps;
+
+  private:
+    bool lockFree_;
+};
+
+TEST(ViewerStartTest, MakesTheWindowsInOrderBetweenTheSplashAndTheLoop) {
+    RecordingStart start(true);
+    EXPECT_EQ(RunViewerStart(start), 7);  // the loop's own exit code
+    const std::vector<std::string> expected{
+        "lock !Stalvo32@@@", "prepare",      "show splash", "main window", "horse picker",
+        "trainer index",     "jockey index", "pixels",      "link",        "hide splash",
+        "show main window",  "loop"};
+    EXPECT_EQ(start.steps, expected);
+}
+
+TEST(ViewerStartTest, SecondInstanceIsToldAndEndsWithNothingMade) {
+    RecordingStart start(false);
+    EXPECT_EQ(RunViewerStart(start), 0);
+    const std::vector<std::string> expected{
+        "lock !Stalvo32@@@", "refuse Whoa!  Only one instance of Stalvo32.EXE at a time."};
+    EXPECT_EQ(start.steps, expected);
+}
+
+}  // namespace
+}  // namespace stalvo::viewer::testing
