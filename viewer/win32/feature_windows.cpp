@@ -125,8 +125,8 @@ void GraphWindow::Paint(HDC target) {
         const Brush pointBrush(::CreateSolidBrush(Colour(kAqua)));
         const HGDIOBJ oldPen = ::SelectObject(target, axisPen.get());
         ::MoveToEx(target, g.plot.left, g.plot.top, nullptr);
-        ::LineTo(target, g.plot.left, g.plot.bottom());
-        ::LineTo(target, g.plot.right(), g.plot.bottom());
+        ::LineTo(target, g.plot.left, BottomOf(g.plot));
+        ::LineTo(target, RightOf(g.plot), BottomOf(g.plot));
         for (const PlotLabel& label : g.ticks) {
             DrawLabel(target, label, true);
         }
@@ -135,7 +135,7 @@ void GraphWindow::Paint(HDC target) {
         }
         ::SelectObject(target, parPen.get());
         ::MoveToEx(target, g.plot.left, g.parY, nullptr);
-        ::LineTo(target, g.plot.right(), g.parY);
+        ::LineTo(target, RightOf(g.plot), g.parY);
         ::SelectObject(target, linePen.get());
         for (const auto& line : g.lines) {
             for (std::size_t i = 0; i < line.size(); ++i) {
