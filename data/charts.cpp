@@ -7,7 +7,6 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kMapRecordNumberOffset = 4;
 constexpr std::int64_t kSampleSpacing = 128;
 constexpr DayNumber kNoRaceDay = 65535;
 
@@ -77,7 +76,7 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
         const Bytes probed = ProbeRecord(m, probe);
         const ProbeOrder order = CompareRaceKey(probed, masked);
         if (order == ProbeOrder::kMatch) {
-            record = LittleEndian32(probed, kMapRecordNumberOffset);
+            record = LittleEndian32(probed, kChartMapRecordNumberOffset);
         }
         return order;
     };

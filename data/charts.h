@@ -12,7 +12,10 @@
 
 namespace stalvo {
 
+// A CHART.MAP record: the race key in bytes 0–3, the CHART.IDX number of its race record in
+// bytes 4–7 (little-endian).
 inline constexpr std::size_t kChartMapRecordSize = 8;
+inline constexpr std::size_t kChartMapRecordNumberOffset = 4;
 inline constexpr std::int32_t kRaceNotFound = -4194304;
 inline constexpr std::uint32_t kLastChartRecord = 4194303;
 inline constexpr std::size_t kSampleCacheEntries = 4096;

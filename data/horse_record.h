@@ -26,5 +26,8 @@ inline constexpr std::size_t kTrainerFieldsOffset = 24;
 inline constexpr std::size_t kTrainerFieldsWidth = 4;
 // Byte 31: bits 0–6 the foaling year − 1980, bit 7 the mark bit.
 inline constexpr std::size_t kHorseByteOffset = 31;
+inline constexpr int kFoalingYearBase = 1980;
+inline constexpr std::uint8_t kFoalingOffsetMask = 0x7F;
+inline constexpr std::uint8_t kHorseMarkBit = 0x80;
 
 }  // namespace stalvo

@@ -14,6 +14,7 @@ inline constexpr std::size_t kPersonMapRecordSize = 2;
 using PersonRecord = Record<kPersonRecordSize>;
 
 // Bytes 0–29: the name's 48 codes; the first 32 are decoded and 16 zero bytes fill the text.
+inline constexpr std::size_t kPersonNameCodes = 48;
 inline constexpr std::size_t kPersonPackedNameBytes = 30;
 inline constexpr std::size_t kPersonDecodedLength = 32;
 inline constexpr std::size_t kPersonTextLength = 48;

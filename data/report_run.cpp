@@ -18,11 +18,11 @@ std::uint16_t SummaryTrainerCode(const HorseSummaryRecord& summary) {
 }
 
 unsigned SummaryFoalingOffset(const HorseSummaryRecord& summary) {
-    return Byte(summary, kHorseByteOffset) & 0x7Fu;
+    return Byte(summary, kHorseByteOffset) & kFoalingOffsetMask;
 }
 
 bool SummaryMark(const HorseSummaryRecord& summary) {
-    return (Byte(summary, kHorseByteOffset) & 0x80u) != 0;
+    return (Byte(summary, kHorseByteOffset) & kHorseMarkBit) != 0;
 }
 
 }  // namespace stalvo

@@ -7,6 +7,9 @@
 #include <unordered_set>
 
 #include "data/chart_record.h"
+#include "data/charts.h"
+#include "data/horse_record.h"
+#include "data/two_run_search.h"
 #include "tools/cli/interrupt.h"
 #include "tools/datatool/source.h"
 
@@ -67,8 +70,8 @@ class Checker {
     // search's reach. Gives the number of records that can be looked at.
     std::uint64_t RunCounts(const RawFile& file, std::uint64_t& n1) {
         const Bytes header = file.RecordAt(0);
-        n1 = LittleEndian32(header, 0);
-        const std::uint64_t n2 = LittleEndian32(header, 4);
+        n1 = LittleEndian32(header, kHeaderN1Offset);
+        const std::uint64_t n2 = LittleEndian32(header, kHeaderN2Offset);
         const std::uint64_t held = file.records() - 1;
         if (n1 + n2 > held) {
             Add(file, 0,
@@ -115,13 +118,14 @@ class Checker {
             set_.chartMap, n1, count,
             [](Bytes a, Bytes b) { return RaceKeyValue(a, 0) < RaceKeyValue(b, 0); }, "the key");
         for (std::uint64_t n = 1; n <= count; ++n) {
-            mapKeys_.emplace(RaceKeyValue(set_.chartMap.RecordAt(n), 0),
-                             LittleEndian32(set_.chartMap.RecordAt(n), 4));
+            mapKeys_.emplace(
+                RaceKeyValue(set_.chartMap.RecordAt(n), 0),
+                LittleEndian32(set_.chartMap.RecordAt(n), kChartMapRecordNumberOffset));
         }
         std::unordered_set<std::uint32_t> checked;
         for (std::uint64_t n = 1; n <= count; ++n) {
             const Bytes record = set_.chartMap.RecordAt(n);
-            const std::uint32_t r = LittleEndian32(record, 4);
+            const std::uint32_t r = LittleEndian32(record, kChartMapRecordNumberOffset);
             if (r == 0 || r > kMaxRaceRecord) {
                 Add(set_.chartMap, static_cast<std::int64_t>(n),
                     "the record number " + std::to_string(r) + " is outside 1…4,194,303");
@@ -238,23 +242,25 @@ class Checker {
         CheckOrder(
             horses, n1, count,
             [](Bytes a, Bytes b) {
-                return DecodeName(a.first(15), 24) < DecodeName(b.first(15), 24);
+                return DecodeName(a.first(kHorsePackedNameBytes), kHorseNameLength) <
+                       DecodeName(b.first(kHorsePackedNameBytes), kHorseNameLength);
             },
             "the name");
         const bool charts = Usable(set_.chartMap) && Usable(set_.chartIdx);
         for (std::uint64_t n = 1; n <= count; ++n) {
             const Bytes record = horses.RecordAt(n);
             const auto at = static_cast<std::int64_t>(n);
-            CheckCode(record, 24, 0x7FFF, set_.trainerMap, horses, at, "trainer");
-            if (!charts || KeyDay(record, 20) == 0) {
+            CheckCode(record, kTrainerFieldsOffset, 0x7FFF, set_.trainerMap, horses, at, "trainer");
+            if (!charts || KeyDay(record, kLatestKeyOffset) == 0) {
                 continue;
             }
-            if (mapKeys_.find(RaceKeyValue(record, 20)) == mapKeys_.end()) {
+            if (mapKeys_.find(RaceKeyValue(record, kLatestKeyOffset)) == mapKeys_.end()) {
                 Add(horses, at,
-                    "the latest start " + KeyText(record, 20) + " is a race not in CHART.MAP");
+                    "the latest start " + KeyText(record, kLatestKeyOffset) +
+                        " is a race not in CHART.MAP");
                 continue;
             }
-            CheckEntryNumber(record, 20, horses, at, "the latest start");
+            CheckEntryNumber(record, kLatestKeyOffset, horses, at, "the latest start");
         }
     }
 

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "data/horse_record.h"
+#include "data/person_record.h"
+#include "data/two_run_search.h"
 #include "tools/datatool/writer.h"
 
 namespace stalvo::datatool {
@@ -43,7 +46,8 @@ std::vector<Person> ReadPeople(const RawFile& index, const RawFile& map) {
         const Bytes record = index.RecordAt(value);
         if (value != 0 && !record.empty()) {
             people.push_back(
-                Person{static_cast<std::uint16_t>(code), DecodeName(record.first(30), 48)});
+                Person{static_cast<std::uint16_t>(code),
+                       DecodeName(record.first(kPersonPackedNameBytes), kPersonNameCodes)});
         }
     }
     return people;
@@ -115,7 +119,7 @@ void AttributeEntries(const RawFile& horseIdx, const Walk& walk, Source& source)
     }
     std::vector<std::uint32_t> lastRaceOf(source.horses.size(), kNoHorse);
     for (std::uint32_t h = 0; h < source.horses.size(); ++h) {
-        ChartKey key = KeyAt(horseIdx.RecordAt(h + 1), 20);
+        ChartKey key = KeyAt(horseIdx.RecordAt(h + 1), kLatestKeyOffset);
         // A chain can be no longer than the number of entries; the limit ends a loop.
         for (std::size_t steps = 0; steps <= walk.entryRecords.size(); ++steps) {
             if (KeyDay(key) == 0 || KeyIsNone(key)) {
@@ -177,7 +181,7 @@ void AddOverrides(const RawFile& horseIdx, const Walk& walk, Source& source) {
         }
     }
     for (std::size_t h = 0; h < source.horses.size(); ++h) {
-        const ChartKey stored = KeyAt(horseIdx.RecordAt(h + 1), 20);
+        const ChartKey stored = KeyAt(horseIdx.RecordAt(h + 1), kLatestKeyOffset);
         if (stored != computed.latest[h]) {
             source.horses[h].latest = KeyOverride{stored == ChartKey{}, stored};
         }
@@ -207,17 +211,17 @@ Source ReadSource(const RawDataSet& set) {
     source.trainers = ReadPeople(set.trainerIdx, set.trainerMap);
 
     const Bytes horseHeader = set.horseIdx.RecordAt(0);
-    const std::uint64_t horseN1 = LittleEndian32(horseHeader, 0);
+    const std::uint64_t horseN1 = LittleEndian32(horseHeader, kHeaderN1Offset);
     const std::uint64_t horseCount = std::min<std::uint64_t>(
-        horseN1 + LittleEndian32(horseHeader, 4), set.horseIdx.records() - 1);
+        horseN1 + LittleEndian32(horseHeader, kHeaderN2Offset), set.horseIdx.records() - 1);
     for (std::uint64_t n = 1; n <= horseCount; ++n) {
         const Bytes record = set.horseIdx.RecordAt(n);
         Horse horse;
-        horse.name = DecodeName(record.first(15), 24);
-        const std::uint8_t born = Byte(record, 31);
-        horse.mark = (born & 0x80) != 0;
-        horse.foaled = kFirstFoaled + (born & 0x7F);
-        horse.trainer = LittleEndian16(record, 24);
+        horse.name = DecodeName(record.first(kHorsePackedNameBytes), kHorseNameLength);
+        const std::uint8_t born = Byte(record, kHorseByteOffset);
+        horse.mark = (born & kHorseMarkBit) != 0;
+        horse.foaled = kFoalingYearBase + (born & kFoalingOffsetMask);
+        horse.trainer = LittleEndian16(record, kTrainerFieldsOffset);
         horse.run = n <= horseN1 ? 1 : 2;
         source.horses.push_back(std::move(horse));
     }
@@ -228,11 +232,12 @@ Source ReadSource(const RawDataSet& set) {
         raceByRecord.emplace(walk.raceRecord[i], i);
     }
     const Bytes mapHeader = set.chartMap.RecordAt(0);
-    const std::uint64_t mapN1 = LittleEndian32(mapHeader, 0);
-    const std::uint64_t mapCount =
-        std::min<std::uint64_t>(mapN1 + LittleEndian32(mapHeader, 4), set.chartMap.records() - 1);
+    const std::uint64_t mapN1 = LittleEndian32(mapHeader, kHeaderN1Offset);
+    const std::uint64_t mapCount = std::min<std::uint64_t>(
+        mapN1 + LittleEndian32(mapHeader, kHeaderN2Offset), set.chartMap.records() - 1);
     for (std::uint64_t n = 1; n <= mapCount; ++n) {
-        const auto found = raceByRecord.find(LittleEndian32(set.chartMap.RecordAt(n), 4));
+        const auto found = raceByRecord.find(
+            LittleEndian32(set.chartMap.RecordAt(n), kChartMapRecordNumberOffset));
         if (found != raceByRecord.end()) {
             source.races[found->second].inMap = true;
             source.races[found->second].run = n <= mapN1 ? 1 : 2;
@@ -252,12 +257,12 @@ Source ReadSource(const RawDataSet& set) {
 void WriteDumpText(const RawDataSet& set, const Source& source, std::ostream& out) {
     const Bytes mapHeader = set.chartMap.RecordAt(0);
     const Bytes horseHeader = set.horseIdx.RecordAt(0);
-    out << "CHART.MAP  " << LittleEndian32(mapHeader, 0) << " races in run 1, "
-        << LittleEndian32(mapHeader, 4) << " in run 2\n";
+    out << "CHART.MAP  " << LittleEndian32(mapHeader, kHeaderN1Offset) << " races in run 1, "
+        << LittleEndian32(mapHeader, kHeaderN2Offset) << " in run 2\n";
     out << "CHART.IDX  " << source.races.size() << " races in " << set.chartIdx.records() - 1
         << " records\n";
-    out << "HORSE.IDX  " << LittleEndian32(horseHeader, 0) << " horses in run 1, "
-        << LittleEndian32(horseHeader, 4) << " in run 2\n";
+    out << "HORSE.IDX  " << LittleEndian32(horseHeader, kHeaderN1Offset) << " horses in run 1, "
+        << LittleEndian32(horseHeader, kHeaderN2Offset) << " in run 2\n";
     out << "jockey     " << source.jockeys.size() << " named, codes to "
         << (set.jockeyMap.records() > 0 ? set.jockeyMap.records() - 1 : 0) << "\n";
     out << "trainer    " << source.trainers.size() << " named, codes to "
@@ -269,7 +274,7 @@ void WriteDumpText(const RawDataSet& set, const Source& source, std::ostream& ou
         char line[160];
         std::snprintf(line, sizeof line, "%7zu  %-24s %4d %c %5u  ", h + 1, horse.name.c_str(),
                       horse.foaled, horse.mark ? '*' : ' ', unsigned{horse.trainer});
-        const ChartKey latest = KeyAt(set.horseIdx.RecordAt(h + 1), 20);
+        const ChartKey latest = KeyAt(set.horseIdx.RecordAt(h + 1), kLatestKeyOffset);
         out << line << (KeyDay(latest) == 0 ? std::string("no race") : KeyText(latest)) << "\n";
     }
 

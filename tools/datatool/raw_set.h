@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "data/chart_record.h"
+#include "data/charts.h"
+#include "data/horse_record.h"
+#include "data/person_record.h"
 #include "tools/cli/progress.h"
 
 namespace stalvo::datatool {
@@ -32,14 +36,14 @@ struct RawFile {
 };
 
 struct RawDataSet {
-    RawFile chartIdx{"CHART.IDX", 32, false, {}};
-    RawFile chartMap{"CHART.MAP", 8, false, {}};
-    RawFile horseIdx{"HORSE.IDX", 32, false, {}};
-    RawFile horseMap{"HORSE.MAP", 4, false, {}};
-    RawFile jockeyIdx{"jockey.IDX", 32, false, {}};
-    RawFile jockeyMap{"jockey.MAP", 2, false, {}};
-    RawFile trainerIdx{"trainer.IDX", 32, false, {}};
-    RawFile trainerMap{"trainer.MAP", 2, false, {}};
+    RawFile chartIdx{"CHART.IDX", kChartRecordSize, false, {}};
+    RawFile chartMap{"CHART.MAP", kChartMapRecordSize, false, {}};
+    RawFile horseIdx{"HORSE.IDX", kHorseRecordSize, false, {}};
+    RawFile horseMap{"HORSE.MAP", kHorseMapRecordSize, false, {}};
+    RawFile jockeyIdx{"jockey.IDX", kPersonRecordSize, false, {}};
+    RawFile jockeyMap{"jockey.MAP", kPersonMapRecordSize, false, {}};
+    RawFile trainerIdx{"trainer.IDX", kPersonRecordSize, false, {}};
+    RawFile trainerMap{"trainer.MAP", kPersonMapRecordSize, false, {}};
 };
 
 // Reads the files of `dir`; a missing file is left not present. Throws UnreadableError when the

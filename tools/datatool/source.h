@@ -16,6 +16,8 @@
 
 #include "common/day_number.h"
 #include "data/chart_record.h"
+#include "data/horse_record.h"
+#include "data/person_record.h"
 
 namespace stalvo::datatool {
 
@@ -96,9 +98,8 @@ inline constexpr std::uint16_t kMaxTrainerCode = 32767;
 inline constexpr std::size_t kMaxIndexedRecords = 524287;  // reach of both halving searches
 inline constexpr std::uint32_t kMaxRaceRecord = 4194303;
 inline constexpr std::size_t kMaxEntries = 31;
-inline constexpr int kFirstFoaled = 1980;
-inline constexpr int kLastFoaled = 1980 + 127;
-inline constexpr std::size_t kPersonNameCodes = 48;
+inline constexpr int kFirstFoaled = kFoalingYearBase;
+inline constexpr int kLastFoaled = kFoalingYearBase + kFoalingOffsetMask;
 
 // Parses the JSON source. Throws SourceError naming the item for bad JSON, a wrong type, a
 // value outside its field, an unknown field or an unknown horse.

@@ -11,8 +11,12 @@
 #include <sstream>
 
 #include "common/bytes.h"
+#include "data/charts.h"
+#include "data/horse_record.h"
 #include "data/horses.h"
 #include "data/names.h"
+#include "data/person_record.h"
+#include "data/two_run_search.h"
 #include "tools/datatool/staged_set.h"
 
 #ifdef _WIN32
@@ -430,34 +434,38 @@ void WriteCharts(const Source& source, const Computed& c, OutFile& index, OutFil
         index.Write(record);
     }
 
-    Record<8> entry{};
-    PutLittleEndian32(entry, 0, c.mapN1);
-    PutLittleEndian32(entry, 4, static_cast<std::uint32_t>(c.mapOrder.size()) - c.mapN1);
+    Record<kChartMapRecordSize> entry{};
+    PutLittleEndian32(entry, kHeaderN1Offset, c.mapN1);
+    PutLittleEndian32(entry, kHeaderN2Offset,
+                      static_cast<std::uint32_t>(c.mapOrder.size()) - c.mapN1);
     map.Write(entry);
     for (const std::uint32_t i : c.mapOrder) {
         PutKey(entry, 0, RaceKey(source.races[i]));
-        PutLittleEndian32(entry, 4, c.raceRecord[i]);
+        PutLittleEndian32(entry, kChartMapRecordNumberOffset, c.raceRecord[i]);
         map.Write(entry);
     }
 }
 
 void WriteHorses(const Source& source, const Computed& c, OutFile& index, OutFile& map) {
-    Record<32> record{};
-    PutLittleEndian32(record, 0, c.horseN1);
-    PutLittleEndian32(record, 4, static_cast<std::uint32_t>(source.horses.size()) - c.horseN1);
+    HorseRecord record{};
+    PutLittleEndian32(record, kHeaderN1Offset, c.horseN1);
+    PutLittleEndian32(record, kHeaderN2Offset,
+                      static_cast<std::uint32_t>(source.horses.size()) - c.horseN1);
     index.Write(record);
     for (const std::uint32_t h : c.horseOrder) {
         const Horse& horse = source.horses[h];
         record.fill(0);
         const auto packed = PackName(horse.name, kHorseNameLength);
         std::copy(packed->begin(), packed->end(), record.begin());
-        PutKey(record, 20, horse.latest ? OverrideKey(*horse.latest, 0) : c.latestKeys[h]);
-        PutLittleEndian16(record, 24, horse.trainer);
-        PutByte(record, 31,
-                static_cast<std::uint8_t>((horse.mark ? 0x80 : 0) | (horse.foaled - 1980)));
+        PutKey(record, kLatestKeyOffset,
+               horse.latest ? OverrideKey(*horse.latest, 0) : c.latestKeys[h]);
+        PutLittleEndian16(record, kTrainerFieldsOffset, horse.trainer);
+        PutByte(record, kHorseByteOffset,
+                static_cast<std::uint8_t>((horse.mark ? kHorseMarkBit : 0) |
+                                          (horse.foaled - kFoalingYearBase)));
         index.Write(record);
     }
-    const Record<4> header{};
+    const Record<kHorseMapRecordSize> header{};
     map.Write(header);
 }
 
@@ -470,7 +478,7 @@ void WritePeople(const std::vector<Person>& people, std::size_t mapSize, OutFile
     std::sort(byCode.begin(), byCode.end(),
               [](const Person* a, const Person* b) { return a->code < b->code; });
     std::vector<std::uint16_t> mapValues(mapSize, 0);
-    Record<32> record{};
+    PersonRecord record{};
     index.Write(record);
     std::uint16_t n = 0;
     for (const Person* person : byCode) {
@@ -481,7 +489,7 @@ void WritePeople(const std::vector<Person>& people, std::size_t mapSize, OutFile
         mapValues[person->code] = ++n;
     }
     for (const std::uint16_t value : mapValues) {
-        Record<2> entry{};
+        Record<kPersonMapRecordSize> entry{};
         PutLittleEndian16(entry, 0, value);
         map.Write(entry);
     }
@@ -521,9 +529,10 @@ FileSizes SizesOf(const Source& source, const Computed& c) {
     sizes.trainerMap = MapSize(
         source, source.trainers, [](const Entry& e) { return e.trainer; }, true);
     const std::uint64_t chartRecords = 1 + c.previousKeys.size() + 2 * source.races.size();
-    sizes.total = chartRecords * 32 + (1 + c.mapOrder.size()) * 8 +
-                  (1 + source.horses.size()) * 32 + 4 + (1 + source.jockeys.size()) * 32 +
-                  sizes.jockeyMap * 2 + (1 + source.trainers.size()) * 32 + sizes.trainerMap * 2;
+    sizes.total = chartRecords * kChartRecordSize + (1 + c.mapOrder.size()) * kChartMapRecordSize +
+                  (1 + source.horses.size()) * kHorseRecordSize + kHorseMapRecordSize +
+                  (1 + source.jockeys.size() + 1 + source.trainers.size()) * kPersonRecordSize +
+                  (sizes.jockeyMap + sizes.trainerMap) * kPersonMapRecordSize;
     return sizes;
 }
 
