@@ -3,26 +3,13 @@
 #include <atomic>
 #include <stdexcept>
 
-#ifdef _WIN32
-#include <process.h>
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "common/platform/process.h"
 
 namespace stalvo::datatool {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int ProcessId() {
-#ifdef _WIN32
-    return _getpid();
-#else
-    return static_cast<int>(::getpid());
-#endif
-}
 
 std::string InFolder(const std::string& name, const fs::path& folder) {
     return name + " in " + folder.string();
@@ -81,7 +68,7 @@ StagedSet::StagedSet(const std::string& dataDir) : folder_(dataDir) {
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path candidate =
-            folder_ / (".stalvo-data-building-" + std::to_string(ProcessId()) + "-" +
+            folder_ / (".stalvo-data-building-" + std::to_string(platform::ProcessId()) + "-" +
                        std::to_string(serial++));
         if (fs::create_directory(candidate, error)) {
             staging_ = candidate;
@@ -112,16 +99,7 @@ void StagedSet::Commit() {
 }
 
 void MoveOver(const fs::path& from, const fs::path& to, std::error_code& error) {
-#ifdef _WIN32
-    // rename() on Windows does not replace an existing file.
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        error.clear();
-    } else {
-        error = std::error_code(static_cast<int>(GetLastError()), std::system_category());
-    }
-#else
-    fs::rename(from, to, error);
-#endif
+    platform::MoveFileOver(from, to, error);
 }
 
 void CommitFiles(const fs::path& staging, const fs::path& folder,
