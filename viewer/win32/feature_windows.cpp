@@ -61,12 +61,16 @@ LegendWindow::LegendWindow(HWND owner)
     const SIZE outer = win32::OuterSizeFor(width, 560, kToolStyle);
     Create("TLegend", kToolStyle, 0, {40, 40, outer.cx, outer.cy}, owner);
     ::SetWindowTextA(handle(), "Stalvo32: what the block shows");
-    text_ =
-        ::CreateWindowExW(0, L"EDIT", L"",
-                          WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                              ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                          0, 0, 720, 520, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    text_ = ::CreateWindowExW(0, L"EDIT", L"",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                  ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                              0, 0, 0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // The window's first size message came before the pane was there: it fills the client now,
+    // and follows each later size.
+    RECT client{};
+    ::GetClientRect(handle(), &client);
+    ::MoveWindow(text_, 0, 0, client.right, client.bottom, FALSE);
 }
 
 void LegendWindow::ShowText(const std::string& utf8) {
@@ -77,7 +81,9 @@ void LegendWindow::ShowText(const std::string& utf8) {
 LRESULT LegendWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE:
-            ::MoveWindow(text_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            if (text_ != nullptr) {
+                ::MoveWindow(text_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            }
             return 0;
         case WM_CTLCOLORSTATIC:  // a read-only edit control asks here
             ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(kAqua));

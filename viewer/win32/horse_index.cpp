@@ -17,12 +17,15 @@ TNoSuchHORSE::TNoSuchHORSE(HWND owner)
     const SIZE outer = win32::OuterSizeFor(kHorseListWidth, kHorseListHeight, kPickerStyle);
     Create("TNoSuchHORSE", kPickerStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
     ::SetWindowTextA(handle(), kHorsePickerTitle);
-    // The list's height is cut to whole lines: 15 of them.
-    list_ = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE, 0, 0, kHorseListWidth,
-                              kHorseListHeight, handle(), nullptr, ::GetModuleHandleA(nullptr),
-                              nullptr);
+    // The list keeps the height it is given (15 whole lines of 37 pixels and a little more):
+    // its line height is set before it takes its size, and the system does not trim it to
+    // whole lines of another height.
+    list_ = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0, 0,
+                              0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     ::SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, kHorseLineHeight);
+    ::SetWindowPos(list_, nullptr, 0, 0, kHorseListWidth, kHorseListHeight,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
     for (int line = 0; line < kPickerLines; ++line) {
         ::SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
     }

@@ -20,12 +20,15 @@ IndexWindow::IndexWindow(HWND owner, const Design& design) : logic_(*this, desig
     ::SetWindowTextA(handle(), design.title);
     const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
     for (const Rect& place : design.lists) {
+        // As designed, not trimmed to whole lines: the line height comes before the size.
         const HWND list = ::CreateWindowExA(
-            WS_EX_CLIENTEDGE, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL,
-            place.left, place.top, place.width, place.height, handle(), nullptr,
-            ::GetModuleHandleA(nullptr), nullptr);
+            WS_EX_CLIENTEDGE, "LISTBOX", "",
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
+            handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
         ::SendMessageA(list, WM_SETFONT, font, FALSE);
         ::SendMessageA(list, LB_SETITEMHEIGHT, 0, kIndexItemHeight);
+        ::SetWindowPos(list, nullptr, place.left, place.top, place.width, place.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
     }
     logic_.FormCreate();
 }
