@@ -53,7 +53,7 @@ fi
 echo "Demo profile: $profile"
 echo "The tools: $datatool"
 echo "           $reporttool"
-echo "To use them by name, as README's examples do:"
+echo "To use them by name, as the examples of docs/tools.md do:"
 echo "  export PATH=\"$(dirname "$datatool"):$(dirname "$reporttool"):\$PATH\""
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# Runs the examples of README's sections on stalvo-data and stalvo-report as written: each
+# Runs the examples of docs/tools.md's sections on stalvo-data and stalvo-report as written: each
 # command line of their shell blocks, from the source folder, with the built tools first on
 # PATH and a scratch folder standing for /tmp/. A command must end with 0 unless an `echo $?`
 # after it shows otherwise; where a block shows output after a "$ command" line, the output
 # (standard output and standard error) must match it: trailing blanks and CRs do not count, a
 # line "   ..." stands for any number of lines, and "in 0.0 s" for any time.
 #
-#   readme_examples.sh SOURCE_DIR STALVO_DATA STALVO_REPORT
+#   doc_examples.sh SOURCE_DIR STALVO_DATA STALVO_REPORT
 set -euo pipefail
 src=$1
 PATH="$(dirname "$2"):$(dirname "$3"):$PATH"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/stalvo-readme-XXXXXX")
+page=docs/tools.md
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/stalvo-doc-XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 cd "$src"
 
 failures=0
 fail() {
-  echo "README example: $*" >&2
+  echo "$page example: $*" >&2
   failures=$((failures + 1))
 }
 
@@ -110,7 +111,7 @@ while IFS= read -r line; do
     shown=""
     last_command=""
     IFS= read -r code_line
-    [ "$code_line" = "$last_code" ] || fail "exit code $last_code, README shows $code_line"
+    [ "$code_line" = "$last_code" ] || fail "exit code $last_code, $page shows $code_line"
     checked=$((checked + 1))
   elif [[ $line =~ ^\$\ (stalvo-.*)$ ]]; then
     command=${BASH_REMATCH[1]}
@@ -129,10 +130,10 @@ while IFS= read -r line; do
   else
     shown+="$line"$'\n'
   fi
-done <README.md
+done <"$page"
 
 if ((checked < 3)); then
-  fail "found only $checked commands: has the README's layout changed?"
+  fail "found only $checked commands: has the layout of $page changed?"
 fi
-echo "$checked README commands checked, $failures failures"
+echo "$checked commands of $page checked, $failures failures"
 ((failures == 0))
