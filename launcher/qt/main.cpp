@@ -4,6 +4,7 @@
 
 #include "common/environ.h"
 #include "common/platform/platform.h"
+#include "common/qt/no_display.h"
 #include "launcher/main_form_logic.h"
 #include "launcher/qt/forms.h"
 #include "launcher/qt/message_box.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     using namespace stalvo;
     using namespace stalvo::launcher;
+    qt::EndQuietlyWithoutDisplay("Stalvo16");
     const EnvironS& environment = Environment();
     const bool isWin64 = IsWin64();
 

@@ -1,5 +1,7 @@
+#include "common/qt/no_display.h"
 #include "viewer/qt/viewer_start.h"
 
 int main(int argc, char** argv) {
+    stalvo::qt::EndQuietlyWithoutDisplay("Stalvo32");
     return stalvo::viewer::RunViewer(argc, argv);
 }
