@@ -1,0 +1,382 @@
+// The shell cases on the Qt windows: each case starts the viewer's windows as the program makes
+// them, on a profile of its own, and drives them with Qt Test's key and mouse events on the
+// offscreen platform (a 1920 × 1080 screen at 96 dpi, offscreen.json).
+//
+//   qt_shell_cases [filter]   runs the cases whose name holds `filter` (all without one)
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QFileDialog>
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "common/layout.h"
+#include "tests/shells/shell_cases.h"
+#include "viewer/qt/grid_painter.h"
+#include "viewer/qt/viewer_start.h"
+
+namespace stalvo::shells {
+namespace {
+
+using viewer::TMainForm;
+
+constexpr int kModalWaitMs = 5000;
+
+class RecordingBox final : public viewer::ErrorBox {
+  public:
+    void Show(const ErrorMessage& message) override { messages.push_back(message.text); }
+    std::vector<std::string> messages;
+};
+
+Rect RectOf(const QRect& r) {
+    return {r.x(), r.y(), r.width(), r.height()};
+}
+
+std::string Latin1(const QString& text) {
+    return text.toLatin1().toStdString();
+}
+
+// Calls `act` with the application's modal window once one shows, from within its loop; the
+// window is closed a while after if `act` left it open.
+void OnModal(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer(qApp);
+    auto left = std::make_shared<int>(kModalWaitMs / 10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, left, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr && --*left > 0) {
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        if (modal == nullptr) {
+            return;
+        }
+        act(modal);
+        QPointer<QWidget> open(modal);
+        QTimer::singleShot(2000, qApp, [open] {
+            if (open && open->isVisible()) {
+                open->close();
+            }
+        });
+    });
+    poll->start(10);
+}
+
+class QtShell final : public Shell {
+  public:
+    explicit QtShell(const ShellCase& c) {
+        if (!home_.isValid()) {
+            throw std::runtime_error("no temporary folder");
+        }
+        MakeProfile(Home(), c.fillers);
+        Start();
+    }
+    ~QtShell() override { windows_.Reset(); }
+
+    std::string Home() const override { return home_.path().toStdString(); }
+
+    void Restart() override {
+        windows_.MainForm->close();
+        windows_.Reset();
+        Start();
+    }
+
+    void Type(std::string_view text) override {
+        SettleFocus();
+        QTest::keyClicks(main().nameEdit(), QString::fromLatin1(text.data(), text.size()));
+    }
+
+    void Press(Key key) override {
+        SettleFocus();
+        QWidget* target = QApplication::focusWidget();
+        if (target == nullptr) {
+            target = main().nameEdit();
+        }
+        struct Stroke {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+        };
+        static const Stroke kStrokes[] = {
+            {Qt::Key_Return, {}},
+            {Qt::Key_Escape, {}},
+            {Qt::Key_Up, {}},
+            {Qt::Key_Down, {}},
+            {Qt::Key_Backspace, {}},
+            {Qt::Key_F1, {}},
+            {Qt::Key_F2, {}},
+            {Qt::Key_C, Qt::ControlModifier},
+            {Qt::Key_S, Qt::ControlModifier},
+            {Qt::Key_P, Qt::ControlModifier},
+        };
+        const Stroke& stroke = kStrokes[static_cast<int>(key)];
+        QTest::keyClick(target, stroke.key, stroke.modifiers);
+        // A window the key brought up has the keyboard before the next step.
+        if (key == Key::kF1 || key == Key::kF2) {
+            QWidget* shown = key == Key::kF1 ? static_cast<QWidget*>(main().extras().legendWindow())
+                                             : static_cast<QWidget*>(main().extras().graphWindow());
+            if (shown->isVisible()) {
+                (void)QTest::qWaitForWindowActive(shown);
+            }
+        }
+    }
+
+    void ClickSuggestion(int row) override {
+        QListWidget* list = main().extras().suggestionList();
+        if (row >= list->count()) {
+            throw std::runtime_error("no such suggestion");
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+    }
+
+    void ClickLabel(Window target) override {
+        const QString name = target == Window::kTrainer ? QStringLiteral("TrainerLabel")
+                                                        : QStringLiteral("ChartLabel");
+        auto* label = main().findChild<QWidget*>(name);
+        if (label == nullptr) {
+            throw std::runtime_error("no label " + name.toStdString());
+        }
+        QTest::mouseClick(label, Qt::LeftButton);
+    }
+
+    void WhenModal(std::function<void(Window)> inside) override {
+        OnModal([this, inside = std::move(inside)](QWidget* modal) { inside(KindOf(modal)); });
+    }
+
+    void AnswerSave(std::optional<std::string> path, int type) override {
+        OnModal([path, type](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (dialog == nullptr) {
+                return;
+            }
+            if (!path) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectNameFilter(dialog->nameFilters().value(type));
+            dialog->selectFile(QString::fromStdString(*path));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+    }
+
+    void AnswerPrint(bool print) override {
+        OnModal([print](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                print ? dialog->accept() : dialog->reject();
+            }
+        });
+    }
+
+    std::string NameText() const override { return Latin1(main().nameEdit()->text()); }
+
+    NameFit NameBoxFit() const override {
+        viewer::NameEdit* box = main().nameEdit();
+        const QRect inside = box->contentsRect();
+        const QRect caret = box->blockCaretRect();
+        return {box->cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())),
+                caret.right() + 1, inside.right() + 1};
+    }
+
+    bool Shows(Window window) const override {
+        const QWidget* shown = WidgetOf(window);
+        return shown != nullptr && shown->isVisible();
+    }
+
+    Rect Frame(Window window) const override { return RectOf(WidgetOf(window)->frameGeometry()); }
+
+    Rect NameBoxFrame() const override {
+        const QWidget* box = main().nameEdit();
+        return RectOf(QRect(box->mapToGlobal(QPoint(0, 0)), box->size()));
+    }
+
+    Rect WorkArea() const override {
+        return RectOf(QGuiApplication::primaryScreen()->availableGeometry());
+    }
+
+    std::vector<std::string> Suggestions() const override {
+        const QListWidget* list = main().extras().suggestionList();
+        std::vector<std::string> names;
+        if (list->isVisible()) {
+            for (int i = 0; i < list->count(); ++i) {
+                names.push_back(Latin1(list->item(i)->text()));
+            }
+        }
+        return names;
+    }
+
+    int SuggestionSelected() const override {
+        const QListWidget* list = main().extras().suggestionList();
+        return list->currentItem() != nullptr && list->currentItem()->isSelected()
+                   ? list->currentRow()
+                   : -1;
+    }
+
+    std::vector<std::string> PickerLines() const override {
+        std::vector<std::string> lines;
+        const QListWidget* list = windows_.NoSuchHORSE->list();
+        for (int i = 0; i < list->count(); ++i) {
+            lines.push_back(Latin1(list->item(i)->text()));
+        }
+        return lines;
+    }
+
+    int PickerSelected() const override { return windows_.NoSuchHORSE->list()->currentRow(); }
+
+    std::vector<int> PickerWholeLines() const override {
+        const QListWidget* list = windows_.NoSuchHORSE->list();
+        const QRect view = list->viewport()->rect();
+        std::vector<int> whole;
+        for (int i = 0; i < list->count(); ++i) {
+            if (view.contains(list->visualItemRect(list->item(i)))) {
+                whole.push_back(i);
+            }
+        }
+        return whole;
+    }
+
+    Rect ClientOf(Window window) const override {
+        const QWidget* shown = WidgetOf(window);
+        return {0, 0, shown->width(), shown->height()};
+    }
+
+    Rect LegendPane() const override {
+        const QWidget* text = main().extras().legendWindow()->textBox();
+        return RectOf(QRect(text->mapTo(text->window(), QPoint(0, 0)), text->size()));
+    }
+
+    std::vector<Rect> TrainerLists() const override {
+        std::vector<Rect> lists;
+        for (const QListWidget* list : windows_.NoSuchTRAINER->findChildren<QListWidget*>()) {
+            lists.push_back(RectOf(list->geometry()));
+        }
+        std::sort(lists.begin(), lists.end(),
+                  [](const Rect& a, const Rect& b) { return a.left < b.left; });
+        return lists;
+    }
+
+    std::string LegendText() const override {
+        return main().extras().legendWindow()->textBox()->toPlainText().toStdString();
+    }
+
+    std::string GraphHorse() const override {
+        return main().extras().graphWindow()->view()->graph().horseName;
+    }
+
+    std::string Clipboard() const override {
+        return QGuiApplication::clipboard()->text().remove(QLatin1Char('\r')).toStdString();
+    }
+
+    std::vector<std::string> Errors() const override { return box_.messages; }
+
+    std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
+        const QSize size(cell.width, cell.height);
+        const QColor text(0, 255, 255);
+        const QColor background(0, 78, 152);
+        QImage image(cell.width * viewer::kGridColumns, cell.height * grid.RowCount(),
+                     QImage::Format_RGB32);
+        image.fill(background);
+        {
+            QPainter painter(&image);
+            viewer::PaintGrid(painter, grid, {viewer::CellFont(size), size, text, background},
+                              QPoint(0, 0), grid.RowCount(), 0);
+        }
+        std::vector<std::string> rows;
+        for (int y = 0; y < image.height(); ++y) {
+            std::string row;
+            for (int x = 0; x < image.width(); ++x) {
+                row += image.pixelColor(x, y) == text ? '#' : '.';
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+  private:
+    void Start() {
+        viewer::ViewerSetup setup;
+        setup.profile = Home();
+        setup.ownPath = ExecFolder(Home()) + "Stalvo32";
+        setup.createShortcut = [](const std::string&, const std::string&) {};
+        setup.today = [] { return CalendarDate{2018, 8, 1}; };
+        windows_ = viewer::CreateViewerWindows(setup, box_);
+        windows_.MainForm->show();
+        windows_.MainForm->activateWindow();
+        if (!QTest::qWaitForWindowActive(windows_.MainForm.get())) {
+            throw std::runtime_error("the main window did not become active");
+        }
+        windows_.MainForm->nameEdit()->setFocus(Qt::OtherFocusReason);
+    }
+
+    TMainForm& main() const { return *windows_.MainForm; }
+
+    // After a modal window the main window has the keyboard again once the window system says
+    // so (the offscreen platform needs asking); a step waits for that unless a modal window or the
+    // legend or graph is active.
+    void SettleFocus() const {
+        if (QApplication::activeModalWidget() != nullptr) {
+            return;
+        }
+        const QWidget* active = QApplication::activeWindow();
+        if (active != nullptr &&
+            (active == WidgetOf(Window::kMain) || active == WidgetOf(Window::kLegend) ||
+             active == WidgetOf(Window::kGraph))) {
+            return;
+        }
+        // The offscreen platform gives the keyboard back to no window by itself.
+        windows_.MainForm->activateWindow();
+        (void)QTest::qWaitForWindowActive(windows_.MainForm.get());
+    }
+
+    QWidget* WidgetOf(Window window) const {
+        switch (window) {
+            case Window::kMain:
+                return windows_.MainForm.get();
+            case Window::kPicker:
+                return windows_.NoSuchHORSE.get();
+            case Window::kLegend:
+                return main().extras().legendWindow();
+            case Window::kGraph:
+                return main().extras().graphWindow();
+            case Window::kTrainer:
+                return windows_.NoSuchTRAINER.get();
+        }
+        return nullptr;
+    }
+
+    Window KindOf(const QWidget* modal) const {
+        for (const Window window : {Window::kPicker, Window::kTrainer}) {
+            if (WidgetOf(window) == modal) {
+                return window;
+            }
+        }
+        return Window::kMain;
+    }
+
+    QTemporaryDir home_;
+    RecordingBox box_;
+    viewer::ViewerWindows windows_;
+};
+
+}  // namespace
+}  // namespace stalvo::shells
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const std::string filter = argc > 1 ? argv[1] : "";
+    return stalvo::shells::RunShellCases(
+        stalvo::shells::ShellKind::kQt,
+        [](const stalvo::shells::ShellCase& c) {
+            return std::make_unique<stalvo::shells::QtShell>(c);
+        },
+        filter);
+}

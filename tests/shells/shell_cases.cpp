@@ -1,0 +1,531 @@
+#include "shell_cases.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "common/layout.h"
+#include "data/data_set.h"
+#include "tools/datatool/writer.h"
+#include "viewer/box_drawing.h"
+#include "viewer/legend.h"
+#include "viewer/report_export.h"
+#include "viewer/run/run_report.h"
+
+namespace stalvo::shells {
+
+namespace {
+
+constexpr CalendarDate kToday{2018, 8, 1};
+
+// ---- helpers the cases share ----
+
+// A picker line's name without the blanks that fill it to the field's width.
+std::string Trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void Clear(Shell& shell) {
+    for (std::size_t i = shell.NameText().size(); i > 0; --i) {
+        shell.Press(Key::kBackspace);
+    }
+}
+
+void Enter(Shell& shell, std::string_view name) {
+    shell.Type(name);
+    shell.Press(Key::kEnter);
+}
+
+std::string Report(Shell& shell) {
+    return FileText(ReportFilePath(shell.Home()));
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+std::vector<int> Range(int first, int end) {
+    std::vector<int> numbers;
+    for (int i = first; i < end; ++i) {
+        numbers.push_back(i);
+    }
+    return numbers;
+}
+
+void NoErrors(Shell& shell, Checks& check) {
+    check.Equal(shell.Errors(), std::vector<std::string>{}, "error boxes");
+}
+
+// ---- the cases ----
+
+// Typing lists up to ten names in order; Down and Up choose (Up above the first line gives the
+// typed text back); Escape closes the list; Enter looks the chosen name up.
+void SuggestionKeys(Shell& shell, Checks& check) {
+    shell.Type("fi");
+    std::vector<std::string> fillers;
+    for (char c = 'A'; c < 'A' + 10; ++c) {
+        fillers.push_back(std::string("FILLER A") + c);
+    }
+    check.Equal(shell.Suggestions(), fillers, "twelve FILLER names, the first ten listed");
+    check.Equal(shell.SuggestionSelected(), -1, "no name chosen while typing");
+    shell.Press(Key::kDown);
+    shell.Press(Key::kDown);
+    check.Equal(shell.SuggestionSelected(), 1, "Down twice: the second name");
+    shell.Press(Key::kUp);
+    shell.Press(Key::kUp);
+    check.Equal(shell.SuggestionSelected(), -1, "Up above the first line: no name chosen");
+    check.Equal(shell.NameText(), "FI", "the typed text stays in the box");
+    shell.Press(Key::kEscape);
+    check.Equal(shell.Suggestions().size(), 0u, "Escape closes the list");
+    check.Equal(shell.NameText(), "FI", "Escape keeps the typed text");
+    Clear(shell);
+    shell.Type("al");
+    check.Equal(shell.Suggestions(), std::vector<std::string>{"ALPINE LAD"}, "the list for 'al'");
+    shell.Press(Key::kDown);
+    shell.Press(Key::kEnter);
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "the report file");
+    check.Equal(shell.Suggestions().size(), 0u, "the list closes with the lookup");
+    check.Equal(shell.NameText(), "", "the name box after the lookup");
+    NoErrors(shell, check);
+}
+
+void SuggestionClick(Shell& shell, Checks& check) {
+    shell.Type("zi");
+    check.Equal(shell.Suggestions(), std::vector<std::string>{"ZIP CODE"}, "the list for 'zi'");
+    shell.ClickSuggestion(0);
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ZIP CODE"), "the report file");
+    check.Equal(shell.Suggestions().size(), 0u, "the list closes with the lookup");
+    // The box keeps the keyboard: typing goes on into it.
+    shell.Type("al");
+    check.Equal(shell.NameText(), "AL", "the name box has the keyboard after the click");
+    NoErrors(shell, check);
+}
+
+// A name not on file opens the picker: 15 whole lines, the arrows move inside them and slide
+// the view at the top and bottom lines; Enter picks the selected line.
+void PickerLinesAndSlide(Shell& shell, Checks& check) {
+    std::string picked;
+    shell.WhenModal([&](Window shown) {
+        if (!check.Equal(static_cast<int>(shown), static_cast<int>(Window::kPicker),
+                         "the window that opens")) {
+            return;
+        }
+        check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole");
+        check.Equal(shell.PickerSelected(), 7, "the selected line");
+        for (int i = 0; i < 7; ++i) {
+            shell.Press(Key::kDown);
+        }
+        check.Equal(shell.PickerSelected(), 14, "Down to the bottom line");
+        check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole at line 14");
+        std::vector<std::string> before = shell.PickerLines();
+        shell.Press(Key::kDown);
+        std::vector<std::string> after = shell.PickerLines();
+        check.Equal(shell.PickerSelected(), 14, "Down at the bottom line keeps the line");
+        check.Equal(std::vector<std::string>(after.begin(), after.begin() + 14),
+                    std::vector<std::string>(before.begin() + 1, before.end()),
+                    "Down at the bottom line slides the names up by one");
+        check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole after the slide");
+        for (int i = 0; i < 14; ++i) {
+            shell.Press(Key::kUp);
+        }
+        check.Equal(shell.PickerSelected(), 0, "Up to the top line");
+        before = shell.PickerLines();
+        shell.Press(Key::kUp);
+        after = shell.PickerLines();
+        check.Equal(shell.PickerSelected(), 0, "Up at the top line keeps the line");
+        check.Equal(std::vector<std::string>(after.begin() + 1, after.end()),
+                    std::vector<std::string>(before.begin(), before.begin() + 14),
+                    "Up at the top line slides the names down by one");
+        check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole at the top");
+        shell.Press(Key::kDown);
+        picked = Trimmed(shell.PickerLines()[1]);
+        shell.Press(Key::kEnter);
+        check.True(!shell.Shows(Window::kPicker), "Enter closes the picker");
+    });
+    Enter(shell, "filler b");
+    check.True(!picked.empty(), "the picker showed");
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), picked), "the report of the pick");
+    NoErrors(shell, check);
+}
+
+// Up and Down in the empty box step through the names looked up before, newest first, also
+// after the next start.
+void RecentLookups(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    Enter(shell, "alpine lad");
+    shell.Press(Key::kUp);
+    check.Equal(shell.NameText(), "ALPINE LAD", "Up: the newest lookup");
+    shell.Press(Key::kDown);
+    check.Equal(shell.NameText(), "", "Down past the newest: the empty box");
+    shell.Restart();
+    shell.Press(Key::kUp);
+    shell.Press(Key::kUp);
+    check.Equal(shell.NameText(), "SILVER DAWN", "Up twice after the next start");
+    shell.Press(Key::kEnter);
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"), "the report file");
+    NoErrors(shell, check);
+}
+
+// F1 shows the whole legend in a pane that fills its window; F2 from the legend's window too.
+void LegendWindowKeys(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF1);
+    if (!check.True(shell.Shows(Window::kLegend), "F1 shows the legend")) {
+        return;
+    }
+    check.Equal(shell.LegendText(), viewer::LegendText(), "the legend's text");
+    const Rect client = shell.ClientOf(Window::kLegend);
+    check.Equal(shell.LegendPane(), Rect{0, 0, client.width, client.height},
+                "the legend's text fills its window");
+    shell.Press(Key::kF2);  // the legend has the keyboard now
+    check.True(shell.Shows(Window::kGraph), "F2 from the legend's window shows the graph");
+    check.Equal(shell.GraphHorse(), "SILVER DAWN", "the graph's horse");
+    NoErrors(shell, check);
+}
+
+// An open graph shows the horse of every report shown after it, whichever way it came.
+void GraphFollowsReports(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF2);
+    if (!check.True(shell.Shows(Window::kGraph), "F2 shows the graph")) {
+        return;
+    }
+    check.Equal(shell.GraphHorse(), "SILVER DAWN", "after F2");
+    Enter(shell, "alpine lad");
+    check.Equal(shell.GraphHorse(), "ALPINE LAD", "after a typed name");
+    shell.Type("zi");
+    shell.ClickSuggestion(0);
+    check.Equal(shell.GraphHorse(), "ZIP CODE", "after a suggestion click");
+    shell.Press(Key::kUp);
+    shell.Press(Key::kUp);
+    shell.Press(Key::kEnter);
+    check.Equal(shell.GraphHorse(), "ALPINE LAD", "after a recent lookup");
+    std::string picked;
+    shell.WhenModal([&](Window) {
+        const std::vector<std::string> lines = shell.PickerLines();
+        picked = lines.size() > 7 ? Trimmed(lines[7]) : "";
+        shell.Press(Key::kEnter);
+    });
+    Enter(shell, "filler b");
+    check.Equal(shell.GraphHorse(), picked, "after a picker pick");
+    check.True(shell.Shows(Window::kGraph), "the graph stays open");
+    NoErrors(shell, check);
+}
+
+// On a 1920 × 1080 screen the legend and the graph open beside the main window, on screen.
+void LegendAndGraphPlacement(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF1);
+    shell.Press(Key::kF2);
+    const Rect main = shell.Frame(Window::kMain);
+    const Rect area = shell.WorkArea();
+    for (const Window window : {Window::kLegend, Window::kGraph}) {
+        const char* name = window == Window::kLegend ? "legend" : "graph";
+        if (!check.True(shell.Shows(window), std::string(name) + " shown")) {
+            continue;
+        }
+        const Rect frame = shell.Frame(window);
+        check.True(Inside(frame, area), std::string("the ") + name + " is inside the work area");
+        check.True(!Overlap(frame, main),
+                   std::string("the ") + name + " does not cover the main window");
+        check.True(!Overlap(frame, shell.NameBoxFrame()),
+                   std::string("the ") + name + " leaves the name box free");
+    }
+}
+
+// Thirty characters fit the name box whole, with the caret after them.
+void NameBoxFitsThirty(Shell& shell, Checks& check) {
+    const std::string thirty(30, 'W');
+    shell.Type(thirty);
+    check.Equal(shell.NameText(), thirty, "the box's text");
+    const NameFit fit = shell.NameBoxFit();
+    check.Equal(fit.firstVisible, 0, "the first character shown");
+    check.True(fit.caretRight <= fit.boxWidth, "the caret after the 30th character fits: right " +
+                                                   std::to_string(fit.caretRight) + ", width " +
+                                                   std::to_string(fit.boxWidth));
+}
+
+void CopyKey(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Type("ZIP");  // the box has the keyboard, with text in it
+    shell.Press(Key::kCtrlC);
+    check.Equal(shell.Clipboard(),
+                viewer::ReportAsUtf8(Report(shell), viewer::LineEnds::kLineFeeds), "the clipboard");
+}
+
+// Ctrl+S: the type chosen in the dialog decides the bytes; a cancelled dialog writes nothing.
+void SaveKey(Shell& shell, Checks& check) {
+    Enter(shell, "alpine lad");
+    const std::string bytes = shell.Home() + "/saved-bytes.txt";
+    const std::string text = shell.Home() + "/saved-text.txt";
+    shell.AnswerSave(bytes, 1);
+    shell.Press(Key::kCtrlS);
+    check.Equal(FileText(bytes), Report(shell), "saved as the report file's own bytes");
+    shell.AnswerSave(text, 0);
+    shell.Press(Key::kCtrlS);
+    check.Equal(FileText(text), viewer::ReportAsUtf8(Report(shell), viewer::LineEnds::kAsInReport),
+                "saved as UTF-8 text");
+    const std::string cancelled = shell.Home() + "/cancelled.txt";
+    shell.AnswerSave(std::nullopt, 0);
+    shell.Press(Key::kCtrlS);
+    bool exists = true;
+    FileText(cancelled, &exists);
+    check.True(!exists, "a cancelled save writes nothing");
+    NoErrors(shell, check);
+}
+
+void PrintKeyCancelled(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.AnswerPrint(false);
+    shell.Press(Key::kCtrlP);
+    bool exists = true;
+    FileText(ExecFolder(shell.Home()) + "F1Memo.pdf", &exists);
+    check.True(!exists, "a cancelled print writes nothing");
+    NoErrors(shell, check);
+}
+
+// Ctrl+P offers Exec/F1Memo.pdf; printing writes it.
+void PrintKeyToPdf(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.AnswerPrint(true);
+    shell.Press(Key::kCtrlP);
+    const std::string pdf = FileText(ExecFolder(shell.Home()) + "F1Memo.pdf");
+    check.Equal(pdf.substr(0, 5), "%PDF-", "the offered PDF file");
+    NoErrors(shell, check);
+}
+
+// The TRAINER label opens the trainer index with its two lists as designed.
+void TrainerIndexLists(Shell& shell, Checks& check) {
+    bool shown = false;
+    shell.WhenModal([&](Window window) {
+        shown = window == Window::kTrainer;
+        check.Equal(shell.TrainerLists(), std::vector<Rect>{{0, 0, 400, 600}, {400, 0, 400, 600}},
+                    "the two lists");
+    });
+    shell.ClickLabel(Window::kTrainer);
+    check.True(shown, "the trainer index showed");
+}
+
+// The pane's box pieces, one above the other in a column, as strokes of viewer/box_drawing to
+// the pixel.
+void BoxDrawingColumn(Shell& shell, Checks& check) {
+    constexpr Size kCell{10, 18};
+    std::string report;
+    std::vector<std::uint8_t> codes;
+    for (int code = 0xB3; code <= 0xDF; ++code) {
+        if (viewer::IsDrawnPiece(static_cast<std::uint8_t>(code))) {
+            codes.push_back(static_cast<std::uint8_t>(code));
+        }
+    }
+    for (const std::uint8_t code : codes) {
+        report += static_cast<char>(code);
+        report += "\r\n";
+    }
+    const viewer::TextGrid grid = viewer::TextGrid::FromReport(report);
+    std::vector<std::string> expected(codes.size() * kCell.height, std::string(kCell.width, '.'));
+    for (std::size_t row = 0; row < codes.size(); ++row) {
+        for (const Rect& r : viewer::DrawnRects(codes[row], kCell)) {
+            for (int y = r.top; y < r.top + r.height; ++y) {
+                for (int x = r.left; x < r.left + r.width; ++x) {
+                    expected[row * kCell.height + y][x] = '#';
+                }
+            }
+        }
+    }
+    const std::vector<std::string> painted = shell.PaintedGrid(grid, kCell);
+    if (!check.Equal(painted.size(), expected.size(), "pixel rows painted")) {
+        return;
+    }
+    for (std::size_t y = 0; y < expected.size(); ++y) {
+        const std::string got = painted[y].substr(0, kCell.width);
+        if (got != expected[y]) {
+            char code[8];
+            std::snprintf(code, sizeof code, "%02X", codes[y / kCell.height]);
+            check.Equal(
+                got, expected[y],
+                std::string("piece ") + code + ", pixel row " + std::to_string(y % kCell.height));
+        }
+    }
+}
+
+}  // namespace
+
+bool Checks::True(bool condition, std::string_view what) {
+    if (!condition) {
+        failures_.emplace_back(what);
+    }
+    return condition;
+}
+
+std::string Checks::Show(const std::vector<std::string>& lines) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        text += (i > 0 ? ", " : "") + Show(lines[i]);
+    }
+    return text + "]";
+}
+
+std::string Checks::Show(const std::vector<int>& numbers) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        text += (i > 0 ? ", " : "") + std::to_string(numbers[i]);
+    }
+    return text + "]";
+}
+
+std::string Checks::Show(const Rect& r) {
+    return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
+           std::to_string(r.width) + " x " + std::to_string(r.height) + ")";
+}
+
+std::string Checks::Show(const std::vector<Rect>& rects) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        text += (i > 0 ? ", " : "") + Show(rects[i]);
+    }
+    return text + "]";
+}
+
+const std::vector<ShellCase>& ShellCases() {
+    using enum ShellKind;
+    static const std::vector<ShellCase> cases = {
+        {"suggestion keys",
+         SuggestionKeys,
+         12,
+         {kWin32},
+         "the Win32 list shows 8 names; the list's length moves into the window logic"},
+        {"suggestion click", SuggestionClick},
+        {"picker lines and slide", PickerLinesAndSlide, 40},
+        {"recent lookups", RecentLookups},
+        {"legend window and keys", LegendWindowKeys},
+        {"graph follows every shown report",
+         GraphFollowsReports,
+         40,
+         {kQt, kWin32},
+         "an open graph is redrawn only by F2 today"},
+        {"legend and graph placement",
+         LegendAndGraphPlacement,
+         0,
+         {kQt, kWin32},
+         "the legend and the graph open over the main window today"},
+        {"name box fits thirty characters",
+         NameBoxFitsThirty,
+         0,
+         {kWin32},
+         "the Win32 name box's font is not measured for 30 characters yet"},
+        {"copy key", CopyKey},
+        {"save key", SaveKey},
+        {"print key cancelled", PrintKeyCancelled},
+        {"print key to pdf",
+         PrintKeyToPdf,
+         0,
+         {kWin32},
+         "the Win32 print dialog offers no PDF file yet"},
+        {"trainer index lists", TrainerIndexLists},
+        {"box drawing column", BoxDrawingColumn},
+    };
+    return cases;
+}
+
+std::string FixtureJson(int fillers) {
+    std::ifstream in(std::string(STALVO_SOURCE_DIR) + "/tests/shells/shell_set.json");
+    if (!in) {
+        throw std::runtime_error("tests/shells/shell_set.json cannot be read");
+    }
+    nlohmann::json source = nlohmann::json::parse(in);
+    for (int i = 0; i < fillers; ++i) {
+        const std::string name = std::string("FILLER ") + static_cast<char>('A' + i / 26) +
+                                 static_cast<char>('A' + i % 26);
+        source["horses"].push_back({{"name", name}, {"foaled", 2015}, {"trainer", 1}});
+    }
+    return source.dump();
+}
+
+void MakeProfile(const std::string& home, int fillers) {
+    namespace fs = std::filesystem;
+    fs::create_directories(DataFolder(home));
+    fs::create_directories(ExecFolder(home));
+    fs::create_directories(fs::path(home) / "Desktop");
+    datatool::BuildDataSet(FixtureJson(fillers), DataFolder(home));
+}
+
+namespace {
+
+class NoPicker final : public Picker {
+  public:
+    std::string Pick(NeighbourData&) override { throw std::logic_error("picker asked"); }
+};
+
+}  // namespace
+
+std::string ExpectedReport(const std::string& home, const std::string& name) {
+    DataSet data;
+    data.OpenAll(DataFolder(home));
+    MemoryReportTarget target;
+    NoPicker picker;
+    NeighbourData neighbours;
+    RunReport(data, name, kToday, target, picker, neighbours);
+    data.CloseAll();
+    return target.text();
+}
+
+std::string FileText(const std::string& path, bool* exists) {
+    std::ifstream in(path, std::ios::binary);
+    if (exists != nullptr) {
+        *exists = static_cast<bool>(in);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int RunShellCases(ShellKind kind,
+                  const std::function<std::unique_ptr<Shell>(const ShellCase&)>& start,
+                  std::string_view filter) {
+    const char* shellName = kind == ShellKind::kQt ? "Qt" : "Win32";
+    int failed = 0;
+    int notYet = 0;
+    for (const ShellCase& c : ShellCases()) {
+        if (std::string_view(c.name).find(filter) == std::string_view::npos) {
+            continue;
+        }
+        const bool markedNotYet =
+            std::find(c.notYet.begin(), c.notYet.end(), kind) != c.notYet.end();
+        Checks check;
+        try {
+            std::unique_ptr<Shell> shell = start(c);
+            c.run(*shell, check);
+        } catch (const std::exception& e) {
+            check.True(false, std::string("raised: ") + e.what());
+        }
+        const bool passed = check.failures().empty();
+        const char* verdict = passed ? (markedNotYet ? "PASSES BUT MARKED NOT YET" : "PASS")
+                                     : (markedNotYet ? "NOT YET" : "FAIL");
+        std::printf("%-4s %-36s %s\n", shellName, c.name, verdict);
+        for (const std::string& failure : check.failures()) {
+            std::printf("       %s\n", failure.c_str());
+        }
+        if (markedNotYet && !passed) {
+            std::printf("       (not yet: %s)\n", c.notYetBecause);
+            ++notYet;
+        }
+        if (passed == markedNotYet) {
+            ++failed;
+        }
+    }
+    std::printf("%s shell: %d case(s) failed, %d not yet\n", shellName, failed, notYet);
+    std::fflush(stdout);
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace stalvo::shells

@@ -1,0 +1,152 @@
+// The cases both shells of the viewer are held to, written once: key and mouse steps on the real
+// windows, then what the windows show and what the files hold. A runner per shell implements
+// Shell over its toolkit (tests/shells/qt: the Qt windows on the offscreen platform;
+// tests/shells/win32: the Win32 windows in the test program's own process under Wine) and runs
+// every case of ShellCases() on a fresh profile.
+//
+// Adding a case: write a function `void Name(Shell& shell, Checks& check)` in shell_cases.cpp
+// and give it a row in the table at the end of that file. A case a shell does not pass yet
+// names that shell in its row's `notYet` with the reason; the runner reports it as NOT YET
+// (never as a pass) and fails once it passes, so that the mark goes with the fix.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "viewer/text_grid.h"
+#include "viewer/view.h"
+
+namespace stalvo::shells {
+
+using viewer::Rect;
+using viewer::Size;
+
+// The keys the cases press, to the control that has the keyboard in the active window.
+enum class Key { kEnter, kEscape, kUp, kDown, kBackspace, kF1, kF2, kCtrlC, kCtrlS, kCtrlP };
+
+enum class Window { kMain, kPicker, kLegend, kGraph, kTrainer };
+
+// What a shell's name box shows once text is in it.
+struct NameFit {
+    int firstVisible = 0;  // index of the first character shown (0: nothing scrolled away)
+    int caretRight = 0;    // the caret's right edge, box pixels
+    int boxWidth = 0;      // the width the box draws text in, box pixels
+};
+
+class Shell {
+  public:
+    virtual ~Shell() = default;
+
+    // The profile folder of the running windows (data set built, Exec folder present).
+    virtual std::string Home() const = 0;
+    // Closes every window and makes them again on the same profile, as a second start does.
+    virtual void Restart() = 0;
+
+    // Steps. Each returns once the windows have handled it; a step that opens a modal window
+    // returns when that window has closed.
+    virtual void Type(std::string_view text) = 0;  // into the name box, a character a key
+    virtual void Press(Key key) = 0;
+    virtual void ClickSuggestion(int row) = 0;
+    virtual void ClickLabel(Window target) = 0;  // the main window's TRAINER label: kTrainer
+    // Runs `inside` from within the loop of the next modal window once it shows; the window
+    // is closed after it if `inside` left it open, so a failed case cannot hang.
+    virtual void WhenModal(std::function<void(Window shown)> inside) = 0;
+    // The next save dialog chooses `path` with file type `type` (0: UTF-8, 1: the report's own
+    // bytes); nullopt cancels it.
+    virtual void AnswerSave(std::optional<std::string> path, int type) = 0;
+    // The next print dialog prints (to what it offers) or is cancelled.
+    virtual void AnswerPrint(bool print) = 0;
+
+    // What the windows show.
+    virtual std::string NameText() const = 0;
+    virtual NameFit NameBoxFit() const = 0;
+    virtual bool Shows(Window window) const = 0;
+    virtual Rect Frame(Window window) const = 0;  // outer frame, screen pixels
+    virtual Rect NameBoxFrame() const = 0;        // screen pixels
+    virtual Rect WorkArea() const = 0;
+    virtual std::vector<std::string> Suggestions() const = 0;  // empty when the list is hidden
+    virtual int SuggestionSelected() const = 0;                // -1: none
+    virtual std::vector<std::string> PickerLines() const = 0;
+    virtual int PickerSelected() const = 0;
+    // The lines the picker's list shows whole, top to bottom.
+    virtual std::vector<int> PickerWholeLines() const = 0;
+    virtual Rect ClientOf(Window window) const = 0;  // client area, window pixels
+    virtual Rect LegendPane() const = 0;             // the legend's text control, client pixels
+    virtual std::vector<Rect> TrainerLists() const = 0;
+    virtual std::string LegendText() const = 0;  // UTF-8, line feeds
+    virtual std::string GraphHorse() const = 0;  // the horse the graph window draws
+    virtual std::string Clipboard() const = 0;   // UTF-8, line feeds
+    // The error boxes shown so far, their main texts.
+    virtual std::vector<std::string> Errors() const = 0;
+
+    // The shell's grid painter on its own: `grid` painted at `cell`, one string per pixel row,
+    // '#' where the text's colour is, '.' elsewhere.
+    virtual std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const = 0;
+};
+
+// Collects a case's failed checks; a case runs on after one.
+class Checks {
+  public:
+    bool True(bool condition, std::string_view what);
+    template <class A, class B>
+    bool Equal(const A& actual, const B& expected, std::string_view what) {
+        if (actual == expected) {
+            return true;
+        }
+        std::ostringstream text;
+        text << what << ": got " << Show(actual) << ", expected " << Show(expected);
+        failures_.push_back(text.str());
+        return false;
+    }
+    const std::vector<std::string>& failures() const { return failures_; }
+
+  private:
+    static std::string Show(const std::string& text) { return '"' + text + '"'; }
+    static std::string Show(const char* text) { return Show(std::string(text)); }
+    static std::string Show(const std::vector<std::string>& lines);
+    static std::string Show(const std::vector<int>& numbers);
+    static std::string Show(const Rect& r);
+    static std::string Show(const std::vector<Rect>& rects);
+    template <class T>
+    static std::string Show(const T& value) {
+        std::ostringstream text;
+        text << value;
+        return text.str();
+    }
+    std::vector<std::string> failures_;
+};
+
+enum class ShellKind { kQt, kWin32 };
+
+struct ShellCase {
+    const char* name;
+    void (*run)(Shell& shell, Checks& check);
+    int fillers = 0;  // extra horses "FILLER AA", … in the fixture data set
+    // Shells that do not pass the case yet, and why.
+    std::vector<ShellKind> notYet = {};
+    const char* notYetBecause = "";
+};
+
+const std::vector<ShellCase>& ShellCases();
+
+// The fixture data set's JSON, with `fillers` extra horses without races.
+std::string FixtureJson(int fillers);
+// Makes the profile folders below `home` and builds the fixture data set in them.
+void MakeProfile(const std::string& home, int fillers);
+// The report the run writes for `name` on the profile's data, the picker never asked.
+std::string ExpectedReport(const std::string& home, const std::string& name);
+std::string FileText(const std::string& path, bool* exists = nullptr);
+
+// Runs every case whose name contains `filter` with a shell made by `start` (a fresh profile
+// each), prints one line per case and each failure, and gives the exit status: 1 when a case
+// failed or a case marked not yet for `kind` passed.
+int RunShellCases(ShellKind kind,
+                  const std::function<std::unique_ptr<Shell>(const ShellCase&)>& start,
+                  std::string_view filter);
+
+}  // namespace stalvo::shells
