@@ -11,21 +11,33 @@ set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
 
+usage() {
+  echo "run.sh: $1 (try --help)" >&2
+  echo "usage: ./run.sh [--synthetic]" >&2
+  exit 64
+}
+
 set_name=sample
 case "${1:-}" in
   "") ;;
   --synthetic) set_name=synthetic ;;
   -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-  *) echo "run.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
+  -*) usage "$1: unknown option" ;;
+  *) usage "\"$1\": unexpected argument" ;;
 esac
+[ $# -le 1 ] || usage "\"$2\": unexpected argument"
 
-scripts/install-deps.sh
+# Only what the Linux demo needs; ./test.sh installs the rest.
+scripts/install-deps.sh --demo
 
 build=${STALVO_BUILD:-$top/build/release}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Every program: the viewer, the launcher where Qt has it, and both tools.
 targets=(Stalvo32 stalvo-data stalvo-report)
-if cmake --build "$build" --target help | grep -q '^Stalvo16:'; then
+# The list is read whole before it is searched: grep -q stopping early would break the pipe
+# under pipefail and make the check fail at random.
+target_list=$(cmake --build "$build" --target help)
+if grep -q '^Stalvo16:' <<<"$target_list"; then
   targets+=(Stalvo16)
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"

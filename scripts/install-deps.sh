@@ -1,24 +1,51 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when they are missing.
+# Installs the Debian packages that are missing.
+#
+#   scripts/install-deps.sh          everything: the build, every test, the Windows builds and
+#                                    their run under Wine, the installer, fuzzing, benchmarks
+#   scripts/install-deps.sh --demo   only what ./run.sh needs to build and start the Linux demo
 set -euo pipefail
 
-packages=(
+usage() {
+  echo "usage: scripts/install-deps.sh [--demo]" >&2
+  exit 64
+}
+
+# What the Linux programs need to configure, build and run: the compiler and CMake, Qt, the
+# libraries the configuration asks for (GoogleTest, Google Benchmark and SQLite included, as the
+# tree configures its tests and benchmarks by default), and the pane's font.
+demo_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  nlohmann-json3-dev libcli11-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  nlohmann-json3-dev libcli11-dev
+  fonts-dejavu-core
+)
+
+# What the tests, the Windows builds, the installer and the fuzzers need beyond the demo.
+test_packages=(
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils imagemagick fonts-dejavu-core
+  xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils libglib2.0-bin libx11-dev time
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
   wine wine64 wine32:i386 liblnk-utils nsis poppler-utils
 )
 
+case "${1:-}" in
+  "") packages=("${demo_packages[@]}" "${test_packages[@]}") ;;
+  --demo) packages=("${demo_packages[@]}") ;;
+  -h | --help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) usage ;;
+esac
+[ $# -le 1 ] || usage
+
 # The 32-bit Wine needs Debian's i386 architecture.
 need_i386=0
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-  need_i386=1
-fi
+for p in "${packages[@]}"; do
+  if [[ $p == *:i386 ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    need_i386=1
+  fi
+done
 
 missing=()
 for p in "${packages[@]}"; do
