@@ -3,6 +3,8 @@
 // lookup answered by SQLite.
 //
 //   stalvo_bench_core --data=DIR [--peer=FILE] [--samples=N] [benchmark flags]
+//                     FILE is the strong SQLite peer (made when missing or older than the
+//                     data set); the naive one is FILE with "-naive" before its extension
 //   stalvo_bench_core --data=DIR --syscall-runs=N [--no-cache]
 //                     sets up as for the benchmarks, then makes N report runs of found horses
 //                     (with or without the block cache) and ends: run it under strace -c
@@ -58,10 +60,11 @@ struct World {
     DataSet data;
     DataSet straight{platform::DiskFiles(), 0};  // the same files without a block cache
     Samples samples;
-    std::vector<ReportRun> gathered;  // one run per seven-race horse, races gathered
-    std::unique_ptr<SqlitePeer> peer;
-    std::string reportPath;        // in the system's temporary folder
-    std::string memoryReportPath;  // in /dev/shm, when there is one: no disk below it
+    std::vector<ReportRun> gathered;        // one run per seven-race horse, races gathered
+    std::unique_ptr<SqlitePeer> peer;       // the strong schema
+    std::unique_ptr<SqlitePeer> naivePeer;  // the naive one
+    std::string reportPath;                 // in the system's temporary folder
+    std::string memoryReportPath;           // in /dev/shm, when there is one: no disk below it
     CalendarDate today{};
     std::string reportBytes;  // the report of the first seven-race horse
 };
@@ -384,20 +387,20 @@ void MeasureCache(World& w) {
     benchmark::AddCustomContext("cache_hit_rate_again", fixed(second, 4));
 }
 
-void LookupPeer(benchmark::State& state) {
+void LookupPeer(benchmark::State& state, SqlitePeer& peer) {
     std::vector<std::string> names;
     for (const std::string& name : world->samples.sevenRaceHorses) {
         names.push_back(PeerName(name));
     }
     PeerStarts out;
     for (const std::string& name : names) {
-        world->peer->LatestStarts(name, out);
+        peer.LatestStarts(name, out);
     }
     std::uint64_t allocations = 0;
     std::size_t i = 0;
     for (auto _ : state) {
         const std::uint64_t before = AllocationCount();
-        benchmark::DoNotOptimize(world->peer->LatestStarts(names[i], out));
+        benchmark::DoNotOptimize(peer.LatestStarts(names[i], out));
         allocations += AllocationCount() - before;
         i = i + 1 == names.size() ? 0 : i + 1;
     }
@@ -410,13 +413,13 @@ std::string StoredName(const std::string& text) {
                                                                        : PeerName(text);
 }
 
-// The peer must answer what the data files answer, or the comparison means nothing.
-void CheckPeerAgrees() {
+// A peer must answer what the data files answer, or the comparison means nothing.
+void CheckPeerAgrees(SqlitePeer& peer) {
     OurStarts ours;
     PeerStarts theirs;
     for (const std::string& name : world->samples.sevenRaceHorses) {
         const int n = OurLookup(world->data, name, ours);
-        const int m = world->peer->LatestStarts(PeerName(name), theirs);
+        const int m = peer.LatestStarts(PeerName(name), theirs);
         if (n != m) {
             throw std::runtime_error("the database gives " + std::to_string(m) + " starts for " +
                                      PeerName(name) + ", the data files " + std::to_string(n));
@@ -482,28 +485,50 @@ Options ParseOptions(int& argc, char** argv) {
     return options;
 }
 
-void OpenPeer(World& w, std::string path) {
+// The database of `schema` at `path`, made first when it is missing, older than the data set
+// or of another schema. True when it was made.
+bool MakePeer(World& w, const std::string& path, PeerSchema schema) {
+    const std::filesystem::path horseIndex = w.folder + "HORSE.IDX";
+    if (std::filesystem::exists(path) &&
+        std::filesystem::last_write_time(path) >= std::filesystem::last_write_time(horseIndex) &&
+        PeerDatabaseCurrent(path, schema)) {
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string building = path + ".part";
+    const PeerBuildCounts counts = BuildPeerDatabase(w.data, building, schema);
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::filesystem::rename(building, path);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr,
+                 "built %s (%s): %lld horses, %lld starts, %lld jockeys, %lld trainers in %.1f s\n",
+                 path.c_str(), PeerSchemaName(schema), static_cast<long long>(counts.horses),
+                 static_cast<long long>(counts.starts), static_cast<long long>(counts.jockeys),
+                 static_cast<long long>(counts.trainers), took.count());
+    return true;
+}
+
+std::string NaivePeerPath(const std::string& strong) {
+    std::filesystem::path path = strong;
+    const std::string name = path.stem().string() + "-naive" + path.extension().string();
+    return path.replace_filename(name).string();
+}
+
+void OpenPeers(World& w, std::string path) {
     if (path.empty()) {
         path = w.folder + "peer.sqlite";
     }
-    const std::filesystem::path horseIndex = w.folder + "HORSE.IDX";
-    if (!std::filesystem::exists(path) ||
-        std::filesystem::last_write_time(path) < std::filesystem::last_write_time(horseIndex)) {
-        const auto start = std::chrono::steady_clock::now();
-        const std::string building = path + ".part";
-        const PeerBuildCounts counts = BuildPeerDatabase(w.data, building);
-        std::filesystem::rename(building, path);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        std::fprintf(stderr,
-                     "built %s: %lld horses, %lld starts, %lld jockeys, %lld trainers in %.1f s\n",
-                     path.c_str(), static_cast<long long>(counts.horses),
-                     static_cast<long long>(counts.starts), static_cast<long long>(counts.jockeys),
-                     static_cast<long long>(counts.trainers), took.count());
+    const std::string naive = NaivePeerPath(path);
+    const bool madeStrong = MakePeer(w, path, PeerSchema::strong);
+    const bool madeNaive = MakePeer(w, naive, PeerSchema::naive);
+    if (madeStrong || madeNaive) {
         // Building walked every chain: start the measurements from a fresh open.
         w.data.CloseAll();
         w.data.OpenAll(w.folder);
     }
-    w.peer = std::make_unique<SqlitePeer>(path);
+    w.peer = std::make_unique<SqlitePeer>(path, PeerSchema::strong);
+    w.naivePeer = std::make_unique<SqlitePeer>(naive, PeerSchema::naive);
 }
 
 void Register(const char* name, void (*fn)(benchmark::State&), bool usable,
@@ -562,7 +587,16 @@ void RegisterAll(World& w) {
             LookupOurs(st, world->straight);
         })->Unit(benchmark::kNanosecond);
     }
-    Register("Lookup7/sqlite", LookupPeer, full);
+    if (full) {
+        benchmark::RegisterBenchmark("Lookup7/sqlite", [](benchmark::State& st) {
+            LookupPeer(st, *world->peer);
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark("Lookup7/sqlite_naive", [](benchmark::State& st) {
+            LookupPeer(st, *world->naivePeer);
+        })->Unit(benchmark::kNanosecond);
+    } else {
+        std::fprintf(stderr, "Lookup7/sqlite: the data set has no names for it; left out\n");
+    }
 }
 
 int Main(int argc, char** argv) {
@@ -580,7 +614,7 @@ int Main(int argc, char** argv) {
         }
         return 0;
     }
-    OpenPeer(w, options.peer);
+    OpenPeers(w, options.peer);
     w.straight.OpenAll(w.folder);
     w.samples = PickSamples(w.data, options.samples);
     if (w.samples.firstRunHits.empty() || w.samples.misses.empty()) {
@@ -598,7 +632,8 @@ int Main(int argc, char** argv) {
         GatherRaces(w.data.charts, run, RaceLimit);
         w.gathered.push_back(run);
     }
-    CheckPeerAgrees();
+    CheckPeerAgrees(*w.peer);
+    CheckPeerAgrees(*w.naivePeer);
     const auto scratch =
         std::filesystem::temp_directory_path() / ("stalvo-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "bench/peer_query.h"
 #include "data/chart_record.h"
 #include "data/data_set.h"
 #include "data/names.h"
@@ -61,25 +62,50 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-void CreateTables(sqlite3* db) {
-    Exec(db,
-         "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-         "CREATE TABLE horses(id INTEGER PRIMARY KEY, name TEXT NOT NULL, trainer INTEGER,"
-         " foaled INTEGER);"
-         "CREATE TABLE jockeys(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
-         "CREATE TABLE trainers(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
-         "CREATE TABLE starts(horse INTEGER NOT NULL, day INTEGER NOT NULL, track INTEGER,"
-         " race INTEGER, entry INTEGER, distance INTEGER, course INTEGER, field_size INTEGER,"
-         " class_byte INTEGER, class_amount INTEGER, value1 INTEGER, value2 INTEGER,"
-         " value3 INTEGER, margin INTEGER, figure INTEGER, jockey INTEGER, trainer INTEGER);");
+// Written into the database, so that a file made by an older bench, or of the other schema,
+// is made again.
+int SchemaVersion(PeerSchema schema) {
+    return schema == PeerSchema::strong ? 2 : 1;
 }
 
-void CreateIndexes(sqlite3* db) {
-    Exec(db,
-         "CREATE INDEX horses_name ON horses(name);"
-         "CREATE INDEX starts_horse_day ON starts(horse, day, track, race);"
-         "ANALYZE;");
+constexpr const char* kStartColumns =
+    "horse INTEGER NOT NULL, day INTEGER NOT NULL, track INTEGER NOT NULL,"
+    " race INTEGER NOT NULL, entry INTEGER, distance INTEGER, course INTEGER,"
+    " field_size INTEGER, class_byte INTEGER, class_amount INTEGER, value1 INTEGER,"
+    " value2 INTEGER, value3 INTEGER, margin INTEGER, figure INTEGER, jockey INTEGER,"
+    " trainer INTEGER";
+
+void CreateTables(sqlite3* db, PeerSchema schema) {
+    Exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;");
+    const std::string unique = schema == PeerSchema::strong ? " UNIQUE" : "";
+    const std::string starts = schema == PeerSchema::strong
+                                   ? std::string("CREATE TABLE starts(") + kStartColumns +
+                                         ", PRIMARY KEY(horse, day, track, race)) WITHOUT ROWID;"
+                                   : std::string("CREATE TABLE starts(") + kStartColumns + ");";
+    Exec(db, ("CREATE TABLE horses(id INTEGER PRIMARY KEY, name TEXT NOT NULL" + unique +
+              ", trainer INTEGER, foaled INTEGER);"
+              "CREATE TABLE jockeys(id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
+              "CREATE TABLE trainers(id INTEGER PRIMARY KEY, name TEXT NOT NULL);" +
+              starts)
+                 .c_str());
 }
+
+void CreateIndexes(sqlite3* db, PeerSchema schema) {
+    if (schema == PeerSchema::naive) {
+        Exec(db,
+             "CREATE INDEX horses_name ON horses(name);"
+             "CREATE INDEX starts_horse_day ON starts(horse, day, track, race);");
+    }
+    Exec(db,
+         ("ANALYZE; PRAGMA user_version=" + std::to_string(SchemaVersion(schema)) + ";").c_str());
+    if (schema == PeerSchema::strong) {
+        // The log is the file's lasting mode: every later open reads through it.
+        Exec(db, "PRAGMA journal_mode=WAL;");
+    }
+}
+
+constexpr const char* kLatestStarts = STALVO_PEER_LATEST_STARTS;
+constexpr const char* kMapSize = STALVO_PEER_MMAP_SIZE;
 
 // Every jockey or trainer code whose map record names someone.
 template <typename NameOf>
@@ -145,6 +171,25 @@ std::int64_t LoadStarts(Charts& charts, Statement& insert, std::int64_t horse, B
 
 }  // namespace
 
+const char* PeerSchemaName(PeerSchema schema) {
+    return schema == PeerSchema::strong ? "strong" : "naive";
+}
+
+bool PeerDatabaseCurrent(const std::string& path, PeerSchema schema) {
+    sqlite3* db = nullptr;
+    bool current = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW) {
+            current = sqlite3_column_int(stmt, 0) == SchemaVersion(schema);
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return current;
+}
+
 std::string PeerName(const std::string& text) {
     std::size_t end = text.size();
     while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\0')) {
@@ -153,7 +198,7 @@ std::string PeerName(const std::string& text) {
     return text.substr(0, end);
 }
 
-PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path) {
+PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path, PeerSchema schema) {
     std::filesystem::remove(path);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
@@ -164,7 +209,7 @@ PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path) {
     }
     PeerBuildCounts counts;
     try {
-        CreateTables(db);
+        CreateTables(db, schema);
         Exec(db, "BEGIN");
         {
             Statement horses(db, "INSERT INTO horses VALUES(?1, ?2, ?3, ?4)");
@@ -195,7 +240,7 @@ PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path) {
                                      data.trainers.files().map_file().RecordCount(),
                                      [&](std::uint16_t c) { return data.trainers.TrainerText(c); });
         Exec(db, "COMMIT");
-        CreateIndexes(db);
+        CreateIndexes(db, schema);
     } catch (...) {
         sqlite3_close(db);
         std::filesystem::remove(path);
@@ -207,21 +252,22 @@ PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path) {
     return counts;
 }
 
-SqlitePeer::SqlitePeer(const std::string& path) {
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+SqlitePeer::SqlitePeer(const std::string& path, PeerSchema schema) {
+    const int flags = schema == PeerSchema::strong ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
         const std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         throw std::runtime_error("cannot open " + path + ": " + message);
     }
-    const char* sql =
-        "SELECT s.day, s.track, s.race, s.entry, s.distance, s.course, s.field_size,"
-        " s.class_byte, s.class_amount, s.value1, s.value2, s.value3, s.margin, s.figure,"
-        " j.name, t.name"
-        " FROM horses h JOIN starts s ON s.horse = h.id"
-        " LEFT JOIN jockeys j ON j.id = s.jockey"
-        " LEFT JOIN trainers t ON t.id = s.trainer"
-        " WHERE h.name = ?1 ORDER BY s.day DESC, s.track DESC, s.race DESC LIMIT 7";
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &latest_, nullptr) !=
+    if (schema == PeerSchema::strong) {
+        try {
+            Exec(db_, kMapSize);
+        } catch (...) {
+            sqlite3_close(db_);
+            throw;
+        }
+    }
+    if (sqlite3_prepare_v3(db_, kLatestStarts, -1, SQLITE_PREPARE_PERSISTENT, &latest_, nullptr) !=
         SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         sqlite3_close(db_);
@@ -257,11 +303,11 @@ int SqlitePeer::LatestStarts(const std::string& name, PeerStarts& out) {
         int* fields[] = {&s.day,    &s.track,     &s.race,      &s.entry,       &s.distance,
                          &s.course, &s.fieldSize, &s.classByte, &s.classAmount, &s.value1,
                          &s.value2, &s.value3,    &s.margin,    &s.figure};
-        for (int c = 0; c < 14; ++c) {
+        for (int c = 0; c < STALVO_PEER_NUMBER_COLUMNS; ++c) {
             *fields[c] = sqlite3_column_int(latest_, c);
         }
-        CopyName(latest_, 14, s.jockey);
-        CopyName(latest_, 15, s.trainer);
+        CopyName(latest_, STALVO_PEER_NUMBER_COLUMNS, s.jockey);
+        CopyName(latest_, STALVO_PEER_NUMBER_COLUMNS + 1, s.trainer);
         ++count;
     }
     const bool failed = rc != SQLITE_ROW && rc != SQLITE_DONE;

@@ -1,7 +1,14 @@
 // The same lookup built the way a developer would build it with a database: the data set
-// loaded into SQLite (horses with a name index, starts with a (horse, date) index, jockeys and
-// trainers), asked "this horse's 7 latest starts with jockey and trainer names" through one
-// prepared statement.
+// loaded into SQLite and asked "this horse's 7 latest starts with jockey and trainer names"
+// through one statement prepared once.
+//
+// Two schemas hold the same rows and names:
+//   strong  horses(name) UNIQUE, starts a WITHOUT ROWID table keyed (horse, day, track, race)
+//           so the key itself is the covering index and the 7 rows are read in key order,
+//           write-ahead log, memory-mapped reads; freshness as SQLite keeps it (a normal
+//           locking mode: every statement starts a read transaction that looks at the log)
+//   naive   a plain name index, starts a rowid table with a (horse, day, track, race) index,
+//           the default rollback journal, no mmap
 #pragma once
 
 #include <array>
@@ -40,6 +47,11 @@ struct PeerStart {
 inline constexpr int kPeerStartLimit = 7;
 using PeerStarts = std::array<PeerStart, kPeerStartLimit>;
 
+enum class PeerSchema { strong, naive };
+
+// "strong" or "naive".
+const char* PeerSchemaName(PeerSchema schema);
+
 struct PeerBuildCounts {
     std::int64_t horses = 0;
     std::int64_t starts = 0;
@@ -49,11 +61,17 @@ struct PeerBuildCounts {
 
 // Writes a fresh database at `path` from the open data set (every horse of HORSE.IDX, every
 // start of its race chain, every named jockey and trainer code).
-PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path);
+PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path, PeerSchema schema);
+
+// Whether `path` is a database of `schema` made by this version of the bench.
+bool PeerDatabaseCurrent(const std::string& path, PeerSchema schema);
 
 class SqlitePeer {
   public:
-    explicit SqlitePeer(const std::string& path);  // opens read-only
+    // The strong schema is opened for reading and writing, as a program that keeps its data in
+    // a write-ahead log must be (the reader takes part in the log's shared memory); nothing is
+    // written. The naive one is opened read-only.
+    SqlitePeer(const std::string& path, PeerSchema schema);
     ~SqlitePeer();
     SqlitePeer(const SqlitePeer&) = delete;
     SqlitePeer& operator=(const SqlitePeer&) = delete;

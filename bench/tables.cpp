@@ -288,18 +288,67 @@ void PeerSection(const Sets& sets) {
     std::cout << "### This horse's 7 latest starts with jockey and trainer names: data files "
                  "against SQLite, warm caches, side by side in one run\n\n"
               << "| Horses | data files | data files without the block cache | SQLite | "
-                 "data files / SQLite | without the cache / SQLite |\n"
-                 "|---:|---:|---:|---:|---:|---:|\n";
+                 "SQLite, naive schema | data files / SQLite | data files / naive SQLite | "
+                 "without the cache / SQLite |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& [size, set] : sets) {
         const double ours = TimeOf(set, "Lookup7/stalvo");
         const double straight = TimeOf(set, "Lookup7/stalvo_no_cache");
         const double theirs = TimeOf(set, "Lookup7/sqlite");
+        const double naive = TimeOf(set, "Lookup7/sqlite_naive");
         if (ours < 0 || theirs < 0) {
             continue;
         }
         std::cout << "| " << Thousands(size) << " | " << TimeCell(ours) << " | "
-                  << TimeCell(straight) << " | " << TimeCell(theirs) << " | " << Ratio(ours, theirs)
-                  << " | " << Ratio(straight, theirs) << " |\n";
+                  << TimeCell(straight) << " | " << TimeCell(theirs) << " | " << TimeCell(naive)
+                  << " | **" << Ratio(ours, theirs) << "** | " << Ratio(ours, naive) << " | "
+                  << Ratio(straight, theirs) << " |\n";
+    }
+    std::cout << "\n";
+}
+
+// stalvo_bench_process results: process-SIZE-PLACE.json, PLACE the folder the files went to.
+void ProcessSection(const fs::path& dir) {
+    struct Row {
+        long long size;
+        std::string place;
+        std::string folder;
+        double ours;
+        double theirs;
+    };
+    std::vector<Row> rows;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        if (!stem.starts_with("process-") || file.path().extension() != ".json") {
+            continue;
+        }
+        const std::string rest = stem.substr(8);
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos) {
+            continue;
+        }
+        if (const auto results = Load(file.path())) {
+            const auto set = ReadBenchmarks(*results);
+            const std::string folder =
+                results->value("context", json::object()).value("folder", std::string("?"));
+            rows.push_back({std::stoll(rest.substr(0, dash)), rest.substr(dash + 1), folder,
+                            TimeOf(set, "Process/stalvo_report"), TimeOf(set, "Process/sqlite_c")});
+        }
+    }
+    if (rows.empty()) {
+        return;
+    }
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        return a.size != b.size ? a.size < b.size : a.place < b.place;
+    });
+    std::cout << "### A whole fresh process writing one found horse's answer to a file: "
+                 "stalvo-report against a C program asking the SQLite peer (side by side in one "
+                 "run)\n\n"
+              << "| Horses | files written to | stalvo-report | C program + SQLite | "
+                 "stalvo-report / C |\n|---:|---|---:|---:|---:|\n";
+    for (const Row& r : rows) {
+        std::cout << "| " << Thousands(r.size) << " | " << r.folder << " | " << TimeCell(r.ours)
+                  << " | " << TimeCell(r.theirs) << " | **" << Ratio(r.ours, r.theirs) << "** |\n";
     }
     std::cout << "\n";
 }
@@ -436,8 +485,8 @@ void ViewerSection(const fs::path& dir) {
     std::sort(rows.begin(), rows.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     std::cout << "### Enter in the name box → report painted in GLASS (offscreen; goal well under "
-                 "16 ms)\n\n| Horses | runs | median | 90th percentile | largest |\n"
-                 "|---:|---:|---:|---:|---:|\n";
+                 "16 ms)\n\n| Horses | runs | median | 90th percentile | largest | report not "
+                 "shown |\n|---:|---:|---:|---:|---:|---:|\n";
     for (const auto& [size, f] : rows) {
         const auto c = [&](const char* k) {
             const auto it = f.counters.find(k);
@@ -445,7 +494,7 @@ void ViewerSection(const fs::path& dir) {
         };
         std::cout << "| " << Thousands(size) << " | " << Cell(c("iterations"), 0) << " | "
                   << Time(c("median_us") * 1e3) << " | " << Time(c("p90_us") * 1e3) << " | "
-                  << Time(c("max_us") * 1e3) << " |\n";
+                  << Time(c("max_us") * 1e3) << " | " << Cell(c("not_shown"), 0) << " |\n";
     }
     std::cout << "\n";
 }
@@ -551,6 +600,7 @@ int main(int argc, char** argv) {
         FloorSection(sets);
         CacheSection(contexts);
     }
+    ProcessSection(dir);
     SyscallSection(dir);
     ViewerSection(dir);
     StartSection(dir);

@@ -6,6 +6,9 @@
 #   scripts/bench.sh           everything
 #   scripts/bench.sh --quick   the two smaller data sets only, shorter runs
 #
+# The SQLite peers (bench/sqlite_peer.cpp: the strong schema and the naive one) are made by
+# stalvo_bench_core next to each data set the first time.
+#
 # STALVO_BENCH_CPUS (for example 2,3) pins the measuring programs to those cores, and
 # STALVO_JOBS limits the build, for a machine that others share.
 set -euo pipefail
@@ -84,6 +87,21 @@ for n in "${sizes[@]}"; do
     --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
     --benchmark_out="$results/core-$n.json" --benchmark_out_format=json
+done
+
+echo "== a whole fresh process: stalvo-report against a C program asking the SQLite peer"
+for n in "${sizes[@]}"; do
+  dir=$data/h$n
+  places=("disk:${TMPDIR:-/tmp}")
+  [ -d /dev/shm ] && [ -w /dev/shm ] && places+=("memory:/dev/shm")
+  for place in "${places[@]}"; do
+    "${pin[@]}" "$build/bench/stalvo_bench_process" --data="$dir/Data" --peer="$dir/peer.sqlite" \
+      --report-program="$build/tools/reportcli/stalvo-report" \
+      --peer-program="$build/bench/stalvo_peer_report" --folder="${place#*:}" \
+      --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
+      --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
+      --benchmark_out="$results/process-$n-${place%%:*}.json" --benchmark_out_format=json
+  done
 done
 
 if command -v strace >/dev/null 2>&1; then
