@@ -77,6 +77,8 @@ class MainFormFeatures {
     const std::vector<std::string>& suggestions() const { return suggestions_; }
     int selected() const { return selected_; }
     const RecentLookups& recent() const { return recent_; }
+    // Waits until the history file holds the names as they are now.
+    void FlushRecent() { recent_.Flush(); }
 
   private:
     bool SuggestionKey(ViewerKey key);

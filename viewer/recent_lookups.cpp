@@ -1,6 +1,11 @@
 #include "viewer/recent_lookups.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 #include "common/layout.h"
 #include "common/platform/small_file.h"
@@ -73,7 +78,82 @@ std::string FormatRecentLookups(const std::vector<std::string>& names) {
     return bytes;
 }
 
+// One thread that replaces the file with the newest bytes it was given. Each Give() counts as
+// one version; the thread writes the newest version waiting and records it as done.
+class RecentLookups::Writer {
+  public:
+    explicit Writer(std::string path) : path_(std::move(path)), thread_([this] { Loop(); }) {}
+
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Give(std::string bytes) {
+        {
+            const std::lock_guard lock(mutex_);
+            waiting_ = std::move(bytes);
+            ++given_;
+        }
+        wake_.notify_all();
+    }
+
+    void WaitForAll() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return written_ == given_; });
+    }
+
+  private:
+    void Loop() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return written_ != given_ || stopping_; });
+            if (written_ == given_) {
+                return;  // stopping, with nothing left to write
+            }
+            const std::uint64_t version = given_;
+            const std::string bytes = std::move(waiting_);
+            lock.unlock();
+            platform::ReplaceFileWhole(path_, bytes);
+            lock.lock();
+            written_ = version;
+            done_.notify_all();
+        }
+    }
+
+    const std::string path_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::string waiting_;
+    std::uint64_t given_ = 0;
+    std::uint64_t written_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;  // last: started once the rest is made
+};
+
+RecentLookups::RecentLookups(std::string path) : path_(std::move(path)) {}
+
+RecentLookups::~RecentLookups() {
+    // The writer's destructor writes what is still waiting before its thread ends.
+    writer_.reset();
+}
+
+void RecentLookups::Flush() {
+    if (writer_) {
+        writer_->WaitForAll();
+    }
+}
+
 void RecentLookups::Load() {
+    Flush();
     const auto bytes = platform::ReadFileStart(path_, kReadLimit);
     names_ = bytes ? ParseRecentLookups(*bytes) : std::vector<std::string>{};
 }
@@ -87,7 +167,17 @@ void RecentLookups::Add(std::string_view name) {
     if (names_.size() > kRecentLimit) {
         names_.resize(kRecentLimit);
     }
-    platform::ReplaceFileWhole(path_, FormatRecentLookups(names_));
+    std::string bytes = FormatRecentLookups(names_);
+    if (!writer_) {
+        try {
+            writer_ = std::make_unique<Writer>(path_);
+        } catch (const std::system_error&) {
+            // No thread to be had: the file is written here and now, as a last resort.
+            platform::ReplaceFileWhole(path_, bytes);
+            return;
+        }
+    }
+    writer_->Give(std::move(bytes));
 }
 
 std::string_view RecentCursor::Older(const std::vector<std::string>& names) {

@@ -16,9 +16,16 @@
 // The file is written whole or not at all: to "Recent.txt.new", flushed, then renamed over the
 // old one. A write that fails keeps the old file and is not reported: the history is a
 // convenience, not the user's data.
+//
+// The flush to the disk takes a millisecond or more, so the file is rewritten by a writer thread
+// of the history's own, never on the way from Enter to the painted report. The writer always
+// writes the newest list (a list replaced before its turn came is not written at all), and the
+// history writes what is still waiting before it goes: a name looked up just before the program
+// ends is in the file.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,20 +48,30 @@ std::string FormatRecentLookups(const std::vector<std::string>& names);
 class RecentLookups {
   public:
     // The history kept in `path`; nothing is read until Load().
-    explicit RecentLookups(std::string path) : path_(std::move(path)) {}
+    explicit RecentLookups(std::string path);
+    // Waits for the file to be written with the newest list, then ends the writer.
+    ~RecentLookups();
+    RecentLookups(const RecentLookups&) = delete;
+    RecentLookups& operator=(const RecentLookups&) = delete;
 
     // Reads the file; a missing or damaged one gives an empty or partial history.
     void Load();
     // `name` becomes the newest (an older copy of it goes), the oldest past 50 drop off, and the
-    // file is rewritten. A name that breaks the rules (empty, too long, a digit) is not kept.
+    // writer is given the file to rewrite; Add() does not wait for it. A name that breaks the
+    // rules (empty, too long, a digit) is not kept.
     void Add(std::string_view name);
+    // Waits until the file has been rewritten with the list as it is now (or the write failed).
+    void Flush();
 
     const std::vector<std::string>& names() const { return names_; }
     const std::string& path() const { return path_; }
 
   private:
+    class Writer;
+
     std::string path_;
     std::vector<std::string> names_;
+    std::unique_ptr<Writer> writer_;  // started by the first Add()
 };
 
 // Stepping through the history in the empty name box: Up goes to an older name, Down to a

@@ -153,6 +153,7 @@ TEST_F(MainFormFeaturesTest, UpAndDownInTheEmptyBoxStepThroughTheHorsesShownAcro
     EXPECT_FALSE(features_.KeyDown(ViewerKey::kUp));
     EXPECT_EQ(view_.box, "XY");
 
+    features_.FlushRecent();
     RecordingFeatures later;
     MainFormFeatures next(later, set_.data.horses, set_.dataFolder() + "Recent.txt");
     next.Start();

@@ -33,6 +33,7 @@ TEST(RecentLookupsTest, NewestFirstOnceEachFiftyAtMostKeptAcrossStarts) {
     recent.Add("BRAVO");
     recent.Add("ALPHA");
     EXPECT_EQ(recent.names(), (Names{"ALPHA", "BRAVO"}));
+    recent.Flush();
     EXPECT_EQ(Bytes(path), "STALVO RECENT 1\r\nALPHA\r\nBRAVO\r\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 
@@ -40,6 +41,7 @@ TEST(RecentLookupsTest, NewestFirstOnceEachFiftyAtMostKeptAcrossStarts) {
         recent.Add("HORSE " + std::string(1, static_cast<char>('A' + i % 26)) +
                    std::string(static_cast<std::size_t>(i / 26 + 1), 'X'));
     }
+    recent.Flush();
     RecentLookups again(path);
     again.Load();
     ASSERT_EQ(again.names().size(), kRecentLimit);
@@ -58,9 +60,11 @@ TEST(RecentLookupsTest, AFileThatCannotBeReplacedKeepsItsOldNamesAndNothingIsRai
     const std::string path = dir.path() + std::string(kRecentFileName);
     RecentLookups recent(path);
     recent.Add("ALPHA");
+    recent.Flush();
     // The new file cannot be made: a folder stands where it would go.
     std::filesystem::create_directory(path + ".new");
     EXPECT_NO_THROW(recent.Add("BRAVO"));
+    recent.Flush();
     EXPECT_EQ(recent.names(), (Names{"BRAVO", "ALPHA"}));
     EXPECT_EQ(Bytes(path), "STALVO RECENT 1\r\nALPHA\r\n");
 
@@ -71,12 +75,38 @@ TEST(RecentLookupsTest, AFileThatCannotBeReplacedKeepsItsOldNamesAndNothingIsRai
     EXPECT_TRUE(damaged.names().empty());
     std::filesystem::remove(path + ".new");
     damaged.Add("CHARLIE");
+    damaged.Flush();
     EXPECT_EQ(Bytes(path), "STALVO RECENT 1\r\nCHARLIE\r\n");
 
     RecentLookups nowhere(dir.path() + "gone/" + std::string(kRecentFileName));
     EXPECT_NO_THROW(nowhere.Load());
     EXPECT_NO_THROW(nowhere.Add("ALPHA"));
+    EXPECT_NO_THROW(nowhere.Flush());
     EXPECT_EQ(nowhere.names(), (Names{"ALPHA"}));
+}
+
+// The file is written by the history's own thread; a program that ends right after its last
+// lookups still leaves them all in the file, newest first, and no file half written.
+TEST(RecentLookupsTest, LookupsRightBeforeTheEndAreAllInTheFileInOrder) {
+    test::ScratchFolder dir;
+    const std::string path = dir.path() + std::string(kRecentFileName);
+    Names expected;
+    for (int round = 0; round < 20; ++round) {
+        RecentLookups recent(path);
+        recent.Load();
+        EXPECT_EQ(recent.names(), expected) << "round " << round;
+        // Quick lookups, some of them names seen before, then the end at once.
+        for (int i = 0; i < 7; ++i) {
+            const std::string name = "HORSE " +
+                                     std::string(1, static_cast<char>('A' + (round * 7 + i) % 26)) +
+                                     std::string(static_cast<std::size_t>(i % 3 + 1), 'Q');
+            recent.Add(name);
+        }
+        expected = recent.names();
+    }
+    EXPECT_EQ(Bytes(path), FormatRecentLookups(expected));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_EQ(expected.size(), kRecentLimit);
 }
 
 TEST(ParseRecentLookupsTest, DamagedFilesGiveAnEmptyOrPartialHistory) {
