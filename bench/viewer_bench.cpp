@@ -48,6 +48,7 @@ struct Viewer {
     CountingErrorBox box;
     viewer::ViewerWindows windows;
     std::vector<std::string> names;  // typed forms of horses with a full report
+    std::size_t next = 0;            // the name to type next, kept from one run to the next
 };
 
 Viewer* current = nullptr;
@@ -61,10 +62,20 @@ double Percentile(std::vector<double> samples, double p) {
     return samples[std::min(i, samples.size() - 1)];
 }
 
-// The pane holds the report for `name` once the horse's name is in it (the names measured
-// follow each other, so the previous report never holds it).
-bool PaneShows(viewer::Glass* glass, const std::string& name) {
-    return glass->grid().Text().find(name) != std::string::npos;
+// The block's top line shows the first 20 characters of the horse's name.
+constexpr std::size_t kShownNameLength = 20;
+
+std::string ShownName(const std::string& name) {
+    return name.substr(0, std::min(name.size(), kShownNameLength));
+}
+
+// The pane holds the report for `shown` once its text changed from `before` and the horse's
+// name, as the block shows it, is in it. Two names measured in a row may begin alike, so the
+// name alone does not tell the new report from the previous one. With one name only, the
+// report does not change, and the name is all there is to look for.
+bool PaneShows(viewer::Glass* glass, const std::string* before, const std::string& shown) {
+    const std::string now = glass->grid().Text();
+    return (before == nullptr || now != *before) && now.find(shown) != std::string::npos;
 }
 
 void EnterToGlass(benchmark::State& state) {
@@ -73,22 +84,27 @@ void EnterToGlass(benchmark::State& state) {
     viewer::NameEdit* edit = form.nameEdit();
     viewer::Glass* glass = form.glass();
     std::vector<double> samples;
-    std::size_t i = 0;
+    // The framework calls this more than once; going on with the next name keeps every name
+    // different from the one before it.
+    std::size_t& i = v.next;
     std::int64_t missed = 0;
     for (auto _ : state) {
         const std::string& name = v.names[i];
+        const std::string shown = ShownName(name);
         i = i + 1 == v.names.size() ? 0 : i + 1;
         QTest::keyClicks(edit, QString::fromLatin1(name.c_str()));
+        const std::string text = glass->grid().Text();
+        const std::string* before = v.names.size() > 1 ? &text : nullptr;
         const auto start = Clock::now();
         QTest::keyClick(edit, Qt::Key_Return);
         // The exit handler runs inside the key press; wait for the pane only if it did not.
         const auto deadline = start + std::chrono::seconds(5);
-        while (!PaneShows(glass, name) && Clock::now() < deadline) {
+        while (!PaneShows(glass, before, shown) && Clock::now() < deadline) {
             QCoreApplication::processEvents();
         }
         glass->repaint();
         const auto end = Clock::now();
-        if (!PaneShows(glass, name)) {
+        if (!PaneShows(glass, before, shown)) {
             ++missed;
         }
         const double seconds = std::chrono::duration<double>(end - start).count();
