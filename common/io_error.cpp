@@ -74,6 +74,8 @@ std::string IoError::MessageFor(int code) {
             return "File access denied";
         case io_code::kReadBeyondEnd:
             return "Read beyond end of file";
+        case io_code::kNotRegularFile:
+            return "Not a regular file";
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -23,6 +23,10 @@ inline constexpr int kAccessDenied = 5;
 inline constexpr int kReadBeyondEnd = 100;
 inline constexpr int kFileNotOpen = 103;
 inline constexpr int kNegativePosition = 131;
+// A pipe, a device or a socket where a data or report file belongs. The code is one of the
+// program's own (Windows keeps bit 29 of a code for applications), so that no system code
+// can be taken for it.
+inline constexpr int kNotRegularFile = 0x20000001;
 }  // namespace io_code
 
 // What was being done when the error came.
@@ -56,7 +60,7 @@ class IoError : public std::runtime_error {
     // "open", "create", "read", "size", "write", "close", "change folder"; empty for kNone.
     static const char* OperationName(IoOperation operation);
 
-    // "File not found", "Invalid filename", …, otherwise "I/O error %d".
+    // "File not found", "Invalid filename", …, "Not a regular file", otherwise "I/O error %d".
     static std::string MessageFor(int code);
 
     // What comes before the file name of `path` ("/x/Data/" of "/x/Data/jockey.MAP"), with its

@@ -1,9 +1,10 @@
 #include "viewer/report_text.h"
 
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "common/platform/file.h"
 
@@ -15,26 +16,20 @@ bool ReportFileExists(const std::string& path) {
 }
 
 std::string ReadReportFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw platform::ErrnoError(errno, path);
-    }
+    // Through the platform layer, which opens nothing but a regular file.
+    const auto file = platform::DiskFiles().OpenInput(path);
     std::string bytes;
-    std::array<char, 8192> buffer{};
+    std::array<std::uint8_t, 8192> buffer{};
     while (bytes.size() < kReportShowLimit) {
         const std::size_t want = std::min(buffer.size(), kReportShowLimit - bytes.size());
-        const std::size_t got = std::fread(buffer.data(), 1, want, file);
-        bytes.append(buffer.data(), got);
+        const std::size_t got =
+            file->ReadAt(bytes.size(), std::span<std::uint8_t>(buffer.data(), want));
+        bytes.append(reinterpret_cast<const char*>(buffer.data()), got);
         if (got < want) {
             break;
         }
     }
-    const bool failed = std::ferror(file) != 0;
-    const int readError = errno;
-    std::fclose(file);
-    if (failed) {
-        throw platform::ErrnoError(readError, path);
-    }
+    file->Close();
     return bytes;
 }
 

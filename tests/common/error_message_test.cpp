@@ -21,6 +21,11 @@ TEST(ErrorMessage, MainTextEndsWithAFullStopAndTheFileIsTheSecondLine) {
     EXPECT_EQ(ErrorMessageFor(std::runtime_error("Already said.")),
               (ErrorMessage{"Already said.", ""}));
     EXPECT_EQ(ErrorMessageFor(std::runtime_error("")).text, ".");
+    // A pipe or a device in a file's place: the box says which file it is.
+    EXPECT_EQ(ErrorMessageFor(
+                  IoError(io_code::kNotRegularFile, "/x/Exec/F1Memo.txt", IoOperation::kCreate)),
+              (ErrorMessage{"F1Memo.txt is not a regular file.", "/x/Exec/F1Memo.txt"}));
+    EXPECT_EQ(ErrorMessageFor(IoError(io_code::kNotRegularFile)).text, "Not a regular file.");
 }
 
 TEST(ErrorMessage, UnattendedTimeOutTakesWholeMillisecondsOnly) {

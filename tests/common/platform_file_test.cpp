@@ -1,6 +1,8 @@
 #include "common/platform/file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -113,6 +115,48 @@ TEST_F(PlatformFileTest, FailuresNameTheFileAndTheOperation) {
         EXPECT_EQ(error.code(), io_code::kAccessDenied);
         EXPECT_EQ(error.path(), folder_.string());
     }
+}
+
+// A pipe or a device where a data or report file belongs is refused at the open, without
+// waiting on it: a pipe's open for writing would otherwise wait for a reader, its reads for a
+// writer, and a device's reads never end.
+TEST_F(PlatformFileTest, OnlyARegularFileIsOpened) {
+    const std::string fifo = (folder_ / "CHART.IDX").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string zeroLink = (folder_ / "HORSE.IDX").string();
+    fs::create_symlink("/dev/zero", zeroLink);
+    // A reader of the pipe, so that an open that waited for one would not hang this test.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const std::string& path : {fifo, zeroLink, std::string("/dev/null")}) {
+        try {
+            DiskFiles().OpenInput(path);
+            ADD_FAILURE() << "opened " << path;
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), io_code::kNotRegularFile) << path;
+            EXPECT_EQ(error.operation(), IoOperation::kOpen) << path;
+            EXPECT_STREQ(error.what(), "Not a regular file");
+        }
+        try {
+            OutputFile report(path);
+            ADD_FAILURE() << "created " << path;
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), io_code::kNotRegularFile) << path;
+            EXPECT_EQ(error.operation(), IoOperation::kCreate) << path;
+            EXPECT_EQ(error.path(), path);
+        }
+    }
+    ::close(reader);
+    // Nobody at the other end: refused the same, not waited on.
+    EXPECT_THROW(OutputFile{fifo}, IoError);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    // A regular file is still emptied when the report is written again, through a link too.
+    const std::string report = Write("F1Memo.txt", "an older report");
+    fs::create_symlink(report, folder_ / "Link.txt");
+    OutputFile again((folder_ / "Link.txt").string());
+    again.Close();
+    EXPECT_EQ(fs::file_size(report), 0u);
 }
 
 }  // namespace

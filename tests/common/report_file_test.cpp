@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -114,29 +118,52 @@ TEST_F(ReportFileTest, WritesLongTextAcrossTheBufferUnchanged) {
     EXPECT_EQ(Contents(), text);
 }
 
-TEST_F(ReportFileTest, AFullDiskFailsTheWriteOrTheClose) {
-    if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full";
+#ifndef _WIN32
+// A disk that takes no more bytes, as the file-size limit of this process: every write past it
+// fails (EFBIG, with SIGXFSZ ignored) as a full disk's does, on a real file.
+class NoRoomLeft {
+  public:
+    NoRoomLeft() {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = saved_;
+        none.rlim_cur = 0;
+        ::setrlimit(RLIMIT_FSIZE, &none);
     }
+    ~NoRoomLeft() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+    NoRoomLeft(const NoRoomLeft&) = delete;
+    NoRoomLeft& operator=(const NoRoomLeft&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = SIG_DFL;
+};
+
+TEST_F(ReportFileTest, AFullDiskFailsTheWriteOrTheClose) {
+    NoRoomLeft full;
     // Bytes that fit in the buffer fail at Close(); more than it holds fail at once.
     {
-        ReportFile file("/dev/full");
+        ReportFile file(path_);
         file.Write("x");
         EXPECT_THROW(file.Close(), IoError);
         EXPECT_FALSE(file.is_open());
         EXPECT_NO_THROW(file.Close());
     }
     {
-        ReportFile file("/dev/full");
+        ReportFile file(path_);
         EXPECT_THROW(file.Write(std::string(5000, 'x')), IoError);
         EXPECT_NO_THROW(file.Close());  // the failed bytes are not written again
         EXPECT_FALSE(file.is_open());
     }
     {
-        ReportFile file("/dev/full");
+        ReportFile file(path_);
         file.Write("left for the destructor, which must not throw");
     }
 }
+#endif
 
 TEST(StringOut, CollectsTheBytes) {
     StringOut out;

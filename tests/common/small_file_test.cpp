@@ -37,6 +37,17 @@ TEST(SmallFileTest, ReplacedWholeReadBackAndAFailedReplaceKeepsTheOldFile) {
     EXPECT_EQ(ReadFileStart(dir.folder().string(), 100), std::nullopt);  // a folder is no file
 }
 
+TEST(SmallFileTest, AFailedRenameLeavesNoNewFile) {
+    ScratchFolder dir;
+    // A folder that is not empty cannot be replaced by a file: the writing succeeds, the rename
+    // fails.
+    const std::string path = dir / "Recent.txt";
+    std::filesystem::create_directories(path + "/inside");
+    EXPECT_FALSE(ReplaceFileWhole(path, "lost"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+    EXPECT_TRUE(std::filesystem::is_directory(path + "/inside"));
+}
+
 #ifndef _WIN32
 TEST(SmallFileTest, APipeInThePlaceOfTheFileIsNoFileAndDoesNotHang) {
     ScratchFolder dir;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "common/io_error.h"
+#include "common/platform/posix/regular_file.h"
 
 namespace stalvo::platform {
 
@@ -92,12 +93,14 @@ class DiskInputFile final : public InputFile {
 class DiskOpener final : public FileOpener {
   public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override {
-        // O_NONBLOCK keeps a FIFO put in place of a data file from stalling the open; it
-        // changes nothing for a regular file.
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) {
-            throw ErrnoError(errno, path, IoOperation::kOpen);
+        const RegularFile opened = OpenRegularFile(path.c_str(), O_RDONLY);
+        if (opened.notRegular) {
+            throw IoError(io_code::kNotRegularFile, path, IoOperation::kOpen);
         }
+        if (opened.fd < 0) {
+            throw ErrnoError(opened.error, path, IoOperation::kOpen);
+        }
+        const int fd = opened.fd;
         try {
             return std::make_unique<DiskInputFile>(fd, path);
         } catch (...) {
@@ -121,10 +124,14 @@ FileOpener& DiskFiles() {
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        throw ErrnoError(errno, path_, IoOperation::kCreate);
+    const RegularFile opened = OpenRegularFile(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (opened.notRegular) {
+        throw IoError(io_code::kNotRegularFile, path_, IoOperation::kCreate);
     }
+    if (opened.fd < 0) {
+        throw ErrnoError(opened.error, path_, IoOperation::kCreate);
+    }
+    const int fd = opened.fd;
     handle_ = fd;
     open_ = true;
 }

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/platform/posix/regular_file.h"
+
 namespace stalvo::platform {
 
 namespace {
@@ -50,14 +52,9 @@ bool WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit) {
-    // Opened without waiting and read only when it is a plain file: a pipe or a device in its
-    // place must not hang the window.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    // Only a plain file is read: a pipe or a device in its place must not hang the window.
+    Descriptor file(OpenRegularFile(path.c_str(), O_RDONLY).fd);
     if (file.get() < 0) {
-        return std::nullopt;
-    }
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
     std::string bytes(limit, '\0');
@@ -81,7 +78,7 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t li
 
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     const std::string fresh = path + ".new";
-    Descriptor file(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    Descriptor file(OpenRegularFile(fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644).fd);
     if (file.get() < 0) {
         return false;
     }

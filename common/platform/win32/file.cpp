@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/io_error.h"
+#include "common/platform/win32/regular_file.h"
 
 namespace stalvo::platform {
 
@@ -13,14 +14,17 @@ namespace {
 
 // The system's codes are the runtime's: 2 file not found, 3 path not found, 4 too many open
 // files, 5 access denied (a sharing violation included); others are shown as "I/O error N".
-IoError LastError(const std::string& path, IoOperation operation) {
-    DWORD code = ::GetLastError();
+IoError CodeError(DWORD code, const std::string& path, IoOperation operation) {
     // A file another program holds without sharing it is, to the user, a file the program may
     // not open: "File access denied", as for a file it has no right to.
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
         code = ERROR_ACCESS_DENIED;
     }
     return IoError(static_cast<int>(code), path, operation);
+}
+
+IoError LastError(const std::string& path, IoOperation operation) {
+    return CodeError(::GetLastError(), path, operation);
 }
 
 // Reads and writes go in pieces a DWORD can count.
@@ -114,12 +118,15 @@ class DiskInputFile final : public InputFile {
 class DiskOpener final : public FileOpener {
   public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override {
-        const HANDLE handle =
-            ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            throw LastError(path, IoOperation::kOpen);
+        const RegularFile opened = OpenRegularFile(
+            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        if (opened.notRegular) {
+            throw IoError(io_code::kNotRegularFile, path, IoOperation::kOpen);
         }
+        if (opened.handle == INVALID_HANDLE_VALUE) {
+            throw CodeError(opened.error, path, IoOperation::kOpen);
+        }
+        const HANDLE handle = opened.handle;
         try {
             return std::make_unique<DiskInputFile>(handle, path);
         } catch (...) {
@@ -147,11 +154,16 @@ FileOpener& DiskFiles() {
 }
 
 OutputFile::OutputFile(const std::string& path) : path_(path) {
-    const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        throw LastError(path_, IoOperation::kCreate);
+    // Opened as it is and emptied only once it is known to be a file on a disk.
+    const RegularFile opened =
+        OpenRegularFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS, true);
+    if (opened.notRegular) {
+        throw IoError(io_code::kNotRegularFile, path_, IoOperation::kCreate);
     }
+    if (opened.handle == INVALID_HANDLE_VALUE) {
+        throw CodeError(opened.error, path_, IoOperation::kCreate);
+    }
+    const HANDLE handle = opened.handle;
     handle_ = reinterpret_cast<std::intptr_t>(handle);
     open_ = true;
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "common/platform/win32/regular_file.h"
+
 namespace stalvo::platform {
 
 namespace {
@@ -31,10 +33,11 @@ class Handle {
 }  // namespace
 
 std::optional<std::string> ReadFileStart(const std::string& path, std::size_t limit) {
-    Handle file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     // Only a file on a disk is read: a pipe or a device in its place must not hang the window.
-    if (file.get() == INVALID_HANDLE_VALUE || ::GetFileType(file.get()) != FILE_TYPE_DISK) {
+    Handle file(OpenRegularFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                OPEN_EXISTING)
+                    .handle);
+    if (file.get() == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
     std::string bytes(limit, '\0');
@@ -56,8 +59,7 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t li
 
 bool ReplaceFileWhole(const std::string& path, std::string_view bytes) {
     const std::string fresh = path + ".new";
-    Handle file(::CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    Handle file(OpenRegularFile(fresh.c_str(), GENERIC_WRITE, 0, OPEN_ALWAYS, true).handle);
     if (file.get() == INVALID_HANDLE_VALUE) {
         return false;
     }
