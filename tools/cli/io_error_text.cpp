@@ -7,6 +7,9 @@ std::string IoErrorText(const IoError& error) {
         return error.what();
     }
     const std::string folder = error.folder();
+    if (error.code() == io_code::kNotRegularFile) {
+        return error.path() + " is not a regular file";
+    }
     return error.file_name() + (folder.empty() ? "" : " in " + folder) + ": " + error.what();
 }
 

@@ -1,9 +1,12 @@
 #include "tools/datatool/raw_set.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <new>
+
+#include "common/io_error.h"
+#include "common/platform/file.h"
+#include "tools/cli/interrupt.h"
 
 namespace stalvo::datatool {
 
@@ -21,29 +24,19 @@ namespace {
 void Load(const fs::path& folder, RawFile& file) {
     const fs::path path = folder / file.name;
     std::error_code error;
+    // A link that leads nowhere is a missing file; a loop of links is not.
     const auto status = fs::status(path, error);
-    if (!fs::exists(status)) {
+    if (status.type() == fs::file_type::not_found) {
         return;
+    }
+    if (error) {
+        throw UnreadableError("cannot open " + path.string() + ": " + error.message());
     }
     if (fs::is_directory(status)) {
         throw UnreadableError(path.string() + " is a folder, not a data file");
     }
-    std::FILE* in = std::fopen(path.string().c_str(), "rb");
-    if (in == nullptr) {
-        throw UnreadableError("cannot open " + path.string() + ": " + std::strerror(errno));
-    }
     file.present = true;
-    file.bytes.reserve(static_cast<std::size_t>(fs::file_size(path, error)));
-    std::uint8_t chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-        file.bytes.insert(file.bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(in) != 0;
-    std::fclose(in);
-    if (failed) {
-        throw UnreadableError("cannot read " + path.string());
-    }
+    file.bytes = ReadWholeFile(path.string());
 }
 
 }  // namespace
@@ -68,6 +61,38 @@ RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress) {
         progress.Advance(++loaded);
     }
     return set;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        // The platform layer opens nothing but a regular file, so no pipe or device can make
+        // the read wait for good or run on without end.
+        const auto file = platform::DiskFiles().OpenInput(path);
+        // The size only guides the first reservation: a file may grow or shrink meanwhile, and
+        // a sparse giant must not reserve what it does not hold.
+        bytes.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(file->Size(), 1u << 26)));
+        std::uint8_t chunk[1 << 16];
+        while (true) {
+            cli::ThrowIfInterrupted();
+            const std::size_t got = file->ReadAt(bytes.size(), chunk);
+            bytes.insert(bytes.end(), chunk, chunk + got);
+            if (got < sizeof chunk) {
+                break;
+            }
+        }
+        file->Close();
+    } catch (const IoError& error) {
+        if (error.code() == io_code::kNotRegularFile) {
+            throw UnreadableError(path + " is not a regular file");
+        }
+        throw UnreadableError(
+            "cannot " + std::string(error.operation() == IoOperation::kOpen ? "open" : "read") +
+            " " + path + ": " + error.what());
+    } catch (const std::bad_alloc&) {
+        throw UnreadableError("cannot read " + path + ": it does not fit in memory");
+    }
+    return bytes;
 }
 
 std::string DecodeName(Bytes packed, std::size_t codes) {

@@ -52,6 +52,10 @@ RawDataSet LoadRawDataSet(const std::string& dir);
 // The same, showing its progress.
 RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress);
 
+// The bytes of the regular file at `path`; throws UnreadableError ("… is not a regular file",
+// "cannot open …: File not found", "cannot read …: …") when it cannot be had.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+
 // The 4 bytes of a chart key as one number, in key order.
 inline std::uint32_t KeyValue(Bytes record, std::size_t offset) {
     return (std::uint32_t{Byte(record, offset)} << 24) |

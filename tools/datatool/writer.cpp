@@ -17,6 +17,7 @@
 #include "data/names.h"
 #include "data/person_record.h"
 #include "data/two_run_search.h"
+#include "tools/datatool/raw_set.h"
 #include "tools/datatool/staged_set.h"
 
 #ifdef _WIN32
@@ -200,7 +201,7 @@ class OutFile {
         file_ = std::fopen(path_.string().c_str(), "wb");
         if (file_ == nullptr) {
             throw std::runtime_error("cannot create " + path_.string() + ": " +
-                                     std::strerror(errno));
+                                     std::strerror(errno) + "; the old files were kept");
         }
         buffer_.reserve(kFlushSize);
     }
@@ -252,7 +253,9 @@ class OutFile {
     }
 
     [[noreturn]] void Failed() const {
-        throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno));
+        // The staging folder goes with the error, so the old set stands as it was.
+        throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno) +
+                                 "; the old files were kept");
     }
 
     fs::path path_;
@@ -598,16 +601,8 @@ void BuildDataSetFromFile(const std::string& jsonPath, const std::string& dataDi
 }
 
 std::string ReadTextFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        throw std::runtime_error("cannot read " + path);
-    }
-    return text.str();
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace stalvo::datatool
