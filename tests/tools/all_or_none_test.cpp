@@ -10,6 +10,8 @@
 #include <csignal>
 #include <thread>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 
 #include "tests/support/scratch_folder.h"
 #include "tests/tools/test_files.h"
+#include "tools/cli/interrupt.h"
 #include "tools/datatool/staged_set.h"
 #include "tools/datatool/writer.h"
 
@@ -167,21 +170,24 @@ TEST_F(AllOrNoneTest, AWriteThatFailsForWantOfSpaceChangesNothing) {
     EXPECT_EQ(run.code, 2) << run.err;
     EXPECT_THAT(run.err, HasSubstr("cannot write"));
     EXPECT_THAT(run.err, HasSubstr("CHART.IDX"));
-    EXPECT_THAT(run.err, HasSubstr("File too large"));
+    EXPECT_THAT(run.err, HasSubstr("File too large; the old files were kept"));
     EXPECT_TRUE(Take(set()) == before) << Names(Take(set()));
 }
 
-// Ctrl-C while the files are written: the program removes the staging folder and ends by the
-// signal, the old set as it was. (Should the signal come after the last rename, the new set
-// must be whole instead; either way no temporary file is left.)
-TEST_F(AllOrNoneTest, AnInterruptedBuildLeavesNoTemporaryFile) {
+// Ctrl-C while the files are written: the program removes the staging folder, says that the old
+// set is unchanged and ends by the signal. Should the signal come during the moves, they are
+// finished first, and the line says that the new set is whole; it ends by the signal all the
+// same. Either way no temporary file is left.
+TEST_F(AllOrNoneTest, AnInterruptedBuildSaysWhatItLeftAndEndsByTheSignal) {
     const Snapshot before = Take(set());
+    const std::string errPath = dir_ / "stderr.txt";
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
         const int quiet = ::open("/dev/null", O_WRONLY);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(quiet, 1);
-        ::dup2(quiet, 2);
+        ::dup2(err, 2);
         ::execl(STALVO_DATA_TOOL, STALVO_DATA_TOOL, "synth", "--horses", "100000", set().c_str(),
                 static_cast<char*>(nullptr));
         ::_exit(127);
@@ -202,14 +208,45 @@ TEST_F(AllOrNoneTest, AnInterruptedBuildLeavesNoTemporaryFile) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const Snapshot after = Take(set());
-    if (WIFSIGNALED(status)) {
-        EXPECT_EQ(WTERMSIG(status), SIGINT);
-        EXPECT_EQ(Names(after), Names(before));
-        EXPECT_TRUE(after == before);
+    const auto errBytes = FileBytes(errPath);
+    const std::string err(errBytes.begin(), errBytes.end());
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit " << WEXITSTATUS(status) << ": " << err;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_EQ(Names(after), Names(before)) << "the old or the new set, and nothing else";
+    if (after == before) {
+        EXPECT_THAT(err, HasSubstr("holds the old set, unchanged")) << err;
     } else {
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        EXPECT_EQ(Names(after), Names(before)) << "the new set, and nothing else";
-        EXPECT_FALSE(after == before);
+        EXPECT_THAT(err, HasSubstr("holds the new set, whole")) << err;
+    }
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// A signal that comes while the new files are moved into place is held until the last of
+// them: the commit is finished, and the interruption names the new set as whole.
+TEST_F(AllOrNoneTest, ASignalDuringTheMovesFinishesThemFirst) {
+    const Snapshot before = Take(set());
+    EXPECT_EXIT(
+        {
+            cli::CatchInterrupts();
+            const cli::HoldInterrupts hold;
+            try {
+                StagedSet staged(set());
+                for (const std::string& name : DataFileNames()) {
+                    WriteBytes(staged.Staged(name).string(), {'n', 'e', 'w'});
+                }
+                std::raise(SIGTERM);
+                staged.Commit();
+            } catch (const cli::Interrupted& interrupted) {
+                std::fprintf(stderr, "%s\n", interrupted.left().c_str());
+                cli::EndByInterrupt();
+            }
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "holds the new set, whole");
+    const Snapshot after = Take(set());
+    EXPECT_EQ(Names(after), Names(before));
+    for (const std::string& name : DataFileNames()) {
+        EXPECT_EQ(after.at(name), (std::vector<std::uint8_t>{'n', 'e', 'w'})) << name;
     }
 }
 

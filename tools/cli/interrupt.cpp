@@ -8,9 +8,21 @@ namespace stalvo::cli {
 namespace {
 
 volatile std::sig_atomic_t gSignal = 0;
+volatile std::sig_atomic_t gHolding = 0;
 
 extern "C" void OnSignal(int signal) {
     gSignal = signal;
+    if (gHolding == 0) {
+        // Nothing to clean up: end now, by the same signal. The signal is blocked while its
+        // handler runs, so the raised one takes effect as the handler returns, whatever call
+        // it interrupted.
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+#ifdef _WIN32
+    std::signal(signal, OnSignal);  // Windows resets the handler before calling it
+#endif
 }
 
 }  // namespace
@@ -21,6 +33,18 @@ void CatchInterrupts() {
 #ifdef SIGHUP
     std::signal(SIGHUP, OnSignal);  // the terminal closed
 #endif
+}
+
+HoldInterrupts::HoldInterrupts() {
+    gHolding = gHolding + 1;
+}
+
+HoldInterrupts::~HoldInterrupts() {
+    gHolding = gHolding - 1;
+}
+
+bool InterruptArrived() {
+    return gSignal != 0;
 }
 
 void ThrowIfInterrupted() {

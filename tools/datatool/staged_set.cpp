@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "common/platform/process.h"
+#include "tools/cli/interrupt.h"
 
 namespace stalvo::datatool {
 
@@ -95,6 +96,12 @@ void StagedSet::Commit() {
     } catch (const StagingKept&) {
         keep_ = true;
         throw;
+    }
+    // A signal during the moves was held until they were all done: the new set is whole, and
+    // the program ends by the signal after saying so.
+    if (cli::InterruptArrived()) {
+        throw cli::Interrupted("interrupted after the new files were moved into place: " +
+                               folder_.string() + " holds the new set, whole");
     }
 }
 

@@ -91,6 +91,9 @@ void PrintWritten(const std::string& dataDir, const datatool::Source& source,
 }
 
 void Build(const Arguments& args) {
+    // A signal is held until the next step, so that the staging folder goes and the line
+    // saying what was left can be written.
+    const cli::HoldInterrupts hold;
     const auto start = std::chrono::steady_clock::now();
     const auto progress = MakeProgress();
     progress->Phase("reading the source", 0);
@@ -100,6 +103,7 @@ void Build(const Arguments& args) {
 }
 
 void Synth(const Arguments& args) {
+    const cli::HoldInterrupts hold;
     const auto start = std::chrono::steady_clock::now();
     const auto progress = MakeProgress();
     const datatool::Source source = datatool::Synthesize(args.synth, *progress);
@@ -139,7 +143,14 @@ int Run(const Subcommands& sub, const Arguments& args) {
         std::cerr << "stalvo-data: " << (*sub.build ? args.source + ": " : std::string())
                   << error.what() << "\n";
         return cli::kExitFaults;
-    } catch (const cli::Interrupted&) {
+    } catch (const cli::Interrupted& interrupted) {
+        if (!interrupted.left().empty()) {
+            std::cerr << "stalvo-data: " << interrupted.left() << "\n";
+        } else if (*sub.build || *sub.synth) {
+            std::cerr << "stalvo-data: interrupted: " << args.dataDir
+                      << " holds the old set, unchanged\n";
+        }
+        std::cerr.flush();
         cli::EndByInterrupt();
     } catch (const stalvo::IoError& error) {
         std::cerr << "stalvo-data: " << cli::IoErrorText(error) << "\n";
@@ -147,6 +158,10 @@ int Run(const Subcommands& sub, const Arguments& args) {
     } catch (const std::exception& error) {
         std::cerr << "stalvo-data: " << error.what() << "\n";
         return cli::kExitIoError;
+    }
+    // A signal held to the end of a run ends the program by it all the same.
+    if (cli::InterruptArrived()) {
+        cli::EndByInterrupt();
     }
     return cli::kExitDone;
 }
