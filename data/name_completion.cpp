@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/horse_words.h"
 #include "data/names.h"
 
 namespace stalvo {
@@ -113,6 +114,14 @@ void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions&
     CollectRun(horses, FirstRun(horses.n1(), EmptyRun::kLoAboveHi), key, first);
     CollectRun(horses, SecondRun(horses.n1(), horses.n2(), EmptyRun::kLoAboveHi), key, second);
     Merge(first, second, out);
+}
+
+void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions& out,
+                        const HorseWords* words) {
+    CompleteHorseNames(horses, typed, out);
+    if (words != nullptr && horses.is_open()) {
+        words->AddLaterWordMatches(typed, out);
+    }
 }
 
 }  // namespace stalvo

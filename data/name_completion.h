@@ -1,4 +1,5 @@
-// Names on file from their first letters: the suggestions under the name box.
+// Names on file from their first letters, then from a later word: the suggestions under the
+// name box.
 //
 // Each run of HORSE.IDX is sorted on its own, so each is searched with the halving search for
 // the place where the typed letters would sort, and a short walk from there collects the names
@@ -39,10 +40,17 @@ class NameCompletions {
     std::size_t count_ = 0;
 };
 
+class HorseWords;
+
 // Fills `out` with the first names of HORSE.IDX, in order, that begin with `typed` (letters
 // upper-cased, cut to 24 characters), both runs merged; a name in both runs counts once. An
 // empty text, or a horse pair that is not open, gives none. The horse record buffer is left
 // alone. A failed read throws IoError.
 void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions& out);
+
+// The same, and then, while the list has room, the names in which a later word begins with the
+// typed text, from `words` (none when it is null).
+void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions& out,
+                        const HorseWords* words);
 
 }  // namespace stalvo

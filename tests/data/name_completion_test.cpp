@@ -1,5 +1,8 @@
-// Names on file from their first letters: both runs merged, a short walk, no scan.
+// Names on file from their first letters: both runs merged, a short walk, no scan; then names
+// by a later word, from the word index.
 #include "data/name_completion.h"
+
+#include "data/horse_words.h"
 
 #include <gtest/gtest.h>
 
@@ -39,10 +42,10 @@ struct CompletionFolder {
         horses.OpenHorseFiles(folder.path());
         horses.index_file().set_read_log(&log);
     }
-    std::vector<std::string> Complete(const std::string& typed) {
+    std::vector<std::string> Complete(const std::string& typed, const HorseWords* words = nullptr) {
         log.clear();
         NameCompletions found;
-        CompleteHorseNames(horses, typed, found);
+        CompleteHorseNames(horses, typed, found, words);
         std::vector<std::string> names;
         for (std::size_t i = 0; i < found.size(); ++i) {
             names.emplace_back(found[i]);
@@ -183,6 +186,89 @@ TEST(CompleteHorseNamesTest, LeavesTheHorseRecordBufferAndAClosedPairAlone) {
     EXPECT_EQ(set.horses.horse_record_buffer(), buffer);
     set.horses.CloseHorseFiles();
     EXPECT_EQ(set.Complete("B"), Names{});
+}
+
+HorseWords WordsOf(const std::string& folder) {
+    const auto file = platform::DiskFiles().OpenInput(folder + "HORSE.IDX");
+    return HorseWords::Build(*file, nullptr);
+}
+
+TEST(CompleteHorseNamesTest, ALaterWordFindsTheNameAfterThoseThatBeginWithIt) {
+    CompletionFolder set({"AMERICAN BANNER", "BANNER BOY", "BANNERET", "RED BANNER", "SKY-BANNER",
+                          "BANNER", "BIG RED BANNER BOY", "ZEBRA BANNER"},
+                         {"ALL BANNERS", "OLD  BANNER", "RED BANNER"});
+    const HorseWords words = WordsOf(set.folder.path());
+    EXPECT_EQ(words.name_count(), 10u);  // RED BANNER is in both runs
+    struct Case {
+        const char* what;
+        std::string typed;
+        Names expected;
+    };
+    const Case cases[] = {
+        {"first the names that begin with it, then the others in name order",
+         "BANNER",
+         {"BANNER", "BANNER BOY", "BANNERET", "ALL BANNERS", "AMERICAN BANNER",
+          "BIG RED BANNER BOY", "OLD  BANNER", "RED BANNER", "SKY-BANNER", "ZEBRA BANNER"}},
+        {"lower case, and more than one word", "banner boy", {"BANNER BOY", "BIG RED BANNER BOY"}},
+        {"a name with two such words is named once",
+         "B",
+         {"BANNER", "BANNER BOY", "BANNERET", "BIG RED BANNER BOY", "ALL BANNERS",
+          "AMERICAN BANNER", "OLD  BANNER", "RED BANNER", "SKY-BANNER", "ZEBRA BANNER"}},
+        {"only the start of a word counts", "ANNER", {}},
+        {"a text that runs past the name's end", "BANNER BOYS", {}},
+        {"an empty box", "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(set.Complete(c.typed, &words), c.expected) << c.what;
+    }
+    // Without the index (not built yet) only the names that begin with it.
+    EXPECT_EQ(set.Complete("RED", nullptr), (Names{"RED BANNER"}));
+    EXPECT_EQ(set.Complete("RED", &words), (Names{"RED BANNER", "BIG RED BANNER BOY"}));
+}
+
+// Random names against a plain scan of them all.
+TEST(CompleteHorseNamesTest, LaterWordsAgreeWithAScanOfEveryName) {
+    std::mt19937 random(7);
+    const std::string letters = "AB -";
+    std::set<std::string> names;
+    while (names.size() < 800) {
+        std::string name(2 + random() % 8, 'A');
+        for (char& c : name) {
+            c = letters[random() % letters.size()];
+        }
+        name[0] = 'A' + static_cast<char>(random() % 2);
+        names.insert(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    CompletionFolder set(Names(names.begin(), names.end()));
+    const HorseWords words = WordsOf(set.folder.path());
+    std::set<std::string> padded;
+    for (std::string name : names) {
+        name.resize(24, ' ');
+        padded.insert(name);
+    }
+    for (int i = 0; i < 200; ++i) {
+        std::string typed(1 + random() % 3, 'A');
+        for (char& c : typed) {
+            c = letters[random() % 2];
+        }
+        Names expected;
+        for (const std::string& name : padded) {
+            if (expected.size() < 10 && name.compare(0, typed.size(), typed) == 0) {
+                expected.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+            }
+        }
+        for (const std::string& name : padded) {
+            bool later = false;
+            for (std::size_t j = 1; j + typed.size() <= name.size(); ++j) {
+                const bool starts = name[j] != ' ' && (name[j - 1] == ' ' || name[j - 1] == '-');
+                later = later || (starts && name.compare(j, typed.size(), typed) == 0);
+            }
+            if (expected.size() < 10 && later && name.compare(0, typed.size(), typed) != 0) {
+                expected.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+            }
+        }
+        ASSERT_EQ(set.Complete(typed, &words), expected) << '"' << typed << '"';
+    }
 }
 
 }  // namespace

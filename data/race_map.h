@@ -1,0 +1,111 @@
+// Which horse ran in each entry of the charts, and every jockey's and trainer's record.
+//
+// Entry records do not name their horse. A horse's record holds the key of its latest start and
+// each of its entry records the key of its start before, so the horse of an entry is found by
+// following every horse's chain from its latest start. The map is built in three passes over
+// the files, none of them random reads:
+//
+//   1. CHART.MAP whole: every race key it holds, and the race record the chart search finds
+//      for it (the same halving search, over the records in memory);
+//   2. CHART.IDX from start to end: each race's entry count from its race record, and each
+//      entry record that truly belongs to its race (its own key is the race's key with its
+//      finishing place) with the key of its previous start; the same pass counts the starts,
+//      wins, seconds and thirds of every jockey and trainer;
+//   3. HORSE.IDX from start to end: each horse's chain, from its latest start backwards.
+//
+// A chain ends where it leaves the data: a key CHART.MAP does not hold, an entry number outside
+// its race, an entry record that belongs to another race, or an entry already named (a loop, or
+// a second horse's chain running into the first's). The entries it did not reach stay unnamed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "common/bytes.h"
+#include "common/day_number.h"
+#include "common/platform/file.h"
+
+namespace stalvo {
+
+// One person's finishing counts over one period.
+struct PlaceCounts {
+    std::uint32_t starts = 0;
+    std::uint32_t wins = 0;
+    std::uint32_t seconds = 0;
+    std::uint32_t thirds = 0;
+    friend bool operator==(const PlaceCounts&, const PlaceCounts&) = default;
+};
+
+// Over the 365 days before the day the counts were made for, and over the whole data set.
+struct PersonCounts {
+    PlaceCounts lastYear;
+    PlaceCounts whole;
+    friend bool operator==(const PersonCounts&, const PersonCounts&) = default;
+};
+
+inline constexpr std::size_t kJockeyCodes = 16384;   // 14-bit codes
+inline constexpr std::size_t kTrainerCodes = 32768;  // 15-bit codes
+inline constexpr DayNumber kRecordsPeriodDays = 365;
+
+// A race the chart search can find: its key (entry number 0), the CHART.IDX number of its race
+// record, its entry count and where its entries' horses begin in RaceMap::horses.
+struct MappedRace {
+    std::uint32_t key = 0;
+    std::uint32_t record = 0;
+    std::uint32_t firstSlot = 0;
+    std::uint8_t entries = 0;
+    friend bool operator==(const MappedRace&, const MappedRace&) = default;
+};
+
+// The 4 bytes of a chart key as one number, in key order; with the entry number cleared.
+std::uint32_t ChartKeyValue(Bytes key, std::size_t offset = 0);
+inline std::uint32_t RaceKeyValue(std::uint32_t keyValue) {
+    return keyValue & ~std::uint32_t{0x1F};
+}
+
+struct RaceMap {
+    // HORSE.IDX position of a horse; 0 for an entry no chain reaches.
+    static constexpr std::uint32_t kNoHorse = 0;
+
+    std::vector<MappedRace> races;      // ascending by key
+    std::vector<std::uint32_t> horses;  // one per entry of every race, in race order
+    std::vector<PersonCounts> jockeys = std::vector<PersonCounts>(kJockeyCodes);
+    std::vector<PersonCounts> trainers = std::vector<PersonCounts>(kTrainerCodes);
+    // The counts' 365 days end the day before this one.
+    DayNumber countsDay = 0;
+
+    // The horse of entry k (1 …) of the race whose race record is CHART.IDX record `record`
+    // and whose own key is `raceKey`; kNoHorse when the map does not know it.
+    std::uint32_t HorseOf(std::uint32_t raceKey, std::uint32_t record, unsigned k) const;
+    const MappedRace* FindRaceByKey(std::uint32_t raceKey) const;
+    // The counts of a code: jockeys by its low 14 bits, trainers by its low 15.
+    const PersonCounts& Jockey(std::uint16_t code) const;
+    const PersonCounts& Trainer(std::uint16_t code) const;
+
+    friend bool operator==(const RaceMap&, const RaceMap&) = default;
+};
+
+// The three files the map is made from, open for reading.
+struct RaceMapFiles {
+    platform::InputFile& chartMap;
+    platform::InputFile& chartIndex;
+    platform::InputFile& horseIndex;
+};
+
+// Told how far the work is (0 … 1) now and then; returns false to stop it.
+using WorkProgress = std::function<bool(double)>;
+
+// Thrown when a WorkProgress asked the work to stop.
+struct WorkStopped {};
+
+// The whole map with the counts for `today`. A failed read throws IoError; nothing in the
+// files' contents makes it fail or loop. Memory: about 9 bytes an entry record beside the map.
+RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgress& progress);
+
+// The counts again for another day, from a map of the same files (one pass over CHART.IDX).
+void RecountPeople(RaceMap& map, platform::InputFile& chartIndex, DayNumber today,
+                   const WorkProgress& progress);
+
+}  // namespace stalvo

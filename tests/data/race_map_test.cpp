@@ -1,0 +1,280 @@
+// The runner map and the people's counts, against tests/fixtures/runners.json: a race with
+// every runner on file, runners no chain reaches (a horse with no latest start, a chain that
+// starts in a race CHART.MAP lacks), a loop, a link to an entry number the race does not have,
+// and a chain that runs into another horse's entry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "common/day_number.h"
+#include "common/platform/file.h"
+#include "data/chart_record.h"
+#include "data/data_set.h"
+#include "data/names.h"
+#include "data/race_map.h"
+#include "data/race_map_file.h"
+#include "data/runner_map_job.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/datatool/writer.h"
+
+namespace stalvo {
+namespace {
+
+std::string Fixture(const std::string& name) {
+    return std::string(STALVO_SOURCE_DIR) + "/tests/fixtures/" + name;
+}
+
+DayNumber Day(int year, int month, int day) {
+    return DateToDayNumber(CalendarDate{static_cast<std::uint16_t>(year),
+                                        static_cast<std::uint16_t>(month),
+                                        static_cast<std::uint16_t>(day)});
+}
+
+std::uint32_t RaceKey(DayNumber day, unsigned track, unsigned race) {
+    return ChartKeyValue(MakeChartKey(day, track, race, 0));
+}
+
+class RunnersSet : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        datatool::BuildDataSetFromFile(Fixture("runners.json"), dataFolder());
+        data.OpenAll(dataFolder());
+    }
+    void TearDown() override { data.CloseAll(); }
+
+    std::string dataFolder() const { return folder_.path() + "Data" + kSep; }
+    std::string mapPath() const { return folder_.path() + "Runners.map"; }
+
+    RaceMap Build(DayNumber today) {
+        auto& disk = platform::DiskFiles();
+        auto chartMap = disk.OpenInput(dataFolder() + "CHART.MAP");
+        auto chartIndex = disk.OpenInput(dataFolder() + "CHART.IDX");
+        auto horseIndex = disk.OpenInput(dataFolder() + "HORSE.IDX");
+        return BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, today, nullptr);
+    }
+
+    RunnerMapResult Job(DayNumber today) {
+        return LoadOrBuildRunnerMap(platform::DiskFiles(), dataFolder(), mapPath(), today, nullptr);
+    }
+
+    // The name of the horse of entry k of a race, "" for none.
+    std::string HorseName(const RaceMap& map, DayNumber day, unsigned race, unsigned k) {
+        const std::uint32_t key = RaceKey(day, 5, race);
+        const MappedRace* mapped = map.FindRaceByKey(key);
+        if (mapped == nullptr) {
+            return "(no race)";
+        }
+        const std::uint32_t horse = map.HorseOf(key, mapped->record, k);
+        if (horse == RaceMap::kNoHorse) {
+            return "";
+        }
+        HorseRecord record{};
+        data.horses.ReadHorseRecord(horse, record);
+        std::string name;
+        for (std::size_t j = 0; j < kHorseNameLength; ++j) {
+            name += DecodePackedCode(PackedCodeAt(record, j));
+        }
+        return name.substr(0, name.find_last_not_of(' ') + 1);
+    }
+
+    static constexpr char kSep = static_cast<char>(std::filesystem::path::preferred_separator);
+    test::ScratchFolder folder_{"stalvo-runners"};
+    DataSet data;
+};
+
+TEST_F(RunnersSet, EveryEntryGetsTheHorseItsChainReaches) {
+    const RaceMap map = Build(Day(2018, 12, 31));
+    struct Case {
+        DayNumber day;
+        unsigned race;
+        unsigned k;
+        const char* horse;
+    };
+    const Case cases[] = {
+        {Day(2017, 6, 3), 1, 1, "BRAVO"},
+        // every runner on file
+        {Day(2018, 1, 6), 1, 1, "ALPHA"},
+        {Day(2018, 1, 6), 1, 2, "BRAVO"},
+        {Day(2018, 1, 6), 1, 3, "CHARLIE"},
+        // DELTA has no latest start; FOXTROT's chain starts in a race CHART.MAP does not hold
+        {Day(2018, 2, 3), 2, 1, "ALPHA"},
+        {Day(2018, 2, 3), 2, 2, ""},
+        {Day(2018, 2, 3), 2, 3, "ECHO"},
+        {Day(2018, 2, 3), 2, 4, ""},
+        // LOOPER's earlier start links back to its later one: the walk ends there
+        {Day(2018, 3, 3), 3, 1, "LOOPER"},
+        {Day(2018, 4, 7), 4, 1, "LOOPER"},
+        // SKIPPER links to entry 9 of a race of 3; GOLF's link runs into ALPHA's entry
+        {Day(2018, 5, 5), 5, 1, "SKIPPER"},
+        {Day(2018, 5, 5), 5, 2, "GOLF"},
+        // entry numbers outside the race
+        {Day(2018, 1, 6), 1, 0, ""},
+        {Day(2018, 1, 6), 1, 4, ""},
+        {Day(2018, 1, 6), 1, 9, ""},
+        // a race CHART.MAP does not hold is not in the map
+        {Day(2018, 6, 2), 6, 1, "(no race)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HorseName(map, c.day, c.race, c.k), c.horse)
+            << DayNumberToDate(c.day).year << " race " << c.race << " entry " << c.k;
+    }
+    // The map answers only for the race record the chart search gives.
+    const std::uint32_t key = RaceKey(Day(2018, 1, 6), 5, 1);
+    EXPECT_EQ(map.HorseOf(key, map.FindRaceByKey(key)->record + 1, 1), RaceMap::kNoHorse);
+}
+
+TEST_F(RunnersSet, CountsEveryJockeyAndTrainerOverTheYearAndTheWholeSet) {
+    const RaceMap map = Build(Day(2018, 12, 31));
+    // Only entries of races CHART.MAP holds count; the 2017 race is outside the 365 days.
+    EXPECT_EQ(map.Jockey(1).whole, (PlaceCounts{7, 3, 2, 2}));
+    EXPECT_EQ(map.Jockey(1).lastYear, (PlaceCounts{7, 3, 2, 2}));
+    EXPECT_EQ(map.Jockey(2).whole, (PlaceCounts{5, 3, 1, 0}));
+    EXPECT_EQ(map.Jockey(2).lastYear, (PlaceCounts{4, 2, 1, 0}));
+    EXPECT_EQ(map.Trainer(1).whole, (PlaceCounts{6, 4, 1, 1}));
+    EXPECT_EQ(map.Trainer(1).lastYear, (PlaceCounts{5, 3, 1, 1}));
+    EXPECT_EQ(map.Trainer(2).whole, (PlaceCounts{6, 2, 2, 1}));
+    // Codes are taken by their low bits, as the block takes them.
+    EXPECT_EQ(&map.Jockey(16384 + 2), &map.Jockey(2));
+    EXPECT_EQ(map.Jockey(3).whole, PlaceCounts{});
+}
+
+TEST_F(RunnersSet, TheYearEndsTheDayBeforeTheCountsDay) {
+    struct Case {
+        DayNumber today;
+        PlaceCounts jockey2;
+    };
+    const Case cases[] = {
+        // the day of the 2018-01-06 race itself: that race is not yet in the year
+        {Day(2018, 1, 6), {1, 1, 0, 0}},
+        {Day(2018, 1, 7), {2, 1, 1, 0}},
+        // 365 days after the 2017 race it is still in; a day later it is out
+        {static_cast<DayNumber>(Day(2017, 6, 3) + 365), {5, 3, 1, 0}},
+        {static_cast<DayNumber>(Day(2017, 6, 3) + 366), {4, 2, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Build(c.today).Jockey(2).lastYear, c.jockey2) << c.today;
+    }
+}
+
+TEST_F(RunnersSet, TheFileIsReusedWhileTheSetIsUnchangedAndRebuiltOtherwise) {
+    const DayNumber today = Day(2018, 12, 31);
+    const RunnerMapResult first = Job(today);
+    EXPECT_EQ(first.source, RunnerMapResult::Source::kBuilt);
+    EXPECT_TRUE(first.saved);
+    EXPECT_EQ(first.map, Build(today));
+
+    const RunnerMapResult again = Job(today);
+    EXPECT_EQ(again.source, RunnerMapResult::Source::kFile);
+    EXPECT_EQ(again.map, first.map);
+
+    // Another day: the same map, the counts made again and saved.
+    const RunnerMapResult later = Job(Day(2019, 3, 10));
+    EXPECT_EQ(later.source, RunnerMapResult::Source::kFileRecounted);
+    EXPECT_EQ(later.map.horses, first.map.horses);
+    EXPECT_EQ(later.map.Jockey(1).lastYear, (PlaceCounts{2, 1, 1, 0}));
+    EXPECT_EQ(later.map.Jockey(1).whole, first.map.Jockey(1).whole);
+    EXPECT_EQ(Job(Day(2019, 3, 10)).source, RunnerMapResult::Source::kFile);
+
+    // The set built again is another set of files: the file is stale.
+    datatool::BuildDataSetFromFile(Fixture("runners.json"), dataFolder());
+    EXPECT_EQ(Job(today).source, RunnerMapResult::Source::kBuilt);
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST_F(RunnersSet, ADamagedOrForeignFileIsNeverTrusted) {
+    const DayNumber today = Day(2018, 12, 31);
+    const RunnerMapResult good = Job(today);
+    const std::string bytes = ReadAll(mapPath());
+    ASSERT_TRUE(ParseRunnerMapFile(bytes).has_value());
+
+    std::string flipped = bytes;
+    flipped.replace(400, 1, 1, static_cast<char>(bytes.at(400) ^ 0x10));
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"cut", bytes.substr(0, bytes.size() - 9)},
+        {"longer", bytes + "x"},
+        {"a byte changed", flipped},
+        {"another program's file", "NOT RUNNERS" + bytes.substr(11)},
+    };
+    for (const Case& c : cases) {
+        WriteAll(mapPath(), c.bytes);
+        const RunnerMapResult result = Job(today);
+        EXPECT_EQ(result.source, RunnerMapResult::Source::kBuilt) << c.what;
+        EXPECT_EQ(result.map, good.map) << c.what;
+        // and the file is sound again
+        EXPECT_EQ(ReadAll(mapPath()), bytes) << c.what;
+    }
+
+    // A folder in the place of the file: built, and the viewer goes on without saving.
+    std::filesystem::remove(mapPath());
+    std::filesystem::create_directory(mapPath());
+    const RunnerMapResult noFile = Job(today);
+    EXPECT_EQ(noFile.source, RunnerMapResult::Source::kBuilt);
+    EXPECT_FALSE(noFile.saved);
+}
+
+TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
+    const RaceMap map = Build(Day(2018, 12, 31));
+    const DataSetStamps stamps = StampsOfDataSet(platform::DiskFiles(), dataFolder());
+    // Each change is sealed with a fresh check sum, so that only the rule can refuse it.
+    const auto sealed = [](std::string b) {
+        b.resize(b.size() - 8);
+        const std::uint64_t sum = RunnerMapCheckSum(b);
+        for (int i = 0; i < 8; ++i) {
+            b.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
+        }
+        return b;
+    };
+    const std::string bytes = FormatRunnerMapFile(map, stamps);
+    const auto saved = ParseRunnerMapFile(bytes);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->map, map);
+    EXPECT_EQ(saved->stamps, stamps);
+
+    constexpr std::size_t kRaces = 348;
+    const std::size_t horsesAt = kRaces + map.races.size() * 16;
+    const std::size_t countsAt = horsesAt + map.horses.size() * 4;
+    const auto put32 = [](std::string b, std::size_t at, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            b[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        }
+        return b;
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"races out of order", put32(bytes, kRaces, 0xFFFFFF00)},
+        {"a key with an entry number", put32(bytes, kRaces, map.races[0].key | 1)},
+        {"race record 0", put32(bytes, kRaces + 4, 0)},
+        {"slots past the end", put32(bytes, kRaces + 8, 0xFFFFFFF0)},
+        {"32 entries", put32(bytes, kRaces + 12, 32)},
+        {"padding", put32(bytes, kRaces + 12, 0x100 | map.races[0].entries)},
+        {"a horse past the reach", put32(bytes, horsesAt, 524288)},
+        {"more wins than starts", put32(bytes, countsAt + 4, 1)},
+        {"more in the year than in the whole set", put32(bytes, countsAt, 1)},
+        {"a race count that does not fit the size", put32(bytes, 340, 1000)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(ParseRunnerMapFile(sealed(c.bytes)).has_value()) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace stalvo
