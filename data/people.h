@@ -33,6 +33,7 @@ class PersonFiles {
     void NameInto(std::uint16_t n, PersonTextBuffer& text);
 
     bool is_open() const { return pair_.is_open(); }
+    unsigned code_bits() const { return codeBits_; }
     const std::string& folder() const { return pair_.folder(); }
     const RecordFile& index_file() const { return pair_.index_file(); }
     const RecordFile& map_file() const { return pair_.map_file(); }

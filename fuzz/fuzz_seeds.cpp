@@ -5,8 +5,9 @@
 // with names and picks),
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
 // OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add),
-// OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names) and OUT_DIR/fuzz_grid/
-// (the report files of its first horses).
+// OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names), OUT_DIR/fuzz_grid/
+// (the report files of its first horses) and OUT_DIR/fuzz_runner_map/ (its runner map file
+// without the check sum, which that fuzzer adds).
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "common/day_number.h"
 #include "data/data_set.h"
 #include "data/lookup.h"
+#include "data/runner_map_job.h"
 #include "fuzz/fuzz_input.h"
 #include "tools/datatool/source.h"
 #include "tools/datatool/writer.h"
@@ -171,6 +173,12 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     fuzz::WriteWholeFile((out / "fuzz_recent" / stem).string(), recent);
 
     try {
+        const std::string mapPath = scratch.root() + "/exec/Runners.map";
+        LoadOrBuildRunnerMap(platform::DiskFiles(), scratch.DataFolder(), mapPath, today, nullptr);
+        if (const auto map = fuzz::ReadWholeFile(mapPath); map && map->size() > 8) {
+            fuzz::WriteWholeFile((out / "fuzz_runner_map" / stem).string(),
+                                 map->substr(0, map->size() - 8));
+        }
         ReportSeeds(source, scratch.DataFolder(), today, out / "fuzz_grid", stem);
         BlockSeeds(source, input, scratch.DataFolder(), today, out / "fuzz_block", stem);
     } catch (const std::exception& e) {
@@ -186,8 +194,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block",
-                            "fuzz_recent", "fuzz_complete", "fuzz_grid", "fuzz_data_set_files"}) {
+    for (const char* sub :
+         {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block", "fuzz_recent", "fuzz_complete",
+          "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

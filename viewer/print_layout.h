@@ -4,6 +4,10 @@
 // join on paper and in a PDF too.
 #pragma once
 
+#include <string>
+
+#include "common/day_number.h"
+
 namespace stalvo::viewer {
 
 inline constexpr int kPrintColumns = 80;
@@ -15,9 +19,28 @@ struct PrintLayout {
     int pages = 1;  // a report without rows still prints one empty page
 };
 
+// Each page begins with its header line and an empty row, in the rows of the text.
+inline constexpr int kPrintHeaderRows = 2;
+
 // For a printable area of `width` × `height` device pixels, a font whose cell is `heightPerWidth`
-// times as tall as it is wide, and `rows` rows of text.
-PrintLayout LayOutPrint(int width, int height, double heightPerWidth, int rows);
+// times as tall as it is wide, and `rows` rows of text below `headerRows` rows of each page.
+PrintLayout LayOutPrint(int width, int height, double heightPerWidth, int rows,
+                        int headerRows = kPrintHeaderRows);
+
+// What each printed page says of itself: whose block it is, the day the block counted its days
+// to, and the data folder it came from.
+struct PrintTitle {
+    std::string horseName;  // empty when no block is shown
+    DayNumber madeFor = 0;  // 0 when not known
+    std::string dataFolder;
+};
+
+// The header of `page` (from 0) of `pages`: the title on the left, "page n of m" on the right.
+struct PageHeader {
+    std::string left;
+    std::string right;
+};
+PageHeader PageHeaderOf(const PrintTitle& title, int page, int pages);
 
 // The rows of `page` (from 0): first and one past the last.
 struct RowRange {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/day_number.h"
+
 namespace stalvo::viewer {
 
 enum class LineEnds { kAsInReport, kLineFeeds };
@@ -17,5 +19,11 @@ enum class SaveForm { kUtf8Text, kReportBytes };
 // Writes the report to `path` (created or emptied) as UTF-8 text with the report's CR LF line
 // ends, or as its own code page 437 bytes. A failure raises IoError with the runtime's message.
 void SaveReport(const std::string& path, std::string_view report, SaveForm form);
+
+// Where the save and print dialogs offer to write: "<HORSE NAME> <yyyy-mm-dd>.<extension>" in
+// `folder` (the user's documents folder; a bare file name when it is empty). Without a horse the
+// name is "Stalvo"; without a day, the name alone. A character no file name may hold becomes "_".
+std::string SuggestedFilePath(const std::string& folder, std::string_view horseName,
+                              DayNumber madeFor, std::string_view extension);
 
 }  // namespace stalvo::viewer

@@ -39,6 +39,12 @@ void CreateDesktopShortcut(const std::string& target, const std::string& title);
 // Where CreateDesktopShortcut writes (empty when no desktop folder is known).
 std::string DesktopShortcutPath(const std::string& title);
 
+// The user's documents folder, where saved and printed reports are offered (no closing
+// separator): the desktop's documents folder when it exists (user-dirs.dirs or ~/Documents on
+// Linux, the shell's "Personal" folder on Windows), else the home folder on Linux; empty when
+// none is known.
+std::string DocumentsFolder();
+
 // Show commands of the start operation.
 inline constexpr int kShowHide = 0;
 inline constexpr int kShowNormal = 1;

@@ -25,19 +25,37 @@ TEST(PrintLayoutTest, EightyColumnsFitTheWidthAndRowsFillPages) {
         {"a page lower than one cell", 8000, 10, 2.0, 3, {100, 200, 1, 3}},
     };
     for (const Case& c : cases) {
-        const PrintLayout layout = LayOutPrint(c.width, c.height, c.aspect, c.rows);
+        const PrintLayout layout = LayOutPrint(c.width, c.height, c.aspect, c.rows, 0);
         EXPECT_EQ(layout.cellWidth, c.expected.cellWidth) << c.what;
         EXPECT_EQ(layout.cellHeight, c.expected.cellHeight) << c.what;
         EXPECT_EQ(layout.rowsPerPage, c.expected.rowsPerPage) << c.what;
         EXPECT_EQ(layout.pages, c.expected.pages) << c.what;
         EXPECT_LE(layout.cellWidth * kPrintColumns, std::max(c.width, kPrintColumns)) << c.what;
     }
-    const PrintLayout two = LayOutPrint(9400, 13600, 2.0, 59);
+    const PrintLayout two = LayOutPrint(9400, 13600, 2.0, 59, 0);
     EXPECT_EQ(PageRows(two, 0, 59).first, 0);
     EXPECT_EQ(PageRows(two, 0, 59).end, 58);
     EXPECT_EQ(PageRows(two, 1, 59).first, 58);
     EXPECT_EQ(PageRows(two, 1, 59).end, 59);
     EXPECT_EQ(PageRows(two, 2, 59).end, 59);
+}
+
+// Each page gives its first rows to its header: the horse, the day the block was made for, the
+// data folder, and "page n of m".
+TEST(PrintLayoutTest, PagesBeginWithTheirHeader) {
+    const PrintLayout layout = LayOutPrint(9400, 13600, 2.0, 59);
+    EXPECT_EQ(layout.rowsPerPage, 58 - kPrintHeaderRows);
+    EXPECT_EQ(layout.pages, 2);
+    EXPECT_EQ(LayOutPrint(9400, 13600, 2.0, 56).pages, 1);
+
+    const PrintTitle title{"SILVER DAWN", DateToDayNumber({2026, 12, 21}), "/home/ann/Data/"};
+    const PageHeader first = PageHeaderOf(title, 0, 2);
+    EXPECT_EQ(first.left, "SILVER DAWN   Mon 21-Dec-2026   /home/ann/Data/");
+    EXPECT_EQ(first.right, "page 1 of 2");
+    EXPECT_EQ(PageHeaderOf(title, 1, 2).right, "page 2 of 2");
+    // no block shown, no day known
+    EXPECT_EQ(PageHeaderOf({"", 0, "D/"}, 0, 0).left, "Stalvo report   D/");
+    EXPECT_EQ(PageHeaderOf({"", 0, "D/"}, 0, 0).right, "page 1 of 1");
 }
 
 }  // namespace

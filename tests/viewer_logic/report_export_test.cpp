@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "common/io_error.h"
+#include "common/layout.h"
 #include "tests/report/block_fixture.h"
 #include "tests/support/scratch_folder.h"
 
@@ -44,6 +45,28 @@ TEST(SaveReportTest, UtfTextOrTheReportsOwnBytesAndErrorsAreRaised) {
 #ifndef _WIN32
     EXPECT_THROW(SaveReport("/dev/full", report, SaveForm::kReportBytes), IoError);
 #endif
+}
+
+TEST(SuggestedFilePathTest, TheHorseAndTheDayInTheDocumentsFolder) {
+    const DayNumber day = DateToDayNumber({2026, 12, 1});
+    const std::string sep(1, kPathSeparator);
+    struct Case {
+        std::string folder;
+        std::string horse;
+        DayNumber day;
+        std::string extension;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Docs", "SILVER DAWN", day, "txt", "Docs" + sep + "SILVER DAWN 2026-12-01.txt"},
+        {"Docs" + sep, "SILVER DAWN", day, "pdf", "Docs" + sep + "SILVER DAWN 2026-12-01.pdf"},
+        {"", "MISS O'MALLEY", day, "txt", "MISS O'MALLEY 2026-12-01.txt"},
+        {"", "", day, "txt", "Stalvo 2026-12-01.txt"},
+        {"", "A/B:C*D", 0, "txt", "A_B_C_D.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SuggestedFilePath(c.folder, c.horse, c.day, c.extension), c.expected) << c.horse;
+    }
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
                         run.CurrentName.substr(0, run.CurrentName.find_last_not_of(' ') + 1);
                     shown->table = run.Table;
                     shown->count = count;
+                    shown->madeFor = run.TodayDay;
                 }
             }
             return;

@@ -57,6 +57,7 @@ struct ShownRaces {
     std::string horseName;  // the name found on file, without trailing blanks
     RaceTable table;
     std::uint16_t count = 0;
+    DayNumber madeFor = 0;  // the day the block counted its days to
 };
 
 // Rewrites the report file at `reportPath` for `name`: the first chart date read afresh,

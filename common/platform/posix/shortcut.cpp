@@ -70,14 +70,14 @@ std::optional<std::string> UserDirValue(const std::string& text, const std::stri
     return std::nullopt;
 }
 
-std::optional<std::string> UserDirsDesktop(const std::string& home) {
+// The folder user-dirs.dirs gives for `key` ("XDG_DESKTOP_DIR=").
+std::optional<std::string> UserDirsFolder(const std::string& home, const std::string& kKey) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const std::string folder =
         config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config";
     std::ifstream in(folder + "/user-dirs.dirs", std::ios::binary);
-    std::optional<std::string> desktop;
+    std::optional<std::string> named;
     std::string line;
-    static const std::string kKey = "XDG_DESKTOP_DIR=";
     // The file is small; a line count bound keeps a strange file (a device, say) from hanging us.
     for (int count = 0; count < 10000 && std::getline(in, line); ++count) {
         const std::size_t start = line.find_first_not_of(" \t");
@@ -85,9 +85,9 @@ std::optional<std::string> UserDirsDesktop(const std::string& home) {
             continue;
         }
         // As in the shell that reads this file, the last assignment counts.
-        desktop = UserDirValue(line.substr(start + kKey.size()), home);
+        named = UserDirValue(line.substr(start + kKey.size()), home);
     }
-    return desktop;
+    return named;
 }
 
 void AppendEscaped(std::string& out, const std::string& value) {
@@ -219,13 +219,28 @@ std::string DesktopFolder() {
     if (home.empty()) {
         return {};
     }
-    const std::optional<std::string> named = UserDirsDesktop(home);
+    const std::optional<std::string> named = UserDirsFolder(home, "XDG_DESKTOP_DIR=");
     std::string folder = WithoutClosingSeparators(named ? *named : home + "/Desktop");
     // A desktop set to the home folder means the user has none; never litter the home folder.
     if (folder == home || !IsFolder(folder)) {
         return {};
     }
     return folder;
+}
+
+std::string DocumentsFolder() {
+    const std::string home = HomeFolder();
+    if (home.empty()) {
+        return {};
+    }
+    for (const std::optional<std::string>& folder :
+         {UserDirsFolder(home, "XDG_DOCUMENTS_DIR="),
+          std::optional<std::string>(home + "/Documents")}) {
+        if (folder && IsFolder(*folder)) {
+            return WithoutClosingSeparators(*folder);
+        }
+    }
+    return home;
 }
 
 std::string DesktopShortcutPath(const std::string& title) {

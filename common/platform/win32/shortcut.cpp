@@ -34,8 +34,9 @@ std::string SystemErrorText(HRESULT code) {
     return message;
 }
 
-// Read only: the key is never made, so a missing one leaves the registry as it was.
-std::string DesktopFolder() {
+// A value of the user's shell folders ("Desktop", "Personal"). Read only: the key is never
+// made, so a missing one leaves the registry as it was.
+std::string ShellFolder(const char* name) {
     HKEY key = nullptr;
     if (::RegOpenKeyExA(HKEY_CURRENT_USER,
                         "Software\\MicroSoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders", 0,
@@ -45,7 +46,7 @@ std::string DesktopFolder() {
     std::vector<char> buffer(32768, '\0');
     DWORD size = static_cast<DWORD>(buffer.size() - 1);
     DWORD type = 0;
-    const LONG result = ::RegQueryValueExA(key, "Desktop", nullptr, &type,
+    const LONG result = ::RegQueryValueExA(key, name, nullptr, &type,
                                            reinterpret_cast<BYTE*>(buffer.data()), &size);
     ::RegCloseKey(key);
     if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
@@ -54,6 +55,10 @@ std::string DesktopFolder() {
     // The stored text need not end in a zero; it ends at the first one or at its size.
     const std::string value(buffer.data(), size < buffer.size() ? size : buffer.size() - 1);
     return value.substr(0, value.find('\0'));
+}
+
+std::string DesktopFolder() {
+    return ShellFolder("Desktop");
 }
 
 std::string FolderPart(const std::string& target) {
@@ -86,6 +91,19 @@ struct Released {
 };
 
 }  // namespace
+
+std::string DocumentsFolder() {
+    std::string folder = ShellFolder("Personal");
+    while (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) {
+        folder.pop_back();
+    }
+    const DWORD attributes =
+        folder.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesA(folder.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return folder;
+    }
+    return {};
+}
 
 std::string DesktopShortcutPath(const std::string& title) {
     const std::string desktop = DesktopFolder();

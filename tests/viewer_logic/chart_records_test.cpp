@@ -1,0 +1,197 @@
+// The chart window (F3) and the records window (F4) against tests/fixtures/runners.json: a race
+// with every runner on file, one with runners no chain reaches, and a trainer code past the end
+// of trainer.MAP.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "common/platform/file.h"
+#include "data/runner_map_job.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/datatool/writer.h"
+#include "viewer/chart_window_logic.h"
+#include "viewer/records_window_logic.h"
+#include "viewer/run/run_report.h"
+
+namespace stalvo::viewer {
+namespace {
+
+class NoPicker final : public Picker {
+  public:
+    std::string Pick(NeighbourData&) override { throw std::logic_error("no picker expected"); }
+};
+
+struct ChartLines final : ChartWindowView, RecordsWindowView {
+    void ShowChartLines(const std::vector<std::string>& shown, int line) override {
+        lines = shown;
+        selected = line;
+    }
+    void ShowRecordsLines(const std::vector<std::string>& shown) override { lines = shown; }
+    std::vector<std::string> lines;
+    int selected = -2;
+};
+
+const CalendarDate kToday{2018, 12, 31};
+
+class RunnersWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        datatool::BuildDataSetFromFile(
+            std::string(STALVO_SOURCE_DIR) + "/tests/fixtures/runners.json", dataFolder());
+        // Trainer 2 past the end of trainer.MAP (the header and code 1 only); ALPHA's own block
+        // names only trainer 1.
+        std::filesystem::resize_file(dataFolder() + "trainer.MAP", 4);
+        data.OpenAll(dataFolder());
+        map = LoadOrBuildRunnerMap(platform::DiskFiles(), dataFolder(), folder_.path() + "R.map",
+                                   DateToDayNumber(kToday), nullptr)
+                  .map;
+    }
+    void TearDown() override { data.CloseAll(); }
+
+    std::string dataFolder() const { return folder_.Sub("Data"); }
+
+    ShownRaces Shown(const std::string& name) {
+        NoPicker picker;
+        NeighbourData neighbours;
+        MemoryReportTarget report;
+        ShownRaces shown;
+        RunReport(data, name, kToday, report, picker, neighbours, &shown);
+        return shown;
+    }
+
+    test::ScratchFolder folder_{"stalvo-windows"};
+    DataSet data;
+    RaceMap map;
+    ChartLines view;
+};
+
+const std::string kUnknownTrainer(16, '\x7F');
+
+TEST_F(RunnersWindows, TheChartShowsEveryRunnerInFinishingOrder) {
+    ChartWindowLogic chart(view, data);
+    chart.Open(Shown("ALPHA"), &map, 1);
+    // ALPHA's newest start: the race where DELTA (no latest start) and FOXTROT (its chain
+    // starts in a race CHART.MAP lacks) are not on file.
+    ASSERT_EQ(view.lines.size(), 8u);
+    EXPECT_EQ(view.lines[0], "DATE    RACE  TRK  GOING FURL  COURSE  CLASS RUNNERS");
+    EXPECT_EQ(view.lines[1].substr(0, 7), "03Feb18");
+    EXPECT_EQ(view.lines[3],
+              "FIN  HORSE                     JOCKEY          TRAINER           MARGIN  FIGURE");
+    struct Row {
+        std::string start;  // finish and horse
+        std::string people;
+        std::string margin;
+    };
+    const Row rows[] = {
+        // the winner's margin is the second's, as in the block
+        {"  1+ ALPHA", "doe jane        jones ann       ", "0.3"},
+        {"  2- (not on file)", "smith john      " + kUnknownTrainer, "0.3"},
+        {"  3- ECHO", "smith john      jones ann       ", "0.1"},
+        {"  4- (not on file)", "doe jane        " + kUnknownTrainer, "1.2"},
+    };
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string& line = view.lines[4 + i];
+        EXPECT_EQ(line.substr(0, rows[i].start.size()), rows[i].start) << i;
+        EXPECT_EQ(line.substr(31, 34), rows[i].people + "  ") << i;
+        EXPECT_EQ(line.substr(65, 6), std::string(6 - rows[i].margin.size(), ' ') + rows[i].margin)
+            << i;
+        EXPECT_LE(line.size(), 80u);
+    }
+    // ALPHA's own line is chosen.
+    EXPECT_EQ(view.selected, 4);
+}
+
+TEST_F(RunnersWindows, KeysStepThroughStartsAndRunnersAndEnterShowsOnlyHorsesOnFile) {
+    using Kind = WindowAction::Kind;
+    ChartWindowLogic chart(view, data);
+    chart.Open(Shown("ALPHA"), &map, 1);
+    EXPECT_EQ(chart.Key(WindowKey::kEnter).horseName, "ALPHA");
+    chart.Key(WindowKey::kDown);
+    EXPECT_EQ(chart.Key(WindowKey::kEnter).kind, Kind::kNone);  // DELTA is not on file
+    chart.Key(WindowKey::kDown);
+    EXPECT_EQ(chart.Key(WindowKey::kEnter).horseName, "ECHO");
+    chart.Key(WindowKey::kDown);
+    chart.Key(WindowKey::kDown);  // stays on the last runner
+    EXPECT_EQ(chart.selected(), 3);
+    chart.Key(WindowKey::kPageUp);  // nothing newer
+    EXPECT_EQ(chart.start(), 0);
+
+    // Page Down: ALPHA's older start, where it won with every runner on file; CHARLIE has
+    // neither a margin nor a figure.
+    chart.Key(WindowKey::kPageDown);
+    EXPECT_EQ(chart.start(), 1);
+    EXPECT_EQ(view.lines[1].substr(0, 7), "06Jan18");
+    EXPECT_EQ(view.selected, 4);
+    ASSERT_EQ(view.lines.size(), 7u);
+    EXPECT_EQ(view.lines[6].substr(0, 12), "  3- CHARLIE");
+    EXPECT_EQ(view.lines[6].substr(65), "     -       -");
+    // on turf: the figure carries the block's turf mark
+    EXPECT_EQ(view.lines[4].substr(73, 4), "   -");
+    chart.Key(WindowKey::kPageDown);  // nothing older
+    EXPECT_EQ(chart.start(), 1);
+    chart.Key(WindowKey::kChart);
+    EXPECT_EQ(chart.Key(WindowKey::kChart).kind, Kind::kOpenChart);
+    EXPECT_EQ(chart.Key(WindowKey::kEscape).kind, Kind::kClose);
+    EXPECT_EQ(chart.text().substr(0, 6), "DATE  ");
+    EXPECT_EQ(chart.text().find("\r\n"), view.lines[0].size());
+}
+
+TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
+    ChartWindowLogic chart(view, data);
+    chart.Open(Shown("ALPHA"), nullptr, 0.42);
+    EXPECT_EQ(view.lines,
+              std::vector<std::string>{"Finding the horses of every race of the data set: 42%"});
+    EXPECT_EQ(view.selected, -1);
+    EXPECT_EQ(chart.Key(WindowKey::kEnter).kind, WindowAction::Kind::kNone);
+    chart.MapProgress(&map, 1);
+    EXPECT_EQ(view.selected, 4);
+    EXPECT_EQ(chart.Key(WindowKey::kEnter).horseName, "ALPHA");
+
+    chart.Open(Shown("DELTA"), &map, 1);  // no start on file
+    EXPECT_EQ(view.lines,
+              std::vector<std::string>{"No start to chart: look up a horse with races first."});
+}
+
+TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart) {
+    RecordsWindowLogic records(view, data);
+    records.Open(Shown("ALPHA"), &map, 1);
+    ASSERT_EQ(view.lines.size(), 9u);
+    EXPECT_EQ(view.lines[0], "TRAINERS AND JOCKEYS OF ALPHA");
+    EXPECT_EQ(view.lines[2].substr(19), "365 days to 30Dec18           whole data set");
+    // present trainer first, then the starts' trainers, then their jockeys; each once
+    EXPECT_EQ(view.lines[4],
+              "T*jones ann             5    3    1    1  60.0%       6    4    1    1  66.7%");
+    EXPECT_EQ(view.lines[5].substr(0, 18), "J doe jane        ");
+    EXPECT_EQ(view.lines[5].substr(19),
+              "     4    2    1    0  50.0%       5    3    1    0  60.0%");
+    EXPECT_EQ(view.lines[6].substr(0, 18), "J smith john      ");
+    for (const std::string& line : view.lines) {
+        EXPECT_LE(line.size(), 80u);
+    }
+    EXPECT_EQ(records.Key(WindowKey::kCopy).kind, WindowAction::Kind::kCopy);
+    EXPECT_EQ(records.Key(WindowKey::kEscape).kind, WindowAction::Kind::kClose);
+
+    records.Open(Shown("ALPHA"), nullptr, 0.5);
+    EXPECT_EQ(view.lines,
+              std::vector<std::string>{"Finding the horses of every race of the data set: 50%"});
+}
+
+TEST(WinPercentTest, RoundsToATenthAndShowsADashWithoutStarts) {
+    struct Case {
+        PlaceCounts counts;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 0}, "-"},       {{3, 1, 0, 0}, "33.3%"},
+        {{3, 2, 0, 0}, "66.7%"},   {{8, 1, 0, 0}, "12.5%"},
+        {{1, 1, 0, 0}, "100.0%"},  {{2000, 1, 0, 0}, "0.1%"},
+        {{4000, 1, 0, 0}, "0.0%"}, {{4000000000u, 4000000000u, 0, 0}, "100.0%"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WinPercentText(c.counts), c.text) << c.counts.starts << " " << c.counts.wins;
+    }
+}
+
+}  // namespace
+}  // namespace stalvo::viewer

@@ -1,0 +1,242 @@
+#include "viewer/chart_window_logic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/chart_record.h"
+#include "data/horse_record.h"
+#include "data/names.h"
+#include "report/block.h"
+#include "report/date_text.h"
+#include "report/figures.h"
+#include "report/text_forms.h"
+#include "report/tracks.h"
+#include "viewer/person_text.h"
+
+namespace stalvo::viewer {
+
+namespace {
+
+constexpr std::size_t kNameColumns = 24;
+
+std::string Padded(std::string text, std::size_t width) {
+    text.resize(std::max(text.size(), width), ' ');
+    return text;
+}
+
+std::string RightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string FinishText(unsigned k) {
+    if (k == 0 || k == 31) {
+        return "   -";
+    }
+    return IntegerText(k, 3) + (k == 1 ? "+" : "-");
+}
+
+// Lengths and quarters as the block writes them; "-" for none.
+std::string MarginText(std::uint8_t margin) {
+    if (margin > 240) {
+        return "-";
+    }
+    return IntegerText(margin / 4) + "." + IntegerText(margin % 4);
+}
+
+// The figure with the block's marks before it ("-" turf, "." a wet track); "-" for none.
+std::string FigureText(const RaceEntry& entry) {
+    if (!RaceHasFigure(entry)) {
+        return "-";
+    }
+    const std::uint8_t course = Byte(entry, kCourseOffset);
+    std::string mark;
+    if (TurfFlag(course) != 0) {
+        mark = "-";
+    } else if (ConditionIndex(course) == 2 || ConditionIndex(course) == 3) {
+        mark = ".";
+    }
+    return mark + TwoDigitText(RaceFigure(entry));
+}
+
+std::string HorseNameAt(Horses& horses, std::uint32_t position) {
+    HorseRecord record{};
+    horses.ReadHorseRecord(position, record);
+    std::string name;
+    for (std::size_t j = 0; j < kHorseNameLength; ++j) {
+        name += DecodePackedCode(PackedCodeAt(record, j));
+    }
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> RaceHeader(const ChartRecord& race, const ChartRecord& closing,
+                                    unsigned runners) {
+    const std::uint8_t course = Byte(race, kCourseOffset);
+    std::string line =
+        ShortDateText(KeyDay(race)) + "  " + IntegerText(KeyRace(race), 3) + "  " +
+        TrackCode(KeyTrack(race)) + "  " + ConditionWord(TurfFlag(course), ConditionIndex(course)) +
+        "  " + FurlongText(Distance(race)) + "    " + SurfaceMark(course) + "     " +
+        ClassCode(Byte(closing, kClassByteOffset), LittleEndian16(closing, kClassAmountOffset)) +
+        "  " + IntegerText(runners, 7);
+    return {"DATE    RACE  TRK  GOING FURL  COURSE  CLASS RUNNERS", line, ""};
+}
+
+std::string RunnerHeader() {
+    return Padded("FIN  HORSE", 5 + kNameColumns + 2) + Padded("JOCKEY", kJockeyColumns + 2) +
+           Padded("TRAINER", kTrainerColumns + 2) + "MARGIN  FIGURE";
+}
+
+}  // namespace
+
+ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start) {
+    ChartText chart;
+    ChartRecord race{};
+    const std::int32_t found = data.charts.FindRace(Bytes(start).first(kChartKeySize), race);
+    if (found < 0) {
+        chart.lines = {"This race is no longer in the charts: the data set has changed."};
+        return chart;
+    }
+    const auto r = static_cast<std::uint32_t>(found);
+    const unsigned n = Byte(race, kEntryCountOffset);
+    ChartRecord closing{};
+    data.charts.ReadChartRecord(std::int64_t{r} + n + 1, closing);
+    chart.lines = RaceHeader(race, closing, n);
+    chart.lines.push_back(RunnerHeader());
+    chart.firstRunnerLine = chart.lines.size();
+
+    std::vector<ChartRecord> entries(n);
+    for (unsigned k = 1; k <= n; ++k) {
+        data.charts.ReadChartRecord(std::int64_t{r} + k, entries[k - 1]);
+    }
+    const std::uint32_t raceKey = ChartKeyValue(race);
+    for (unsigned k = 1; k <= n; ++k) {
+        const ChartRecord& entry = entries[k - 1];
+        RaceEntry joined{};
+        CopyBytes(race, 0, joined, 0, kChartRecordSize);
+        CopyBytes(closing, 8, joined, 8, 8);
+        CopyBytes(entry, 0, joined, kEntryHalf, kChartRecordSize);
+        // The winner's line shows its margin over the second, as in the block.
+        const std::uint8_t margin = Byte(k == 1 && n > 1 ? entries[1] : entry, kMarginOffset);
+
+        ChartRunner runner;
+        if (const std::uint32_t horse = map.HorseOf(raceKey, r, k); horse != RaceMap::kNoHorse) {
+            runner.horseName = HorseNameAt(data.horses, horse);
+        }
+        const std::string name =
+            runner.horseName.empty() ? std::string(kNotOnFile) : runner.horseName;
+        std::string line = FinishText(k) + " " + Padded(name, kNameColumns + 2);
+        line += Padded(PersonColumns(data.jockeys.files(), LittleEndian16(entry, kJockeyWordOffset),
+                                     kJockeyColumns),
+                       kJockeyColumns + 2);
+        line += Padded(PersonColumns(data.trainers.files(),
+                                     LittleEndian16(entry, kTrainerWordOffset), kTrainerColumns),
+                       kTrainerColumns + 2);
+        line += RightAligned(MarginText(margin), 6) + "  " + RightAligned(FigureText(joined), 6);
+        chart.lines.push_back(line);
+        chart.runners.push_back(std::move(runner));
+    }
+    return chart;
+}
+
+std::string MapProgressLine(double fraction) {
+    const int percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
+    return "Finding the horses of every race of the data set: " + std::to_string(percent) + "%";
+}
+
+void ChartWindowLogic::Open(const ShownRaces& shown, const RaceMap* map, double progress) {
+    shown_ = shown;
+    map_ = map;
+    progress_ = progress;
+    start_ = 0;
+    Render(true);
+    Show();
+}
+
+void ChartWindowLogic::MapProgress(const RaceMap* map, double progress) {
+    const bool arrived = map_ == nullptr && map != nullptr;
+    map_ = map;
+    progress_ = progress;
+    Render(arrived);
+    Show();
+}
+
+void ChartWindowLogic::Render(bool chooseOwnRunner) {
+    chart_ = {};
+    if (shown_.count == 0) {
+        chart_.lines = {"No start to chart: look up a horse with races first."};
+        selected_ = -1;
+        return;
+    }
+    if (map_ == nullptr) {
+        chart_.lines = {MapProgressLine(progress_)};
+        selected_ = -1;
+        return;
+    }
+    const RaceEntry& start = shown_.table.Slot(static_cast<std::size_t>(start_) + 1);
+    chart_ = ChartOfStart(data_, *map_, start);
+    const int runners = static_cast<int>(chart_.runners.size());
+    if (chooseOwnRunner) {
+        selected_ = static_cast<int>(KeyEntry(start, kEntryHalf)) - 1;
+    }
+    selected_ = runners == 0 ? -1 : std::clamp(selected_, 0, runners - 1);
+}
+
+void ChartWindowLogic::Show() {
+    const int line = selected_ < 0 ? -1 : static_cast<int>(chart_.firstRunnerLine) + selected_;
+    view_.ShowChartLines(chart_.lines, line);
+}
+
+WindowAction ChartWindowLogic::Key(WindowKey key) {
+    using Kind = WindowAction::Kind;
+    const int runners = static_cast<int>(chart_.runners.size());
+    switch (key) {
+        case WindowKey::kPageUp:
+        case WindowKey::kPageDown: {
+            const int next = start_ + (key == WindowKey::kPageDown ? 1 : -1);
+            if (next >= 0 && next < static_cast<int>(shown_.count)) {
+                start_ = next;
+                Render(true);
+                Show();
+            }
+            return {};
+        }
+        case WindowKey::kUp:
+        case WindowKey::kDown:
+            if (runners > 0) {
+                selected_ =
+                    std::clamp(selected_ + (key == WindowKey::kDown ? 1 : -1), 0, runners - 1);
+                Show();
+            }
+            return {};
+        case WindowKey::kEnter:
+            if (selected_ >= 0 && selected_ < runners &&
+                !chart_.runners[static_cast<std::size_t>(selected_)].horseName.empty()) {
+                return {Kind::kShowHorse,
+                        chart_.runners[static_cast<std::size_t>(selected_)].horseName};
+            }
+            return {};
+        case WindowKey::kEscape:
+            return {Kind::kClose, {}};
+        case WindowKey::kCopy:
+            return {Kind::kCopy, {}};
+        case WindowKey::kSave:
+            return {Kind::kSave, {}};
+        case WindowKey::kPrint:
+            return {Kind::kPrint, {}};
+        case WindowKey::kChart:
+            return {Kind::kOpenChart, {}};
+        case WindowKey::kRecords:
+            return {Kind::kOpenRecords, {}};
+    }
+    return {};
+}
+
+std::string ChartWindowLogic::text() const {
+    std::string text;
+    for (const std::string& line : chart_.lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+}  // namespace stalvo::viewer

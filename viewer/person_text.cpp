@@ -1,0 +1,31 @@
+#include "viewer/person_text.h"
+
+#include "report/block.h"
+#include "report/text_forms.h"
+
+namespace stalvo::viewer {
+
+namespace {
+
+// The name text, or 48 × 0x7F when the files do not name the code.
+std::string NameText(PersonFiles& files, std::uint16_t code, unsigned codeBits) {
+    const std::uint16_t c = static_cast<std::uint16_t>(code & ((1u << codeBits) - 1));
+    if (c == 0 || !files.is_open() || c >= files.map_file().RecordCount()) {
+        return UnknownPersonText();
+    }
+    Record<2> value{};
+    files.ReadMapRecord(c, value);
+    const std::uint16_t n = LittleEndian16(value, 0);
+    if (n == 0 || n >= files.index_file().RecordCount()) {
+        return UnknownPersonText();
+    }
+    return files.Name(n);
+}
+
+}  // namespace
+
+std::string PersonColumns(PersonFiles& files, std::uint16_t code, std::size_t columns) {
+    return FirstChars(LowerCaseLetters(NameText(files, code, files.code_bits())), columns);
+}
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,20 @@
+// Jockey and trainer names for the chart and records windows: as the block prints them (lower
+// case, cut to its columns), with the block's own mark, 0x7F characters, for a person who is
+// not on file, also for a code past the end of the map file or a map value past the index
+// file, which the block itself would fail on.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "data/people.h"
+
+namespace stalvo::viewer {
+
+inline constexpr std::size_t kJockeyColumns = 14;
+inline constexpr std::size_t kTrainerColumns = 16;
+
+// The first `columns` characters of the person's name text, letters in lower case.
+std::string PersonColumns(PersonFiles& files, std::uint16_t code, std::size_t columns);
+
+}  // namespace stalvo::viewer

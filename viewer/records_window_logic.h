@@ -1,0 +1,65 @@
+// The records window (F4): the shown horse's present trainer and every jockey and trainer of
+// its shown starts, one line each: starts, wins, seconds, thirds and the win percentage over
+// the 365 days before today and over the whole data set.
+//
+//   F4 (anywhere)          -> Open(shown, map)
+//   Escape                 -> kClose
+//   Ctrl+C, Ctrl+S, Ctrl+P -> kCopy, kSave, kPrint of text()
+//   F3                     -> kOpenChart
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "data/data_set.h"
+#include "data/race_map.h"
+#include "viewer/chart_window_logic.h"
+#include "viewer/run/run_report.h"
+
+namespace stalvo::viewer {
+
+// Who the window lists, in order: the present trainer, then the trainers of the shown starts,
+// newest first, then their jockeys; each code once.
+struct RecordsPerson {
+    bool trainer = false;
+    std::uint16_t code = 0;  // trainers the low 15 bits, jockeys the low 14
+    bool present = false;    // the horse's present trainer
+};
+std::vector<RecordsPerson> RecordsPeople(const ShownRaces& shown);
+
+// The window's lines (code page 437, at most 80 columns, no line ends).
+std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const ShownRaces& shown);
+
+// "12.5%", or "-" without starts.
+std::string WinPercentText(const PlaceCounts& counts);
+
+class RecordsWindowView {
+  public:
+    virtual ~RecordsWindowView() = default;
+    virtual void ShowRecordsLines(const std::vector<std::string>& lines) = 0;
+};
+
+class RecordsWindowLogic {
+  public:
+    RecordsWindowLogic(RecordsWindowView& view, DataSet& data) : view_(view), data_(data) {}
+
+    void Open(const ShownRaces& shown, const RaceMap* map, double progress);
+    void MapProgress(const RaceMap* map, double progress);
+    WindowAction Key(WindowKey key);
+
+    std::string text() const;
+    const std::vector<std::string>& lines() const { return lines_; }
+    const ShownRaces& shown() const { return shown_; }
+
+  private:
+    void Render();
+
+    RecordsWindowView& view_;
+    DataSet& data_;
+    ShownRaces shown_;
+    const RaceMap* map_ = nullptr;
+    double progress_ = 0;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace stalvo::viewer
