@@ -5,8 +5,30 @@
 #include <exception>
 
 #include "common/win32/message_box.h"
+#include "common/win32/program_resources.h"
 
 namespace stalvo::win32 {
+
+namespace {
+
+// The program's own icon at the size the system asks for; null in a program without one.
+HICON ProgramIcon(int widthMetric, int heightMetric) {
+    return static_cast<HICON>(
+        ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(STALVO_PROGRAM_ICON), IMAGE_ICON,
+                     ::GetSystemMetrics(widthMetric), ::GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
+// The title bar shows the small icon, the task switcher the big one.
+void SetProgramIcons(HWND window) {
+    if (const HICON smallIcon = ProgramIcon(SM_CXSMICON, SM_CYSMICON)) {
+        ::SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    }
+    if (const HICON bigIcon = ProgramIcon(SM_CXICON, SM_CYICON)) {
+        ::SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    }
+}
+
+}  // namespace
 
 Window::~Window() {
     if (handle_ != nullptr) {
@@ -31,8 +53,11 @@ void Window::Create(const char* className, DWORD style, DWORD extendedStyle,
         windowClass.lpszClassName = className;
         ::RegisterClassExA(&windowClass);
     }
-    ::CreateWindowExA(extendedStyle, className, "", style, place.left, place.top, place.width,
-                      place.height, owner, nullptr, instance, this);
+    const HWND made = ::CreateWindowExA(extendedStyle, className, "", style, place.left, place.top,
+                                        place.width, place.height, owner, nullptr, instance, this);
+    if (made != nullptr && (style & WS_CHILD) == 0) {
+        SetProgramIcons(made);
+    }
 }
 
 LRESULT Window::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
