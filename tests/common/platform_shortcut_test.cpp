@@ -149,16 +149,17 @@ TEST_F(DesktopShortcutTest, AnyPrintablePathIsLaunchedExactly) {
         EXPECT_EQ(fs::status(shortcut).permissions() & fs::perms::all, fs::perms(0755));
 
         const std::vector<std::string> lines = Lines(ReadText(shortcut));
-        ASSERT_EQ(lines.size(), 5u);
+        ASSERT_EQ(lines.size(), 7u);
         EXPECT_EQ(lines[0], "[Desktop Entry]");
         EXPECT_EQ(lines[1], "Type=Application");
         EXPECT_EQ(lines[2], "Name=Quillmere STALVO-32");
-        EXPECT_THAT(lines[3], ::testing::StartsWith("Exec=\""));
-        EXPECT_THAT(lines[4], ::testing::StartsWith("Path=/"));
+        EXPECT_EQ(lines[4], "Icon=stalvo32");
+        EXPECT_THAT(lines[5], ::testing::StartsWith("Exec=\""));
+        EXPECT_THAT(lines[6], ::testing::StartsWith("Path=/"));
 
         EXPECT_EQ(RunCommand("desktop-file-validate " + ShellQuoted(shortcut) + " >&2"), 0);
         if (!c.glibCanStart) {
-            EXPECT_THAT(lines[3], ::testing::HasSubstr("percent %%f %%%% %%u/Stalvo32"));
+            EXPECT_THAT(lines[5], ::testing::HasSubstr("percent %%f %%%% %%u/Stalvo32"));
             continue;
         }
         ASSERT_EQ(RunCommand("gio launch " + ShellQuoted(shortcut) + " 2>&1"), 0);
@@ -172,8 +173,31 @@ TEST(DesktopEntryTextTest, QuotesExecAndEscapesEveryValue) {
               "[Desktop Entry]\n"
               "Type=Application\n"
               "Name=Quillmere STALVO-32\n"
+              "Comment=Shows a horse's past performances\n"
+              "Icon=stalvo32\n"
               "Exec=\"/a b/\\\\\"q\\\\\" \\\\$x \\\\`t\\\\` \\\\\\\\ 100%%/Stalvo32\"\n"
               "Path=/a b/\"q\" $x `t` \\\\ 100%/\n");
+}
+
+TEST(DesktopEntryTextTest, OurProgramsGetTheirIconAndComment) {
+    struct Case {
+        const char* target;
+        const char* look;  // the lines between Name and Exec
+    };
+    const Case cases[] = {
+        {"/opt/s/Stalvo32", "Comment=Shows a horse's past performances\nIcon=stalvo32\n"},
+        {"/opt/s/Stalvo16", "Comment=Starts the Stalvo viewer\nIcon=stalvo16\n"},
+        // Only the file name counts, and exactly: another program gets neither line.
+        {"/opt/Stalvo32/other", ""},
+        {"/opt/s/Stalvo32.old", ""},
+        {"/opt/s/stalvo32", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> text = DesktopEntryText(c.target, "T");
+        ASSERT_TRUE(text.has_value()) << c.target;
+        const std::size_t from = text->find("Name=T\n") + 7;
+        EXPECT_EQ(text->substr(from, text->find("Exec=") - from), c.look) << c.target;
+    }
 }
 
 TEST_F(DesktopShortcutTest, RefusesWhatCannotBeWrittenSafely) {

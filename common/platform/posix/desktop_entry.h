@@ -6,7 +6,8 @@
 
 namespace stalvo::platform {
 
-// The launcher file's text for `target` under `title`: Type, Name, Exec (the target quoted and
+// The launcher file's text for `target` under `title`: Type, Name, for the viewer and the
+// launcher their Comment and Icon, Exec (the target quoted and
 // escaped so that it is read back as exactly one argument) and Path (the target's folder, with
 // its closing separator). nullopt when it cannot be written safely: a target that is not an
 // absolute path, a target or title that is not UTF-8 or holds a control character (a line

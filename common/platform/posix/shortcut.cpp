@@ -198,6 +198,28 @@ void ReplaceFile(const std::string& path, const std::string& text) {
     }
 }
 
+// What a desktop shows beside a launcher of one of our programs: its tooltip and the name of
+// its icon in the icon theme (the install puts the icons in share/icons/hicolor).
+struct ProgramLook {
+    const char* fileName;
+    const char* comment;
+    const char* icon;
+};
+constexpr ProgramLook kProgramLooks[] = {
+    {"Stalvo32", "Shows a horse's past performances", "stalvo32"},
+    {"Stalvo16", "Starts the Stalvo viewer", "stalvo16"},
+};
+
+const ProgramLook* LookOf(const std::string& target) {
+    const std::string fileName = target.substr(target.find_last_of('/') + 1);
+    for (const ProgramLook& look : kProgramLooks) {
+        if (fileName == look.fileName) {
+            return &look;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<std::string> DesktopEntryText(const std::string& target, const std::string& title) {
@@ -208,6 +230,9 @@ std::optional<std::string> DesktopEntryText(const std::string& target, const std
     const std::string folder = target.substr(0, target.find_last_of('/') + 1);
     std::string text = "[Desktop Entry]\nType=Application\nName=";
     AppendEscaped(text, title);
+    if (const ProgramLook* look = LookOf(target)) {
+        text += std::string("\nComment=") + look->comment + "\nIcon=" + look->icon;
+    }
     text += "\nExec=" + QuotedExecArgument(target) + "\nPath=";
     AppendEscaped(text, folder);
     text += "\n";

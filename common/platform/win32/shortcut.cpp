@@ -128,6 +128,8 @@ void CreateDesktopShortcut(const std::string& target, const std::string& title) 
     }
     link.pointer->SetPath(target.c_str());
     link.pointer->SetWorkingDirectory(FolderPart(target).c_str());
+    // The program's own icon, the first in its file.
+    link.pointer->SetIconLocation(target.c_str(), 0);
 
     // No desktop folder known: no file at all (never one at the root of the drive).
     const std::string path = DesktopShortcutPath(title);
