@@ -20,6 +20,9 @@ echo "== normal build"
 configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON
 (cd build/release && ctest --output-on-failure -j "$jobs" --timeout 600)
 
+echo "== the Linux install, from a DESTDIR, and its Debian package"
+scripts/install-check.sh build/release
+
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DSTALVO_SANITIZE=ON -DSTALVO_WERROR=ON \
   -DSTALVO_BENCH=OFF

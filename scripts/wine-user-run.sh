@@ -4,18 +4,23 @@
 # user would start them, and a silent uninstall leaves the user's data and report.
 #   64-bit prefix: Stalvo16.EXE writes both desktop shortcuts, starts Stalvo32.EXE from the
 #                  install folder and ends; the viewer is typed into with xdotool.
-#   32-bit prefix: Stalvo16.EXE starts Code\Ombrix.EXE (a stand-in that records how it was
-#                  started) maximised, from the install folder.
+#   32-bit prefix: no viewer is installed; Stalvo16.EXE starts Code\Ombrix.EXE (a stand-in that
+#                  records how it was started) maximised, from the install folder.
+# The installed programs carry their icon, version information and manifest and no debugging
+# information; their windows show the icon. The installer fills the Apps entry, refuses to run
+# while the viewer runs (a silent run exits non-zero and changes nothing; an interactive one asks
+# to close it and goes on after Retry), and the uninstaller keeps the files the user made.
 # Everything stays inside build/wine-user (or $STALVO_WINE_USER_BUILD): the prefixes, their home
 # folders and desktops, the screenshots. Prints "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
+version=$(sed -n 's/^project(Stalvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 out=${STALVO_WINE_USER_BUILD:-$top/build/wine-user}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-for tool in makensis wine wineserver Xvfb xdotool lnkinfo import; do
+for tool in makensis wine wineserver Xvfb xdotool xprop lnkinfo import x86_64-w64-mingw32-objdump; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "wine-user-run: $tool is missing (scripts/install-deps.sh installs it)" >&2
     echo "0 passed, 1 failed"
@@ -109,6 +114,74 @@ install_stalvo() {
   check "$WINEARCH: the Start menu starts the launcher" \
     link_is "$menu" "$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo16.EXE" \
     "$wuser\\QuillmereData\\Stalvo\\Exec"
+  check "$WINEARCH: the launcher is a finished program" program_is_finished "$exec/Stalvo16.EXE"
+  check "$WINEARCH: the launcher runs where GetTickCount64 is missing" \
+    imports_no GetTickCount64 "$exec/Stalvo16.EXE"
+  local value
+  for value in "DisplayName|Stalvo" "DisplayVersion|$version" "Publisher|Quillmere" \
+    "DisplayIcon|\"$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo16.EXE\",0"; do
+    check "$WINEARCH: the Apps entry's ${value%%|*} is ${value#*|}" \
+      apps_entry_is "${value%%|*}" "${value#*|}"
+  done
+  check "$WINEARCH: the Apps entry's EstimatedSize is the size installed" estimated_size_fits
+  check "$WINEARCH: the Apps entry names no web page" \
+    bash -c "! timeout 60 wine reg query '$apps_key' /v URLInfoAbout >/dev/null 2>&1"
+}
+
+apps_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Stalvo'
+# apps_value NAME: the value NAME of the Apps entry, as reg prints it.
+apps_value() {
+  timeout 60 wine reg query "$apps_key" /v "$1" 2>/dev/null | tr -d '\r' |
+    sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
+apps_entry_is() {
+  local value
+  value=$(apps_value "$1")
+  [ "$value" = "$2" ] || { echo "$1 is '$value', want '$2'"; return 1; }
+}
+# EstimatedSize, in KiB, within a KiB per file of what the install folder's programs take.
+estimated_size_fits() {
+  local exec=$user_folder/QuillmereData/Stalvo/Exec value bytes
+  value=$(($(apps_value EstimatedSize)))
+  bytes=$(cat "$exec"/*.EXE "$exec/Uninstall.exe" | wc -c)
+  [ $((bytes / 1024)) -le "$value" ] && [ "$value" -le $((bytes / 1024 + 3)) ] ||
+    { echo "EstimatedSize $value KiB for $bytes bytes"; return 1; }
+}
+
+# program_is_finished EXE: its icon, version information and manifest are in its resources,
+# and it carries no debugging information (that ships beside it).
+program_is_finished() {
+  local sections
+  sections=$(x86_64-w64-mingw32-objdump -h "$1" | awk '{print $2}')
+  grep -qx .rsrc <<<"$sections" || { echo "$1: no resource section"; return 1; }
+  ! grep -q '^\.debug' <<<"$sections" || { echo "$1: debugging sections"; return 1; }
+  grep -qx .gnu_debuglink <<<"$sections" || { echo "$1: no debug link"; return 1; }
+  # Read whole before the searches: grep -q ending early would break the pipe under pipefail.
+  local text
+  text=$(x86_64-w64-mingw32-objdump -p "$1")
+  grep -q 'Resource Directory' <<<"$text" || { echo "$1: no resource directory"; return 1; }
+  text=$(strings -el "$1")
+  grep -qx Quillmere <<<"$text" || { echo "$1: no company in its version"; return 1; }
+  grep -qx "$(basename "$1")" <<<"$text" || { echo "$1: no original file name"; return 1; }
+  grep -qx "$version" <<<"$text" || { echo "$1: no version $version"; return 1; }
+  text=$(strings "$1")
+  grep -q 'PerMonitorV2, system' <<<"$text" || { echo "$1: no DPI awareness"; return 1; }
+  grep -q 'Microsoft.Windows.Common-Controls' <<<"$text" ||
+    { echo "$1: no Common Controls 6"; return 1; }
+  grep -q 'level="asInvoker"' <<<"$text" || { echo "$1: no execution level"; return 1; }
+}
+
+# imports_no FUNCTION EXE: EXE does not import FUNCTION.
+imports_no() {
+  local imports
+  imports=$(x86_64-w64-mingw32-objdump -p "$2")
+  ! grep -qw "$1" <<<"$imports" || { echo "$2 imports $1"; return 1; }
+}
+
+# has_icon WINDOW: the window shows an icon (Wine hands the one set by WM_SETICON to X).
+has_icon() {
+  xprop -id "$1" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (16 x 16)' ||
+    { echo "window $1 shows no 16 x 16 icon"; return 1; }
 }
 
 # link_is FILE TARGET FOLDER: the shell link, read by lnkinfo, starts TARGET in FOLDER.
@@ -124,6 +197,10 @@ link_is() {
 
 uninstall_stalvo() {
   local install=$user_folder/QuillmereData/Stalvo
+  # What the user made in the exec folder: the recent lookups, a saved report, a chart map.
+  local kept=(Recent.txt report.txt "chart map.txt")
+  local file
+  for file in "${kept[@]}"; do echo "the user's" >"$install/Exec/$file"; done
   # The uninstaller runs from a copy of itself: the prefix's processes ending is its end.
   check "$WINEARCH: the silent uninstall ends well" wine_run "$install/Exec/Uninstall.exe" /S
   check "$WINEARCH: the programs are removed" \
@@ -132,6 +209,67 @@ uninstall_stalvo() {
     test ! -e "$HOME/Desktop/Quillmere STALVO-16.lnk" -a ! -e "$HOME/Desktop/Quillmere STALVO-32.lnk"
   check "$WINEARCH: the data folder stays, with its files" \
     test -d "$install/Data" -a "$(ls "$install/Data" | wc -l)" = "$1"
+  for file in "${kept[@]}"; do
+    check "$WINEARCH: $file stays after the uninstall" grep -qx "the user's" "$install/Exec/$file"
+  done
+  check "$WINEARCH: the Apps entry is removed" \
+    bash -c "! timeout 60 wine reg query '$apps_key' >/dev/null 2>&1"
+}
+
+# Exec folder files newer than the marker file $1 (none when nothing was changed).
+changed_since() { find "$user_folder/QuillmereData/Stalvo/Exec" -newer "$1" -print -quit; }
+exec_changed() { test -n "$(changed_since "$1")"; }
+
+# While the viewer runs: a silent install and a silent uninstall end with a non-zero code and
+# change nothing; an interactive install says what runs, and Cancel ends it the same way.
+installer_refuses_while_viewer_runs() {
+  local install=$user_folder/QuillmereData/Stalvo marker=$out/$WINEARCH/marker code
+  touch -d '-2 seconds' "$marker"
+  code=0
+  timeout 120 wine "$setup" /S >>"$out/wine.log" 2>&1 || code=$?
+  check "win64: a silent install while the viewer runs exits non-zero (got $code)" test "$code" -ne 0
+  code=0
+  # In place (_?=), not from a copy of itself, so that its own exit code is what ends.
+  timeout 120 wine "$install/Exec/Uninstall.exe" /S "_?=$wuser\\QuillmereData\\Stalvo\\Exec" \
+    >>"$out/wine.log" 2>&1 || code=$?
+  check "win64: a silent uninstall while the viewer runs exits non-zero (got $code)" \
+    test "$code" -ne 0
+  check "win64: neither changed the install" test -z "$(changed_since "$marker")"
+  check "win64: the viewer is still installed" test -f "$install/Exec/Stalvo32.EXE"
+
+  wine "$setup" >>"$out/wine.log" 2>&1 &
+  local setup_pid=$!
+  check "win64: an interactive install while the viewer runs asks to close it" \
+    wait_for 30 visible "Stalvo Setup"
+  xdotool windowfocus --sync "$(visible "Stalvo Setup" | head -n1)" 2>/dev/null || true
+  xdotool key Escape
+  check "win64: Cancel ends the install" wait_for 30 bash -c "! kill -0 $setup_pid"
+  kill "$setup_pid" 2>/dev/null || true
+  code=0
+  wait "$setup_pid" || code=$?
+  check "win64: ... with a non-zero code (got $code)" test "$code" -ne 0
+  check "win64: ... and nothing changed" test -z "$(changed_since "$marker")"
+}
+
+# An interactive install while the viewer runs goes on once the viewer is closed and Retry chosen.
+installer_retries_after_close() {
+  local marker=$out/$WINEARCH/marker
+  touch -d '-2 seconds' "$marker"
+  wine "$setup" >>"$out/wine.log" 2>&1 &
+  local setup_pid=$!
+  check "win64: the install asks to close the viewer" wait_for 30 visible "Stalvo Setup"
+  kill "$1" 2>/dev/null || true
+  check "win64: the viewer is closed" wait_for 20 no_main_window
+  xdotool windowfocus --sync "$(visible "Stalvo Setup" | head -n1)" 2>/dev/null || true
+  xdotool key Return
+  check "win64: after Retry the install goes on to its end" \
+    wait_for 60 visible "Stalvo Setup: Completed"
+  check "win64: ... and writes the install again" exec_changed "$marker"
+  # The finished page's Close button has the focus.
+  xdotool windowfocus --sync "$(visible "Stalvo Setup: Completed" | head -n1)" 2>/dev/null || true
+  xdotool key Return
+  check "win64: Close ends the installer" wait_for 30 bash -c "! kill -0 $setup_pid"
+  kill "$setup_pid" 2>/dev/null || true
 }
 
 # The launcher's window (titled with its path) shows, then the launcher ends by itself.
@@ -140,10 +278,11 @@ start_launcher() {
   local path="$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo16.EXE"
   wine "$path" >>"$out/wine.log" 2>"$out/$WINEARCH/launcher.err" &
   launcher_pid=$!
-  local title="^${path//\\/\\\\}\$"
-  if timeout 30 xdotool search --sync --onlyvisible --name "$title" >/dev/null 2>&1; then
+  local title="^${path//\\/\\\\}\$" window
+  if window=$(timeout 30 xdotool search --sync --onlyvisible --name "$title" 2>/dev/null); then
     shown_ms=$(date +%s%3N)
     pass
+    check "$WINEARCH: the launcher's window shows its icon" has_icon "$(head -n1 <<<"$window")"
   else
     fail "$WINEARCH: the launcher's window did not show"
     shown_ms=$(date +%s%3N)
@@ -232,6 +371,7 @@ run_64bit() {
   install_stalvo
   local install=$user_folder/QuillmereData/Stalvo
   check "win64: the viewer is installed" test -f "$install/Exec/Stalvo32.EXE"
+  check "win64: the viewer is a finished program" program_is_finished "$install/Exec/Stalvo32.EXE"
   "$datatool" build "$fixture" "$install/Data" >>"$out/wine.log"
   unset STALVO_STANDIN_RECORD
   start_launcher
@@ -240,6 +380,7 @@ run_64bit() {
   check "win64: the launcher's start shows the viewer's main window" wait_for 30 main_windows
   viewer_window=$(main_windows | head -n1)
   viewer_pid=$(xdotool getwindowpid "$viewer_window" 2>/dev/null || echo 0)
+  check "win64: the viewer's main window shows its icon" has_icon "$viewer_window"
 
   # A name as a user types it: digits are refused, letters come out in upper case.
   type_name "midn1ight le2dger"
@@ -327,6 +468,8 @@ run_64bit() {
   check "win64: the second start ends once the message is closed" \
     wait_for 20 bash -c "! kill -0 $second"
 
+  installer_refuses_while_viewer_runs
+
   # A data file that is gone: the error box names the fault, and the window still comes up.
   kill "$viewer_pid" 2>/dev/null || true
   check "win64: the viewer ends when killed" wait_for 20 no_main_window
@@ -338,6 +481,7 @@ run_64bit() {
   xdotool windowfocus --sync "$(visible Stalvo32 | head -n1)" 2>/dev/null || true
   xdotool key Return
   check "win64: the main window shows after the error box" wait_for 30 main_windows
+  installer_retries_after_close "$(xdotool getwindowpid "$(main_windows | head -n1)" 2>/dev/null)"
 
   timeout 30 wineserver -k >/dev/null 2>&1 || true
   uninstall_stalvo 7
@@ -348,6 +492,8 @@ run_64bit() {
 echo "== 32-bit prefix"
 fresh_prefix win32
 install_stalvo
+check "win32: no 64-bit viewer is installed" \
+  test ! -e "$user_folder/QuillmereData/Stalvo/Exec/Stalvo32.EXE"
 mkdir -p "$user_folder/QuillmereData/Stalvo/Code"
 cp "$standin" "$user_folder/QuillmereData/Stalvo/Code/Ombrix.EXE"
 record=$out/win32/ombrix.txt
