@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
-#include <unordered_set>
 
 #include "data/horses.h"
 
@@ -65,59 +64,175 @@ constexpr std::array<std::string_view, 26> kInitials = {
     "A.", "B.", "C.", "D.", "E.", "F.", "G.", "H.", "I.",   "J.",    "K.",   "L.",  "M.",
     "N.", "O.", "P.", "R.", "S.", "T.", "V.", "W.", "JOHN", "MARIA", "LUIS", "ANN", "RAY"};
 
-std::string HorseNameCandidate(Random& random) {
-    const auto word = [&random] { return std::string(random.Pick(kWords)); };
+// A candidate name, built in place: the longest candidate (a possessive and two words) has 29
+// characters. Longer ones are dropped by the caller.
+class NameText {
+  public:
+    void Append(std::string_view piece) {
+        const std::size_t n = std::min(piece.size(), bytes_.size() - size_);
+        piece.copy(bytes_.data() + size_, n);
+        size_ += n;
+    }
+    std::string_view view() const { return {bytes_.data(), size_}; }
+    std::size_t size() const { return size_; }
+    void Cut(std::size_t size) { size_ = std::min(size, size_); }
+
+  private:
+    std::array<char, 48> bytes_{};
+    std::size_t size_ = 0;
+};
+
+// The pieces of a name are drawn last to first: the order in which the data sets of a given
+// seed were always made, and so the order their bytes depend on.
+NameText HorseNameCandidate(Random& random) {
+    NameText name;
+    const auto spaced = [&](std::string_view lead, const std::array<std::string_view, 3>& drawn,
+                            int count, std::string_view between) {
+        name.Append(lead);
+        for (int i = 0; i < count; ++i) {
+            if (i > 0 || !lead.empty()) {
+                name.Append(between);
+            }
+            name.Append(drawn[static_cast<std::size_t>(i)]);
+        }
+    };
+    const auto lead = [&](int count, const auto& choices) {
+        std::array<std::string_view, 3> drawn{};
+        for (int i = count - 1; i >= 0; --i) {
+            drawn[static_cast<std::size_t>(i)] = random.Pick(kWords);
+        }
+        const std::string_view first = random.Pick(choices);
+        spaced(first, drawn, count, " ");
+    };
     switch (random.Below(20)) {
         case 0:
         case 1:
-            return std::string(random.Pick(kPossessive)) + " " + word();
-        case 2:
-            return word() + "-" + word();
+            lead(1, kPossessive);
+            break;
+        case 2: {
+            const std::string_view second = random.Pick(kWords);
+            name.Append(random.Pick(kWords));
+            name.Append("-");
+            name.Append(second);
+            break;
+        }
         case 3:
-            return std::string(random.Pick(kTitles)) + " " + word();
+            lead(1, kTitles);
+            break;
         case 4:
-            return "O'" + word();
+            name.Append("O'");
+            name.Append(random.Pick(kWords));
+            break;
         case 5:
         case 6:
         case 7:
-        case 8:
-            return word() + " " + word() + " " + word();
+        case 8: {
+            std::array<std::string_view, 3> drawn{};
+            for (int i = 2; i >= 0; --i) {
+                drawn[static_cast<std::size_t>(i)] = random.Pick(kWords);
+            }
+            spaced({}, drawn, 3, " ");
+            break;
+        }
         case 9:
-            return std::string(random.Pick(kTitles)) + " " + word() + " " + word();
+            lead(2, kTitles);
+            break;
         case 10:
-            return std::string(random.Pick(kPossessive)) + " " + word() + " " + word();
-        default:
-            return word() + " " + word();
+            lead(2, kPossessive);
+            break;
+        default: {
+            std::array<std::string_view, 3> drawn{};
+            for (int i = 1; i >= 0; --i) {
+                drawn[static_cast<std::size_t>(i)] = random.Pick(kWords);
+            }
+            spaced({}, drawn, 2, " ");
+            break;
+        }
     }
+    return name;
 }
 
+// The names taken so far: open addressing over positions in `horses`, with each name's hash
+// kept beside it so that a probe compares names only when the hashes agree.
+class TakenNames {
+  public:
+    TakenNames(const std::vector<Horse>& horses, std::size_t count) : horses_(horses) {
+        std::size_t size = 16;
+        while (size < 2 * count + 2) {
+            size *= 2;
+        }
+        slots_.assign(size, Slot{});
+    }
+
+    // True when `name` was taken before; otherwise it is filed as the name of the horse that
+    // `horses` will hold next (at its current size), which the caller adds at once, and the
+    // answer is false.
+    bool TakenOrFile(std::string_view name) {
+        const std::uint64_t hash = Hash(name);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(hash) & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.position == 0) {
+                slot.hash = static_cast<std::uint32_t>(hash >> 32);
+                slot.position = static_cast<std::uint32_t>(horses_.size() + 1);
+                return false;
+            }
+            if (slot.hash == static_cast<std::uint32_t>(hash >> 32) &&
+                horses_[slot.position - 1].name == name) {
+                return true;
+            }
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t position = 0;  // 1 + the horse's index; 0: empty
+    };
+
+    static std::uint64_t Hash(std::string_view name) {
+        std::uint64_t h = 0xCBF29CE484222325ull;
+        for (const char c : name) {
+            h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
+        }
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    }
+
+    const std::vector<Horse>& horses_;
+    std::vector<Slot> slots_;
+};
+
 std::vector<Horse> MakeHorses(Random& random, std::uint32_t count) {
-    std::unordered_set<std::string> taken;
-    taken.reserve(count);
     std::vector<Horse> horses;
     horses.reserve(count);
+    TakenNames taken(horses, count);
     std::uint64_t serial = 0;
     while (horses.size() < count) {
-        std::string name = HorseNameCandidate(random);
+        NameText name = HorseNameCandidate(random);
         if (name.size() > kHorseNameLength) {
             continue;
         }
-        if (!taken.insert(name).second) {
+        if (taken.TakenOrFile(name.view())) {
             // A name taken many times over gets a suffix of letters, so the loop always ends.
             if (++serial % 8 != 0) {
                 continue;
             }
-            std::string suffix;
+            std::array<char, 16> suffix{};
+            std::size_t letters = 0;
             for (std::uint64_t n = serial; n > 0; n /= 26) {
-                suffix += static_cast<char>('A' + n % 26);
+                suffix[letters++] = static_cast<char>('A' + n % 26);
             }
-            name = name.substr(0, kHorseNameLength - suffix.size() - 1) + " " + suffix;
-            if (!taken.insert(name).second) {
+            name.Cut(kHorseNameLength - letters - 1);
+            name.Append(" ");
+            name.Append(std::string_view(suffix.data(), letters));
+            if (taken.TakenOrFile(name.view())) {
                 continue;
             }
         }
         Horse horse;
-        horse.name = std::move(name);
+        horse.name = std::string(name.view());
         horses.push_back(std::move(horse));
     }
     return horses;
