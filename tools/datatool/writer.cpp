@@ -1,6 +1,7 @@
 #include "tools/datatool/writer.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,12 +93,27 @@ void ValidatePeople(const std::vector<Person>& people, const char* kind, std::ui
     }
 }
 
+// A horse's name as HORSE.IDX sorts it: its first 24 characters, filled with blanks; compared
+// byte by byte as unsigned values, as std::string compares.
+using FittedName = std::array<char, kHorseNameLength>;
+
+FittedName FitHorseName(const std::string& name) {
+    FittedName fitted;
+    fitted.fill(' ');
+    std::memcpy(fitted.data(), name.data(), std::min(name.size(), fitted.size()));
+    return fitted;
+}
+
+bool NameBefore(const FittedName& a, const FittedName& b) {
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
+}
+
 void ValidateHorses(const std::vector<Horse>& horses) {
     if (horses.size() > kMaxIndexedRecords) {
         Fail("horses",
              std::to_string(horses.size()) + " horses; the horse search reaches at most 524,287");
     }
-    std::vector<std::string> names;
+    std::vector<FittedName> names;
     names.reserve(horses.size());
     for (const Horse& horse : horses) {
         const std::string where = "horse " + Quoted(horse.name);
@@ -111,12 +127,12 @@ void ValidateHorses(const std::vector<Horse>& horses) {
         if (horse.run != 1 && horse.run != 2) {
             Fail(where, "run must be 1 or 2");
         }
-        names.push_back(FitName(kHorseNameLength, horse.name));
+        names.push_back(FitHorseName(horse.name));
     }
-    std::sort(names.begin(), names.end());
+    std::sort(names.begin(), names.end(), NameBefore);
     const auto twice = std::adjacent_find(names.begin(), names.end());
     if (twice != names.end()) {
-        Fail("horse " + Quoted(*twice), "is listed twice");
+        Fail("horse " + Quoted(std::string(twice->begin(), twice->end())), "is listed twice");
     }
 }
 
@@ -356,17 +372,24 @@ void LinkStarts(const Source& source, const std::vector<std::uint32_t>& byKey, C
 
 // HORSE.IDX: run 1, then run 2, each by name.
 void OrderHorses(const Source& source, Computed& c) {
-    std::vector<std::string> fitted(source.horses.size());
+    // Sorted as one array of run, name and horse: no string is allocated or followed.
+    struct Place {
+        int run;
+        FittedName name;
+        std::uint32_t horse;
+    };
+    std::vector<Place> places(source.horses.size());
     for (std::size_t h = 0; h < source.horses.size(); ++h) {
-        fitted[h] = FitName(kHorseNameLength, source.horses[h].name);
+        places[h] = {source.horses[h].run, FitHorseName(source.horses[h].name),
+                     static_cast<std::uint32_t>(h)};
     }
-    c.horseOrder.resize(source.horses.size());
-    std::iota(c.horseOrder.begin(), c.horseOrder.end(), 0u);
-    std::sort(c.horseOrder.begin(), c.horseOrder.end(), [&](std::uint32_t a, std::uint32_t b) {
-        const int runA = source.horses[a].run;
-        const int runB = source.horses[b].run;
-        return runA != runB ? runA < runB : fitted[a] < fitted[b];
+    std::sort(places.begin(), places.end(), [](const Place& a, const Place& b) {
+        return a.run != b.run ? a.run < b.run : NameBefore(a.name, b.name);
     });
+    c.horseOrder.resize(source.horses.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        c.horseOrder[i] = places[i].horse;
+    }
     c.horseN1 = static_cast<std::uint32_t>(
         std::count_if(source.horses.begin(), source.horses.end(),
                       [](const Horse& horse) { return horse.run == 1; }));
