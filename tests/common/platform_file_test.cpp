@@ -117,6 +117,7 @@ TEST_F(PlatformFileTest, FailuresNameTheFileAndTheOperation) {
     }
 }
 
+#ifndef _WIN32
 // A pipe or a device where a data or report file belongs is refused at the open, without
 // waiting on it: a pipe's open for writing would otherwise wait for a reader, its reads for a
 // writer, and a device's reads never end.
@@ -158,6 +159,7 @@ TEST_F(PlatformFileTest, OnlyARegularFileIsOpened) {
     again.Close();
     EXPECT_EQ(fs::file_size(report), 0u);
 }
+#endif
 
 }  // namespace
 }  // namespace stalvo::platform

@@ -27,6 +27,7 @@
 #include "common/layout.h"
 #include "common/platform/file.h"
 #include "common/platform/platform.h"
+#include "common/platform/small_file.h"
 #include "launcher/main_form_logic.h"
 
 namespace {
@@ -286,7 +287,19 @@ void CheckFiles(const std::string& work) {
         {work + "\\Gone\\NONE.IDX", io_code::kInvalidFilename, false},
         {work + "\\Gone\\F1Memo.txt", io_code::kInvalidFilename, true},
         {work, io_code::kAccessDenied, true},  // a folder, not a file
+        // A device or a pipe is no file on a disk: refused before anything waits on it.
+        {"NUL", io_code::kNotRegularFile, false},
+        {"NUL", io_code::kNotRegularFile, true},
+        {"\\\\.\\pipe\\StalvoCheckPipe", io_code::kNotRegularFile, false},
+        {"\\\\.\\pipe\\StalvoCheckPipe", io_code::kNotRegularFile, true},
     };
+    // One instance of the pipe for each of its two opens.
+    HANDLE pipes[2];
+    for (HANDLE& pipe : pipes) {
+        pipe = ::CreateNamedPipeA("\\\\.\\pipe\\StalvoCheckPipe", PIPE_ACCESS_DUPLEX,
+                                  PIPE_TYPE_BYTE, PIPE_UNLIMITED_INSTANCES, 512, 512, 0, nullptr);
+        Check(pipe != INVALID_HANDLE_VALUE, "a named pipe for the test");
+    }
     for (const auto& failure : failures) {
         try {
             if (failure.create) {
@@ -302,6 +315,10 @@ void CheckFiles(const std::string& work) {
                   "opening " + failure.path + " gives code " + std::to_string(error.code()));
         }
     }
+    for (const HANDLE pipe : pipes) {
+        ::CloseHandle(pipe);
+    }
+    Check(!ReadFileStart("NUL", 10), "a device is no small file");
     {
         OutputFile out(path);  // an existing file is emptied
     }
