@@ -33,6 +33,12 @@ void WriteToStandardError(const char* program, const ErrorMessage& message) {
     std::fflush(stderr);
 }
 
+std::string NoInstanceLockMessage(const std::string& program, const std::string& why) {
+    return program +
+           " cannot make sure that only one of it runs at a time, so it does not start: " + why +
+           ".";
+}
+
 int UnattendedMessageTimeoutMs() {
     const char* value = std::getenv("STALVO_MESSAGE_TIMEOUT_MS");
     if (value == nullptr) {

@@ -20,6 +20,11 @@ ErrorMessage ErrorMessageFor(const std::exception& error);
 // a box nobody sees still leaves its trace.
 void WriteToStandardError(const char* program, const ErrorMessage& message);
 
+// What either program shows, in place of its single-instance message, when no single-instance
+// lock could be set up at all and it ends rather than run unguarded: `why` is what stood in the
+// way ("no private folder could be made for it: …").
+std::string NoInstanceLockMessage(const std::string& program, const std::string& why);
+
 // Milliseconds after which a message box closes itself: STALVO_MESSAGE_TIMEOUT_MS when it holds
 // a whole number from 1 to 3600000, otherwise 0 (the box waits for the user).
 int UnattendedMessageTimeoutMs();

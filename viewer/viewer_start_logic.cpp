@@ -1,5 +1,6 @@
 #include "viewer/viewer_start_logic.h"
 
+#include "common/error_message.h"
 #include "viewer/viewer_setup.h"
 
 namespace stalvo::viewer {
@@ -14,8 +15,13 @@ void MakeViewerWindows(ViewerWindowMaker& windows) {
 }
 
 int RunViewerStart(ViewerStart& start) {
-    if (!start.TakeInstanceLock(kInstanceMutexName)) {
-        start.RefuseSecondInstance(kSecondInstanceMessage);
+    std::string unavailable;
+    if (!start.TakeInstanceLock(kInstanceMutexName, unavailable)) {
+        // Without a lock the viewer does not run: a second one would be a second writer of
+        // the report file.
+        start.RefuseSecondInstance(unavailable.empty()
+                                       ? std::string(kSecondInstanceMessage)
+                                       : NoInstanceLockMessage("Stalvo32.EXE", unavailable));
         return 0;
     }
     start.Prepare();

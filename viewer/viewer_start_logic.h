@@ -25,8 +25,8 @@ class ViewerStart {
   public:
     virtual ~ViewerStart() = default;
     // Takes the named lock with no wait, held until the process ends; false when another
-    // instance holds it.
-    virtual bool TakeInstanceLock(const std::string& name) = 0;
+    // instance holds it, or when no lock can be set up at all (`unavailable` then says why).
+    virtual bool TakeInstanceLock(const std::string& name, std::string& unavailable) = 0;
     // Tells the user that another instance runs, and returns once the message is closed.
     virtual void RefuseSecondInstance(const std::string& message) = 0;
     // What must exist before the first window: the application, COM, the screen's dpi.

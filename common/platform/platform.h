@@ -27,10 +27,14 @@ class InstanceLock {
     virtual ~InstanceLock() = default;
 };
 
-// Waits at most `timeoutMs` for the lock; nullptr on time-out. A lock that cannot be set up at
-// all (for example its folder is not ours) lets the start go on, as a failed mutex call does:
-// the result is then a lock object that holds nothing.
-std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs);
+// Waits at most `timeoutMs` for the lock; nullptr on time-out. Where no lock can be set up at
+// all, nullptr as well, so that the program ends as a second instance would rather than run
+// unguarded, with `unavailable` (when given) set to what stands in the way: on Linux, no
+// folder of this user's alone could be had for it, or its file is not a plain file of theirs.
+// Windows keeps the mutex's way, on which a failed call lets the start go on (a lock object
+// that holds nothing).
+std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs,
+                                                  std::string* unavailable = nullptr);
 
 // Writes the desktop shortcut `title` that starts `target`, replacing one that exists. No
 // desktop folder known: nothing is written. A save that fails passes silently.

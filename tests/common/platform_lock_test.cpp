@@ -136,14 +136,15 @@ TEST_F(InstanceLockTest, WaiterGoesOnWhenTheHolderEndsWithinTheWait) {
     EXPECT_LT(MillisecondsSince(start), 10000);
 }
 
-TEST_F(InstanceLockTest, LinkAtTheLockFileIsNotFollowed) {
+// A lock file that is no plain file of this user's is neither followed nor used, and the start
+// does not go on unguarded: no lock, and the reason.
+TEST_F(InstanceLockTest, LinkAtTheLockFileIsNotFollowedAndNoLockIsTaken) {
     const std::string target = temp_ / "elsewhere";
     fs::create_symlink(target, LockFile());
-    auto lock = AcquireInstanceLock(kName, 0);
-    // The start goes on, but nothing was created or locked through the link.
-    EXPECT_NE(lock, nullptr);
+    std::string why;
+    EXPECT_EQ(AcquireInstanceLock(kName, 0, &why), nullptr);
+    EXPECT_EQ(why, "the lock file " + LockFile() + " is not a plain file of this user's");
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);
 }
 
 TEST_F(InstanceLockTest, LockFileOfAnotherUserIsNotTaken) {
@@ -153,9 +154,9 @@ TEST_F(InstanceLockTest, LockFileOfAnotherUserIsNotTaken) {
     test::WriteText(LockFile(), "");
     ASSERT_EQ(::chown(LockFile().c_str(), 4242, 4242), 0);
     ::chmod(LockFile().c_str(), 0666);
-    auto first = AcquireInstanceLock(kName, 0);
-    EXPECT_NE(first, nullptr);
-    EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);  // nothing was locked
+    std::string why;
+    EXPECT_EQ(AcquireInstanceLock(kName, 0, &why), nullptr);
+    EXPECT_NE(why, "");
     struct stat info {};
     ASSERT_EQ(::stat(LockFile().c_str(), &info), 0);
     EXPECT_EQ(info.st_uid, 4242u);
@@ -173,7 +174,10 @@ TEST_F(InstanceLockTest, OpenRuntimeFolderGivesWayToAPrivateTempFolder) {
     EXPECT_EQ(AcquireInstanceLock(kName, 0), nullptr);
 }
 
-TEST_F(InstanceLockTest, TempFolderThatIsNotPrivateIsNotUsed) {
+// A "stalvo-<uid>" that someone else made, left open or replaced by a link is passed over for
+// the next private one, "stalvo-<uid>-1": two instances still meet there, and nothing is made
+// in the untrusted one.
+TEST_F(InstanceLockTest, TempFolderThatIsNotPrivateGivesWayToTheNextPrivateOne) {
     environment_.Set("XDG_RUNTIME_DIR", std::nullopt);
     const std::string own = temp_ / ("stalvo-" + std::to_string(::geteuid()));
     struct Case {
@@ -197,17 +201,34 @@ TEST_F(InstanceLockTest, TempFolderThatIsNotPrivateIsNotUsed) {
              ::chmod((temp_ / "real").c_str(), 0700);
              fs::create_directory_symlink(temp_ / "real", own);
          }},
+        {"a file", [&] { test::WriteText(own, ""); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(own);
+        fs::remove_all(own + "-1");
         fs::remove_all(temp_ / "real");
         c.make();
         auto lock = AcquireInstanceLock(kName, 0);
-        EXPECT_NE(lock, nullptr);
-        EXPECT_NE(AcquireInstanceLock(kName, 0), nullptr);  // it holds nothing
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(AcquireInstanceLock(kName, 0), nullptr);  // the second instance is refused
         EXPECT_FALSE(fs::exists(own + "/" + kName + ".lock"));
+        EXPECT_FALSE(fs::exists(temp_ / ("real/" + std::string(kName) + ".lock")));
+        EXPECT_TRUE(fs::exists(own + "-1/" + kName + ".lock"));
+        EXPECT_EQ(fs::symlink_status(own + "-1").permissions() & fs::perms::all, fs::perms(0700));
     }
+}
+
+// When no private folder can be had at all, there is no lock and the reason says so.
+TEST_F(InstanceLockTest, NoPrivateFolderAtAllIsNoLockWithItsReason) {
+    environment_.Set("XDG_RUNTIME_DIR", std::nullopt);
+    environment_.Set("TMPDIR", temp_ / "missing/deeper");
+    std::string why;
+    EXPECT_EQ(AcquireInstanceLock(kName, 0, &why), nullptr);
+    EXPECT_NE(why.find("no private folder could be made for it: " + (temp_ / "missing/deeper") +
+                       "/stalvo-"),
+              std::string::npos)
+        << why;
 }
 
 }  // namespace

@@ -12,10 +12,12 @@ namespace {
 
 class RecordingStart final : public ViewerStart, public ViewerWindowMaker {
   public:
-    explicit RecordingStart(bool lockFree) : lockFree_(lockFree) {}
+    explicit RecordingStart(bool lockFree, std::string unavailable = {})
+        : lockFree_(lockFree), unavailable_(std::move(unavailable)) {}
 
-    bool TakeInstanceLock(const std::string& name) override {
+    bool TakeInstanceLock(const std::string& name, std::string& unavailable) override {
         steps.push_back("lock " + name);
+        unavailable = unavailable_;
         return lockFree_;
     }
     void RefuseSecondInstance(const std::string& message) override {
@@ -41,6 +43,7 @@ class RecordingStart final : public ViewerStart, public ViewerWindowMaker {
 
   private:
     bool lockFree_;
+    std::string unavailable_;
 };
 
 TEST(ViewerStartTest, MakesTheWindowsInOrderBetweenTheSplashAndTheLoop) {
@@ -58,6 +61,17 @@ TEST(ViewerStartTest, SecondInstanceIsToldAndEndsWithNothingMade) {
     EXPECT_EQ(RunViewerStart(start), 0);
     const std::vector<std::string> expected{
         "lock !Stalvo32@@@", "refuse Whoa!  Only one instance of Stalvo32.EXE at a time."};
+    EXPECT_EQ(start.steps, expected);
+}
+
+// No lock to be had at all ends the start as a second instance would, saying why.
+TEST(ViewerStartTest, NoLockAtAllIsToldAndEndsWithNothingMade) {
+    RecordingStart start(false, "no private folder could be made for it: /tmp/stalvo-7 …");
+    EXPECT_EQ(RunViewerStart(start), 0);
+    const std::vector<std::string> expected{
+        "lock !Stalvo32@@@",
+        "refuse Stalvo32.EXE cannot make sure that only one of it runs at a time, so it does not "
+        "start: no private folder could be made for it: /tmp/stalvo-7 …."};
     EXPECT_EQ(start.steps, expected);
 }
 

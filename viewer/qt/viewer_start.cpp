@@ -48,8 +48,8 @@ class QtViewerStart final : public ViewerStart {
   public:
     explicit QtViewerStart(char* programName) : arguments_{programName, nullptr} {}
 
-    bool TakeInstanceLock(const std::string& name) override {
-        lock_ = platform::AcquireInstanceLock(name, 0);
+    bool TakeInstanceLock(const std::string& name, std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, 0, &unavailable);
         return lock_ != nullptr;
     }
     void RefuseSecondInstance(const std::string& text) override {

@@ -22,8 +22,8 @@ namespace {
 // Each window lives until the program ends; the members go in the reverse of their order.
 class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
   public:
-    bool TakeInstanceLock(const std::string& name) override {
-        lock_ = platform::AcquireInstanceLock(name, 0);
+    bool TakeInstanceLock(const std::string& name, std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, 0, &unavailable);
         return lock_ != nullptr;
     }
     void RefuseSecondInstance(const std::string& message) override {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "common/platform/platform.h"
@@ -32,11 +33,6 @@ class FileLock final : public InstanceLock {
     int fd_;
 };
 
-// Nothing could be set up: the start goes on unguarded, as it does when the mutex call fails.
-std::unique_ptr<InstanceLock> HoldsNothing() {
-    return std::make_unique<FileLock>(-1);
-}
-
 bool IsPrivateFolder(const struct stat& info) {
     return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
@@ -45,25 +41,43 @@ bool IsAbsolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
+// The folder `folder`, made with 0700 when missing; true when it is then a private folder of
+// this user's (lstat: a link planted there by someone else is not one).
+bool MakePrivateFolder(const std::string& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return false;
+    }
+    struct stat info {};
+    return ::lstat(folder.c_str(), &info) == 0 && IsPrivateFolder(info);
+}
+
+// How many folders after "stalvo-<uid>" are tried when others stand in their place.
+constexpr int kSpareFolders = 100;
+
 // XDG_RUNTIME_DIR when it is set and private; else a 0700 folder of our own under the temp
-// folder. Empty when neither can be had.
-std::string LockFolder() {
+// folder: "stalvo-<uid>", or when that one is not ours or not private, the first of
+// "stalvo-<uid>-1", "-2", … that is. Every instance of this user walks the same names, so all
+// meet in the same folder; no other user can take a name away once it is ours (the temp
+// folder is sticky). Empty, with `why` set, when none can be had.
+std::string LockFolder(std::string& why) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     struct stat info {};
     if (IsAbsolute(runtime) && ::stat(runtime, &info) == 0 && IsPrivateFolder(info)) {
         return runtime;
     }
     const char* temp = std::getenv("TMPDIR");
-    std::string folder = IsAbsolute(temp) ? temp : "/tmp";
-    folder += "/stalvo-" + std::to_string(::geteuid());
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {};
+    const std::string base =
+        std::string(IsAbsolute(temp) ? temp : "/tmp") + "/stalvo-" + std::to_string(::geteuid());
+    for (int spare = 0; spare <= kSpareFolders; ++spare) {
+        const std::string folder = spare == 0 ? base : base + "-" + std::to_string(spare);
+        if (MakePrivateFolder(folder)) {
+            return folder;
+        }
     }
-    // lstat: a link planted there by someone else is not a folder of ours.
-    if (::lstat(folder.c_str(), &info) != 0 || !IsPrivateFolder(info)) {
-        return {};
-    }
-    return folder;
+    why = "no private folder could be made for it: " + base + " and the " +
+          std::to_string(kSpareFolders) + " after it are missing and cannot be made, or are " +
+          "not folders of this user's alone";
+    return {};
 }
 
 std::string LockFileName(const std::string& name) {
@@ -77,18 +91,20 @@ std::string LockFileName(const std::string& name) {
 }
 
 // Opens the lock file without following a link, and only when it is a plain file of ours.
-int OpenLockFile(const std::string& path) {
+int OpenLockFile(const std::string& path, std::string& why) {
     const int fd =
         ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
+        // O_NOFOLLOW fails a link with ELOOP.
+        why = "the lock file " + path +
+              (errno == ELOOP ? std::string(" is not a plain file of this user's")
+                              : " cannot be opened: " + std::string(std::strerror(errno)));
         return -1;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    if ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+        ((info.st_mode & 077) != 0 && ::fchmod(fd, 0600) != 0)) {
+        why = "the lock file " + path + " is not a plain file of this user's";
         ::close(fd);
         return -1;
     }
@@ -97,14 +113,22 @@ int OpenLockFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs) {
-    const std::string folder = LockFolder();
+std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs,
+                                                  std::string* unavailable) {
+    std::string why;
+    const auto none = [&]() -> std::unique_ptr<InstanceLock> {
+        if (unavailable != nullptr) {
+            *unavailable = why;
+        }
+        return nullptr;
+    };
+    const std::string folder = LockFolder(why);
     if (folder.empty()) {
-        return HoldsNothing();
+        return none();
     }
-    const int fd = OpenLockFile(folder + "/" + LockFileName(name));
+    const int fd = OpenLockFile(folder + "/" + LockFileName(name), why);
     if (fd < 0) {
-        return HoldsNothing();
+        return none();
     }
     auto lock = std::make_unique<FileLock>(fd);
 
@@ -118,7 +142,9 @@ std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int t
             continue;
         }
         if (errno != EWOULDBLOCK) {
-            return HoldsNothing();
+            why = "the lock file " + folder + "/" + LockFileName(name) +
+                  " cannot be locked: " + std::strerror(errno);
+            return none();
         }
         const auto now = Clock::now();
         if (now >= deadline) {

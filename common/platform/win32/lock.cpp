@@ -29,7 +29,8 @@ class MutexLock final : public InstanceLock {
 
 }  // namespace
 
-std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs) {
+std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs,
+                                                  std::string* /*unavailable*/) {
     HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) {
         return std::make_unique<MutexLock>(nullptr, false);
