@@ -128,6 +128,14 @@ for n in "${sizes[@]}"; do
     --benchmark_out="$results/completion-$n.json" --benchmark_out_format=json
 done
 
+echo "== the chart and records windows and the word index"
+for n in "${sizes[@]}"; do
+  "${pin[@]}" "$build/bench/stalvo_bench_features" --data="$data/h$n/Data" \
+    --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
+    --benchmark_report_aggregates_only=true \
+    --benchmark_out="$results/features-$n.json" --benchmark_out_format=json
+done
+
 if [ -x "$build/bench/stalvo_bench_viewer" ]; then
   echo "== the viewer, offscreen"
   for n in "${sizes[@]}"; do

@@ -1,0 +1,313 @@
+// The windows beyond the block, measured on one data set: the runner map made from the files
+// (on one core) and read back from its file, a race's chart once the map exists, the records
+// pass over CHART.IDX and the records window, and the word index with its search per key.
+//
+//   stalvo_bench_features --data=DIR [--samples=N] [benchmark flags]
+//
+// Memory is the most the program held on its heap at once during a call beyond what it held
+// before it ("peak_extra_MB"; operator new is counted in this program), and the word index's
+// own size ("index_MB").
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/bench_data.h"
+#include "bench/bench_main.h"
+#include "data/horse_words.h"
+#include "data/name_completion.h"
+#include "data/race_map.h"
+#include "data/runner_map_job.h"
+#include "viewer/chart_window_logic.h"
+#include "viewer/records_window_logic.h"
+#include "viewer/run/run_report.h"
+
+namespace {
+
+// Live heap bytes and their peak, from a size word ahead of every block.
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+constexpr std::size_t kHead = alignof(std::max_align_t);
+
+void* Allocate(std::size_t size) {
+    void* block = std::malloc(size + kHead);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    *static_cast<std::size_t*>(block) = size;
+    const std::size_t live = liveBytes.fetch_add(size) + size;
+    std::size_t peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return static_cast<char*>(block) + kHead;
+}
+
+void Release(void* p) noexcept {
+    if (p == nullptr) {
+        return;
+    }
+    void* block = static_cast<char*>(p) - kHead;
+    liveBytes.fetch_sub(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Allocate(size);
+}
+void* operator new[](std::size_t size) {
+    return Allocate(size);
+}
+void operator delete(void* p) noexcept {
+    Release(p);
+}
+void operator delete[](void* p) noexcept {
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    Release(p);
+}
+
+namespace stalvo::bench {
+namespace {
+
+using benchmark::Counter;
+
+class NoPicker final : public Picker {
+  public:
+    std::string Pick(NeighbourData&) override { throw std::logic_error("a sample was not found"); }
+};
+
+struct World {
+    std::string folder;
+    std::string mapPath;
+    DataSet data;
+    RaceMap map;
+    std::vector<ShownRaces> shown;  // the blocks of the seven-race horses
+    std::vector<std::string> keys;  // every beginning of every sampled name
+    HorseWords words;
+    DayNumber today = 0;
+};
+
+World* world = nullptr;
+
+struct PeakScope {
+    PeakScope() : before(liveBytes.load()) { peakBytes.store(before); }
+    double ExtraMegabytes() const {
+        return static_cast<double>(peakBytes.load() - before) / (1024.0 * 1024.0);
+    }
+    std::size_t before;
+};
+
+RaceMap BuildFromFiles() {
+    auto& disk = platform::DiskFiles();
+    const auto chartMap = disk.OpenInput(world->folder + "CHART.MAP");
+    const auto chartIndex = disk.OpenInput(world->folder + "CHART.IDX");
+    const auto horseIndex = disk.OpenInput(world->folder + "HORSE.IDX");
+    return BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, world->today, nullptr);
+}
+
+void BuildMap(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        PeakScope scope;
+        RaceMap map = BuildFromFiles();
+        peak = std::max(peak, scope.ExtraMegabytes());
+        benchmark::DoNotOptimize(map);
+    }
+    state.counters["peak_extra_MB"] = peak;
+    state.counters["entries"] = static_cast<double>(world->map.horses.size());
+}
+
+void LoadMap(benchmark::State& state) {
+    const DataSetStamps stamps = StampsOfDataSet(platform::DiskFiles(), world->folder);
+    for (auto _ : state) {
+        auto saved = ReadRunnerMapFile(platform::DiskFiles(), world->mapPath);
+        if (!saved || saved->stamps != stamps) {
+            state.SkipWithError("the runner map file was not taken");
+            return;
+        }
+        benchmark::DoNotOptimize(saved);
+    }
+    state.counters["file_MB"] =
+        static_cast<double>(std::filesystem::file_size(world->mapPath)) / (1024.0 * 1024.0);
+}
+
+void RecordsPass(benchmark::State& state) {
+    const auto chartIndex = platform::DiskFiles().OpenInput(world->folder + "CHART.IDX");
+    RaceMap map = world->map;
+    for (auto _ : state) {
+        RecountPeople(map, *chartIndex, world->today, nullptr);
+        benchmark::DoNotOptimize(map);
+    }
+}
+
+void ShowChart(benchmark::State& state) {
+    std::size_t i = 0;
+    std::size_t slot = 1;
+    for (auto _ : state) {
+        const ShownRaces& shown = world->shown[i];
+        viewer::ChartText chart =
+            viewer::ChartOfStart(world->data, world->map, shown.table.Slot(slot));
+        benchmark::DoNotOptimize(chart);
+        if (++slot > shown.count) {
+            slot = 1;
+            i = i + 1 == world->shown.size() ? 0 : i + 1;
+        }
+    }
+}
+
+void ShowRecords(benchmark::State& state) {
+    std::size_t i = 0;
+    for (auto _ : state) {
+        auto lines = viewer::RecordsLines(world->data, world->map, world->shown[i]);
+        benchmark::DoNotOptimize(lines);
+        i = i + 1 == world->shown.size() ? 0 : i + 1;
+    }
+}
+
+void BuildWords(benchmark::State& state) {
+    const auto horseIndex = platform::DiskFiles().OpenInput(world->folder + "HORSE.IDX");
+    double peak = 0;
+    for (auto _ : state) {
+        PeakScope scope;
+        HorseWords words = HorseWords::Build(*horseIndex, nullptr);
+        peak = std::max(peak, scope.ExtraMegabytes());
+        benchmark::DoNotOptimize(words);
+    }
+    state.counters["index_MB"] =
+        static_cast<double>(world->words.memory_bytes()) / (1024.0 * 1024.0);
+    state.counters["peak_extra_MB"] = peak;
+}
+
+void CompleteByWords(benchmark::State& state, const std::vector<std::string>& keys) {
+    NameCompletions found;
+    std::size_t i = 0;
+    std::int64_t names = 0;
+    for (auto _ : state) {
+        CompleteHorseNames(world->data.horses, keys[i], found, &world->words);
+        names += static_cast<std::int64_t>(found.size());
+        i = i + 1 == keys.size() ? 0 : i + 1;
+    }
+    state.counters["names"] = Counter(static_cast<double>(names), Counter::kAvgIterations);
+}
+
+// The last word of each sampled name, letter by letter: what a user types who knows only it.
+std::vector<std::string> LaterWordBeginnings(const Samples& samples) {
+    std::vector<std::string> keys;
+    for (const std::string& name : samples.firstRunHits) {
+        const std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
+        const std::size_t blank = trimmed.rfind(' ');
+        const std::string word = blank == std::string::npos ? trimmed : trimmed.substr(blank + 1);
+        for (std::size_t n = 1; n <= word.size(); ++n) {
+            keys.push_back(word.substr(0, n));
+        }
+    }
+    return keys;
+}
+
+int Main(int argc, char** argv) {
+    std::string data;
+    std::size_t samples = 32;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--data=")) {
+            data = std::string(arg.substr(7));
+        } else if (arg.starts_with("--samples=")) {
+            samples = std::stoul(std::string(arg.substr(10)));
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    int restCount = static_cast<int>(rest.size());
+    rest.push_back(nullptr);
+    if (!StartBenchmarks(restCount, rest.data(), data, "stalvo_bench_features")) {
+        return 2;
+    }
+    World w;
+    world = &w;
+    w.folder = DataFolderPath(data);
+    w.mapPath = (std::filesystem::temp_directory_path() /
+                 ("stalvo-bench-runners-" + std::to_string(::getpid()) + ".map"))
+                    .string();
+    w.data.OpenAll(w.folder);
+    const CalendarDate today =
+        DayNumberToDate(static_cast<DayNumber>(w.data.charts.FirstChartDay() + 8 * 365));
+    w.today = DateToDayNumber(today);
+    const Samples picked = PickSamples(w.data, samples);
+    NoPicker picker;
+    NeighbourData neighbours;
+    for (const std::string& name : picked.sevenRaceHorses) {
+        MemoryReportTarget report;
+        ShownRaces shown;
+        RunReport(w.data, name, today, report, picker, neighbours, &shown);
+        if (shown.count > 0) {
+            w.shown.push_back(shown);
+        }
+    }
+    for (const auto* names : {&picked.firstRunHits, &picked.secondRunHits}) {
+        for (const std::string& name : *names) {
+            const std::size_t length = name.find_last_not_of(' ') + 1;
+            for (std::size_t n = 1; n <= length; ++n) {
+                w.keys.push_back(name.substr(0, n));
+            }
+        }
+    }
+    if (w.shown.empty() || w.keys.empty()) {
+        std::fprintf(stderr, "stalvo_bench_features: no samples in %s\n", data.c_str());
+        return 1;
+    }
+    std::filesystem::remove(w.mapPath);
+    w.map = LoadOrBuildRunnerMap(platform::DiskFiles(), w.folder, w.mapPath, w.today, nullptr).map;
+    {
+        const auto horseIndex = platform::DiskFiles().OpenInput(w.folder + "HORSE.IDX");
+        w.words = HorseWords::Build(*horseIndex, nullptr);
+    }
+    static const std::vector<std::string> laterWords = LaterWordBeginnings(picked);
+
+    benchmark::AddCustomContext("horses", std::to_string(w.data.horses.n1() + w.data.horses.n2()));
+    benchmark::RegisterBenchmark("RunnerMap/build", BuildMap)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("RunnerMap/load_file", LoadMap)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Records/pass", RecordsPass)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Chart/show", ShowChart)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Records/window", ShowRecords)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Words/build", BuildWords)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("Words/per_key", [](benchmark::State& st) {
+        CompleteByWords(st, world->keys);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Words/later_word_per_key", [](benchmark::State& st) {
+        CompleteByWords(st, laterWords);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(w.mapPath);
+    world = nullptr;
+    return 0;
+}
+
+}  // namespace
+}  // namespace stalvo::bench
+
+int main(int argc, char** argv) {
+    return stalvo::bench::Main(argc, argv);
+}
