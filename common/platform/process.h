@@ -20,4 +20,10 @@ void UseUtf8Console();
 void MoveFileOver(const std::filesystem::path& from, const std::filesystem::path& to,
                   std::error_code& error);
 
+// Whether the file at `path` could be replaced by a rename now: under Windows another program
+// holding it open without delete sharing forbids it (the error is then a sharing violation),
+// and nothing about the file could be removed or moved until it lets go. Elsewhere an open
+// file never stands in a rename's way. A missing file is no obstacle.
+void CheckReplaceable(const std::filesystem::path& path, std::error_code& error);
+
 }  // namespace stalvo::platform

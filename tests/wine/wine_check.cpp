@@ -27,6 +27,7 @@
 #include "common/layout.h"
 #include "common/platform/file.h"
 #include "common/platform/platform.h"
+#include "common/platform/process.h"
 #include "common/platform/small_file.h"
 #include "launcher/main_form_logic.h"
 
@@ -323,6 +324,23 @@ void CheckFiles(const std::string& work) {
         OutputFile out(path);  // an existing file is emptied
     }
     Check(DiskFiles().OpenInput(path)->Size() == 0, "the report file is created empty");
+
+    // A file held open without delete sharing cannot be replaced by a rename, and says so
+    // before a data set's commit links it; once let go, or missing, it can.
+    std::error_code error;
+    platform::CheckReplaceable(path, error);
+    Check(!error, "a file nobody holds can be replaced");
+    const HANDLE holder = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    Check(holder != INVALID_HANDLE_VALUE, "the test holds the file");
+    platform::CheckReplaceable(path, error);
+    Check(error.value() == ERROR_SHARING_VIOLATION,
+          "a file held without delete sharing cannot be replaced: " + error.message());
+    ::CloseHandle(holder);
+    platform::CheckReplaceable(path, error);
+    Check(!error, "a file let go can be replaced again");
+    platform::CheckReplaceable(work + "\\NONE.IDX", error);
+    Check(!error, "a missing file is no obstacle");
 }
 
 void CheckShortcuts(const std::string& work) {

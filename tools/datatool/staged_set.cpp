@@ -50,6 +50,20 @@ void KeepOld(const fs::path& file, const fs::path& keep) {
     }
 }
 
+// Removes the staging folder entry by entry, so that one that cannot go (a file another
+// program holds, under Windows) keeps no other with it. True when the folder is gone.
+bool RemoveStaging(const fs::path& staging) {
+    std::error_code error;
+    for (fs::directory_iterator entry(staging, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code ignored;
+        fs::remove_all(entry->path(), ignored);
+    }
+    error.clear();
+    fs::remove(staging, error);
+    return !error && !fs::exists(staging, error);
+}
+
 }  // namespace
 
 const std::vector<std::string>& DataFileNames() {
@@ -85,8 +99,7 @@ StagedSet::StagedSet(const std::string& dataDir) : folder_(dataDir) {
 
 StagedSet::~StagedSet() {
     if (!keep_) {
-        std::error_code ignored;
-        fs::remove_all(staging_, ignored);
+        RemoveStaging(staging_);
     }
 }
 
@@ -95,6 +108,15 @@ void StagedSet::Commit() {
         CommitFiles(staging_, folder_, DataFileNames(), MoveOver);
     } catch (const StagingKept&) {
         keep_ = true;
+        throw;
+    } catch (const std::runtime_error& error) {
+        // The old set is back; the staging folder goes now, so that the message can say so
+        // should a file in it be held where nothing can remove it.
+        if (!RemoveStaging(staging_)) {
+            keep_ = true;
+            throw std::runtime_error(std::string(error.what()) + "; the staging folder " +
+                                     staging_.string() + " could not be removed");
+        }
         throw;
     }
     // A signal during the moves was held until they were all done: the new set is whole, and
@@ -111,6 +133,18 @@ void MoveOver(const fs::path& from, const fs::path& to, std::error_code& error) 
 
 void CommitFiles(const fs::path& staging, const fs::path& folder,
                  const std::vector<std::string>& names, const RenameFile& rename) {
+    // An old file that another program holds so that it cannot be replaced (Windows) stops the
+    // commit before anything is linked: its link could not be removed again either.
+    for (const std::string& name : names) {
+        std::error_code error;
+        platform::CheckReplaceable(folder / name, error);
+        if (error) {
+            throw std::runtime_error("cannot move " + name + " into " + folder.string() + ": " +
+                                     error.message() +
+                                     " (another program holds the old file open); nothing was "
+                                     "changed");
+        }
+    }
     std::vector<bool> hadOld(names.size(), false);
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::error_code error;

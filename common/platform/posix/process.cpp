@@ -19,4 +19,8 @@ void MoveFileOver(const std::filesystem::path& from, const std::filesystem::path
     std::filesystem::rename(from, to, error);
 }
 
+void CheckReplaceable(const std::filesystem::path& /*path*/, std::error_code& error) {
+    error.clear();
+}
+
 }  // namespace stalvo::platform

@@ -28,4 +28,23 @@ void MoveFileOver(const std::filesystem::path& from, const std::filesystem::path
     }
 }
 
+void CheckReplaceable(const std::filesystem::path& path, std::error_code& error) {
+    // Asking for delete access with every sharing allowed fails exactly when another open of
+    // the file does not share delete.
+    const HANDLE handle =
+        ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        error.clear();
+        return;
+    }
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+        error.clear();
+        return;
+    }
+    error = std::error_code(static_cast<int>(code), std::system_category());
+}
+
 }  // namespace stalvo::platform
