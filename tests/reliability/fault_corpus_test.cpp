@@ -268,7 +268,9 @@ TEST(FaultCorpus, UnreadableFoldersAreToldApart) {
     int code = -1;
     const std::string missing = CheckReport(scratch.path() + "nowhere/", code);
     EXPECT_EQ(code, 2) << missing;
-    EXPECT_NE(missing.find("stalvo-data check: "), std::string::npos);
+    EXPECT_NE(missing.find("stalvo-data: " + scratch.path() + "nowhere: the folder is missing"),
+              std::string::npos)
+        << missing;
 
     fs::create_directories(scratch.path() + "Data/HORSE.IDX");
     datatool::BuildDataSet(Fixture().dump(), scratch.path() + "Other/");
@@ -279,7 +281,7 @@ TEST(FaultCorpus, UnreadableFoldersAreToldApart) {
     }
     const std::string folderFile = CheckReport(scratch.path() + "Data/", code);
     EXPECT_EQ(code, 2) << folderFile;
-    EXPECT_NE(folderFile.find("is a folder"), std::string::npos) << folderFile;
+    EXPECT_NE(folderFile.find("HORSE.IDX: a folder, not a file"), std::string::npos) << folderFile;
 }
 
 }  // namespace

@@ -73,6 +73,9 @@ class ReportCliTest : public ::testing::Test {
 
 TEST_F(ReportCliTest, ExitCodesAndOutput) {
     const std::string missing = profile_ / "missing";
+    const std::string aFile = profile_ / "a file";
+    WriteFile(aFile, "x");
+    const std::string dataFolder = data().substr(0, data().size() - 1);
     const struct {
         const char* what;
         std::vector<std::string> args;
@@ -103,20 +106,55 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         {"empty name", {"--data", data(), ""}, 0, "", ""},
         {"latest race before the data", {"--data", data(), "LATE NEWS"}, 0, "", ""},
         {"blank picked line", {"--data", data(), "--pick", "0", "BETA"}, 0, "", ""},
-        {"no pick left", {"--data", data(), "BETA"}, 1, "", "is not on file"},
+        {"no pick left", {"--data", data(), "BETA"}, 1, "", "stalvo-report: \"BETA\": not on file"},
+        // After "--" a name may start with "-"; before it a lone "-" is no name.
+        {"name after the end of the options",
+         {"--data", data(), "--", "-alpha"},
+         1,
+         "",
+         "stalvo-report: \"-ALPHA\": not on file"},
+        {"lone - after the end of the options",
+         {"--data", data(), "--", "-"},
+         1,
+         "",
+         "stalvo-report: \"-\": not on file"},
+        {"options before the end of the options only",
+         {"--data", data(), "--pick", "7", "--", "--today"},
+         0,
+         "",
+         ""},
+        {"lone -", {"--data", data(), "-"}, 64, "", "stalvo-report: \"-\": unexpected argument"},
         {"picks left over", {"--data", data(), "--pick", "7", "--pick", "3", "AAAB"}, 0, "", ""},
+        // One phrase for each fault of a file or folder, with the file or folder named.
         {"data folder missing",
          {"--data", missing, "SAMPLE RUNNER"},
          2,
          "",
-         "stalvo-report: CHART.MAP in " + missing + kPathSeparator + ": Invalid filename\n"},
+         "missing: the folder is missing\n"},
+        {"data folder a file", {"--data", aFile, "X"}, 2, "", "a file: not a folder\n"},
+        {"data file missing",
+         {"--data", profile_.path(), "X"},
+         2,
+         "",
+         "CHART.MAP: the file is missing\n"},
         {"report folder missing",
          {"--data", data(), "--report", missing + "/F1Memo.txt", "X"},
          2,
          "",
-         "stalvo-report: F1Memo.txt in " + missing + "/: Invalid filename\n"},
-        {"pick out of range", {"--data", data(), "--pick", "15", "BETA"}, 64, "", "--pick"},
-        {"pick below range", {"--data", data(), "--pick", "-1", "BETA"}, 64, "", ""},
+         "missing: the folder is missing\n"},
+        {"report file a folder",
+         {"--data", data(), "--report", dataFolder, "X"},
+         2,
+         "",
+         "Data: a folder, not a file\n"},
+        {"pick out of range",
+         {"--data", data(), "--pick", "15", "BETA"},
+         64,
+         "",
+         "stalvo-report: --pick: \"15\" is not a picker line from 0 to 14 (try --help)\n"},
+        {"pick below range", {"--data", data(), "--pick", "-1", "BETA"}, 64, "", "--pick"},
+        {"pick not a number", {"--data", data(), "--pick", "x", "BETA"}, 64, "", "--pick: \"x\""},
+        {"option without its value", {"--data"}, 64, "", "--data: the value is missing"},
         {"not a date",
          {"--data", data(), "--today", "2018-02-30", "X"},
          64,
@@ -127,24 +165,28 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
          64,
          "",
          "--today"},
-        {"no name", {"--data", data()}, 64, "", "NAME"},
-        {"two names", {"--data", data(), "A", "B"}, 64, "", ""},
+        {"no name", {"--data", data()}, 64, "", "NAME: the argument is missing"},
+        {"two names", {"--data", data(), "A", "B"}, 64, "", "\"B\": unexpected argument"},
         {"unknown option",
          {"--data", data(), "--colour", "X"},
          64,
          "",
-         "stalvo-report: unknown option \"--colour\" (try --help)"},
-        {"bytes and utf8", {"--data", data(), "--utf8", "--bytes", "X"}, 64, "", "excludes"},
+         "stalvo-report: --colour: unknown option (try --help)\n"},
+        {"bytes and utf8",
+         {"--data", data(), "--utf8", "--bytes", "X"},
+         64,
+         "",
+         "--utf8: cannot be given with --bytes"},
         {"bytes into a report file",
          {"--data", data(), "--bytes", "--report", profile_ / "r.txt", "X"},
          64,
          "",
-         "excludes"},
+         "--report: cannot be given with --bytes"},
         {"utf8 into a report file",
          {"--data", data(), "--utf8", "--report", profile_ / "r.txt", "X"},
          64,
          "",
-         "excludes"},
+         "--report: cannot be given with --utf8"},
         {"no profile folder and no --data", {"X"}, 64, "", "--data"},
     };
     for (const auto& c : cases) {
@@ -156,6 +198,15 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         EXPECT_NE(result.err.find(c.errHas), std::string::npos) << c.what << "\n" << result.err;
         if (c.code == 0) {
             EXPECT_EQ(result.err, "") << c.what;
+        }
+        // A refusal is one line in the tool's words, not the data layer's or a library's.
+        if (c.code == 2 || c.code == 64) {
+            EXPECT_EQ(result.err.rfind("stalvo-report: ", 0), 0u) << c.what;
+            EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << c.what;
+        }
+        for (const char* internal : {"File not found", "Invalid filename", "access denied",
+                                     "excludes", "is required", "INT"}) {
+            EXPECT_EQ(result.err.find(internal), std::string::npos) << c.what << ": " << internal;
         }
     }
 }
@@ -240,6 +291,22 @@ TEST_F(ReportCliTest, DataFolderDefaultsToTheProfile) {
     const Result result = Run({"--today", "2018-06-30", "SAMPLE RUNNER"}, profile_.path());
     EXPECT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, SampleBytes());
+}
+
+TEST_F(ReportCliTest, HelpAndVersion) {
+    const Result help = Run({"--help"});
+    EXPECT_EQ(help.code, 0);
+    for (const char* text :
+         {"Usage: stalvo-report [OPTIONS] NAME\n", "--data DIR ", "--today YYYY-MM-DD",
+          "--pick LINE ", "--report FILE ", "--version", "64  a usage error"}) {
+        EXPECT_NE(help.out.find(text), std::string::npos) << text;
+    }
+    for (const char* internal : {"TEXT", "INT"}) {
+        EXPECT_EQ(help.out.find(internal), std::string::npos) << internal;
+    }
+    const Result version = Run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("stalvo-report ") + STALVO_VERSION + "\n");
 }
 
 // Through a POSIX shell; under Wine the program itself is compared with the Linux one's

@@ -78,7 +78,7 @@ class AllOrNoneTest : public ::testing::Test {
 TEST_F(AllOrNoneTest, AFolderWhereAFileBelongsStopsTheBuildBeforeAnythingIsWritten) {
     fs::remove(set() + "HORSE.MAP");
     fs::create_directory(set() + "HORSE.MAP");
-    ExpectFailedBuildChangesNothing("HORSE.MAP in " + set() + ": a folder stands where");
+    ExpectFailedBuildChangesNothing(set() + "HORSE.MAP: a folder, not a file; nothing was changed");
 }
 
 TEST_F(AllOrNoneTest, AReadOnlyFolderIsLeftAsItWas) {
@@ -90,7 +90,7 @@ TEST_F(AllOrNoneTest, AReadOnlyFolderIsLeftAsItWas) {
     } else {
         fs::permissions(set(), fs::perms::owner_read | fs::perms::owner_exec);
     }
-    ExpectFailedBuildChangesNothing("cannot write into " + set());
+    ExpectFailedBuildChangesNothing(dir_ / "set" + ": cannot be written into: ");
     if (::geteuid() == 0) {
         EXPECT_EQ(std::system(("chattr -i '" + set() + "'").c_str()), 0);
     }
@@ -122,7 +122,7 @@ TEST_F(AllOrNoneTest, AFailedRenamePutsEveryFileBack) {
             CommitFiles(staging, set(), DataFileNames(), failing);
             ADD_FAILURE() << "the commit went through";
         } catch (const std::runtime_error& error) {
-            EXPECT_THAT(error.what(), HasSubstr("cannot move " + failAt));
+            EXPECT_THAT(error.what(), HasSubstr("/" + failAt + ": cannot be replaced: "));
             EXPECT_THAT(error.what(), HasSubstr("the old files were kept"));
         }
         EXPECT_GT(moves, 0) << failAt;
@@ -168,9 +168,8 @@ TEST_F(AllOrNoneTest, AWriteThatFailsForWantOfSpaceChangesNothing) {
     // 64 blocks (32 or 64 KiB, by the shell's block size) hold the small files but not CHART.IDX.
     const ToolRun run = RunToolLimited(dir_, "ulimit -f 64", "synth --horses 3000 '" + set() + "'");
     EXPECT_EQ(run.code, 2) << run.err;
-    EXPECT_THAT(run.err, HasSubstr("cannot write"));
-    EXPECT_THAT(run.err, HasSubstr("CHART.IDX"));
-    EXPECT_THAT(run.err, HasSubstr("File too large; the old files were kept"));
+    EXPECT_THAT(run.err, HasSubstr("CHART.IDX: cannot be written: file too large; the old files "
+                                   "were kept\n"));
     EXPECT_TRUE(Take(set()) == before) << Names(Take(set()));
 }
 

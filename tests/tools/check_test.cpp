@@ -273,12 +273,13 @@ TEST(CheckTest, ExitCodes) {
     EXPECT_THAT(out.str(), HasSubstr("1 fault found"));
 
     EXPECT_EQ(RunCheck(dir / "nowhere/", out, err), 2);
-    EXPECT_THAT(err.str(), HasSubstr("does not exist"));
+    EXPECT_THAT(err.str(),
+                HasSubstr("stalvo-data: " + (dir / "nowhere") + ": the folder is missing\n"));
 
     std::filesystem::create_directory(dir / "set/trainer.IDX");
     err.str("");
     EXPECT_EQ(RunCheck(dir / "set/", out, err), 2);
-    EXPECT_THAT(err.str(), HasSubstr("trainer.IDX is a folder"));
+    EXPECT_THAT(err.str(), HasSubstr("set/trainer.IDX: a folder, not a file\n"));
 }
 
 // Deterministic noise: random files, and a good set with random bytes changed. Neither check

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,18 +25,23 @@ struct Result {
     std::string err;
 };
 
-// Runs stalvo-data with the arguments (already quoted) and collects both output streams.
-Result RunTool(const ScratchFolder& dir, const std::string& arguments) {
+// Runs stalvo-data with the arguments (already quoted), after `prefix` (a command that runs it),
+// and collects both output streams.
+Result RunAs(const ScratchFolder& dir, const std::string& prefix, const std::string& arguments) {
     const std::string out = dir / "stdout.txt";
     const std::string err = dir / "stderr.txt";
     const std::string command =
-        std::string("'") + STALVO_DATA_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+        prefix + "'" + STALVO_DATA_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     const auto text = [](const std::string& path) {
         const auto bytes = FileBytes(path);
         return std::string(bytes.begin(), bytes.end());
     };
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
+}
+
+Result RunTool(const ScratchFolder& dir, const std::string& arguments) {
+    return RunAs(dir, "", arguments);
 }
 
 TEST(CliTest, BuildCheckDumpAndBuildAgain) {
@@ -61,6 +67,7 @@ TEST(CliTest, ExitCodesAndMessages) {
     ScratchFolder dir;
     WriteBytes(dir / "bad.json",
                {'{', '"', 'h', 'o', 'r', 's', 'e', 's', '"', ':', '[', '{', '}', ']', '}'});
+    WriteBytes(dir / "broken.json", {'{', 'b', 'a', 'd'});
     const std::string s = "'" + (dir / "s") + "'";
     ASSERT_EQ(RunTool(dir, "synth " + s + " --horses 50 --seed 3 --end 2019-02-28").code, 0);
     const struct {
@@ -68,31 +75,69 @@ TEST(CliTest, ExitCodesAndMessages) {
         int code;
         std::string errHas;
     } cases[] = {
+        // A source with faults.
         {"build '" + (dir / "bad.json") + "' '" + (dir / "out") + "'", 1,
          "bad.json: horse 1: \"name\" is missing"},
-        {"build '" + (dir / "none.json") + "' '" + (dir / "out") + "'", 2, "cannot open"},
-        {"check '" + (dir / "nowhere") + "'", 2, "does not exist"},
-        {"dump '" + (dir / "nowhere") + "'", 2, "does not exist"},
+        {"build '" + (dir / "broken.json") + "' '" + (dir / "out") + "'", 1,
+         "broken.json: the source is not valid JSON at line 1, column 2: syntax error"},
+        // Files and folders that are not there or not what they must be: one phrase each.
+        {"build '" + (dir / "none.json") + "' '" + (dir / "out") + "'", 2,
+         "stalvo-data: " + (dir / "none.json") + ": the file is missing\n"},
+        {"build '" + (dir / "nowhere/a.json") + "' '" + (dir / "out") + "'", 2,
+         "stalvo-data: " + (dir / "nowhere") + ": the folder is missing\n"},
+        {"build '" + (dir / "s") + "' '" + (dir / "out") + "'", 2,
+         "stalvo-data: " + (dir / "s") + ": a folder, not a file\n"},
+        {"build '" + Fixture("two_runs.json") + "' '" + (dir / "bad.json") + "'", 2,
+         "stalvo-data: " + (dir / "bad.json") + ": not a folder\n"},
+        {"check '" + (dir / "nowhere") + "'", 2,
+         "stalvo-data: " + (dir / "nowhere") + ": the folder is missing\n"},
+        {"check '" + (dir / "bad.json") + "'", 2,
+         "stalvo-data: " + (dir / "bad.json") + ": not a folder\n"},
+        {"dump '" + (dir / "nowhere") + "'", 2,
+         "stalvo-data: " + (dir / "nowhere") + ": the folder is missing\n"},
+        {"dump '" + (dir / "bad.json") + "'", 2,
+         "stalvo-data: " + (dir / "bad.json") + ": not a folder\n"},
         {"check " + s, 0, ""},
+        // The end of the options; a lone "-" is no option and no file.
+        {"check -- " + s, 0, ""},
+        {"check -", 64, "stalvo-data: \"-\": unexpected argument (try --help)\n"},
+        {"check -- -", 2, "stalvo-data: -: the folder is missing\n"},
+        {"check " + s + " -- extra", 64, "stalvo-data: \"extra\": unexpected argument"},
+        // Usage errors.
         {"frobnicate", 64,
-         "stalvo-data: unknown subcommand \"frobnicate\"; the subcommands are build, synth, "
-         "check or dump (try --help)"},
-        {"", 64, "a subcommand is required"},
-        {"build --colour a b", 64, "unknown option \"--colour\""},
-        {"--colour=red check " + s, 64, "unknown option \"--colour\""},
-        {"check " + s + " extra", 64, "unexpected argument \"extra\""},
-        {"build a", 64, "DATA_DIR is required"},
-        {"synth " + s + " --horses 0", 64, "--horses"},
-        {"synth " + s + " --horses many", 64, "--horses"},
+         "stalvo-data: \"frobnicate\": unknown subcommand; the subcommands are build, synth, "
+         "check or dump (try --help)\n"},
+        {"", 64,
+         "stalvo-data: the subcommand is missing; it is one of build, synth, check or dump"},
+        {"build --colour a b", 64, "stalvo-data: --colour: unknown option (try --help)\n"},
+        {"--colour=red check " + s, 64, "stalvo-data: --colour: unknown option"},
+        {"check " + s + " extra", 64, "stalvo-data: \"extra\": unexpected argument"},
+        {"build a", 64, "stalvo-data: DATA_DIR: the argument is missing (try --help)\n"},
+        {"synth " + s, 64, "stalvo-data: --horses: the option is missing"},
+        {"synth " + s + " --horses", 64, "stalvo-data: --horses: the value is missing"},
+        {"synth " + s + " --horses 0", 64,
+         "stalvo-data: --horses: \"0\" is not a whole number from 1 to 524,287 (try --help)\n"},
+        {"synth " + s + " --horses many", 64, "--horses: \"many\" is not a whole number"},
+        {"synth " + s + " --horses 1:2", 64, "--horses: \"1:2\" is not a whole number"},
+        {"synth " + s + " --horses 5 --seed -1", 64, "--seed: \"-1\" is not a whole number"},
         {"synth " + s + " --horses 50 --end 2019-02-30", 64, "--end: 2019-02-30 is not a date"},
         {"synth " + s + " --horses 50 --end 2019-2-3", 64, "not a date of the form YYYY-MM-DD"},
         {"synth " + s + " --horses 50 --end 1980-01-01", 64, "--end"},
         {"--help", 0, ""},
+        {"--version", 0, ""},
     };
     for (const auto& c : cases) {
         const Result result = RunTool(dir, c.args);
         EXPECT_EQ(result.code, c.code) << c.args << "\n" << result.err;
         EXPECT_THAT(result.err, HasSubstr(c.errHas)) << c.args;
+        // A refusal is one line in the tool's words, never the words of a library inside it.
+        if (c.code != 0) {
+            EXPECT_THAT(result.err, ::testing::MatchesRegex("stalvo-data: [^\n]+\n")) << c.args;
+        }
+        for (const char* internal : {"json.exception", "UINT", "TEXT", "Could not convert",
+                                     "is required", "No such file", "does not exist"}) {
+            EXPECT_THAT(result.err, ::testing::Not(HasSubstr(internal))) << c.args;
+        }
     }
     // Usage errors come before anything is written.
     EXPECT_FALSE(std::filesystem::exists(dir / "out"));
@@ -104,13 +149,51 @@ TEST(CliTest, ExitCodesAndMessages) {
     EXPECT_THAT(faulty.out, HasSubstr("1 fault found in 8 files"));
 }
 
-TEST(CliTest, HelpShowsTheExitCodes) {
+// A data folder that may not be read is said to be so, not taken for one without its files.
+TEST(CliTest, AFolderThatCannotBeReadIsAnInputOutputError) {
+    ScratchFolder dir;
+    const std::string set = dir / "set";
+    ASSERT_EQ(RunTool(dir, "synth '" + set + "' --horses 20").code, 0);
+    // Root reads every folder: the tool then runs as nobody, through a scratch folder that
+    // nobody may pass.
+    std::string as;
+    if (::geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null") != 0) {
+            GTEST_SKIP() << "root, and no setpriv to run as another user";
+        }
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    }
+    std::filesystem::permissions(set, std::filesystem::perms::none);
+    for (const char* subcommand : {"check", "dump"}) {
+        const Result result = RunAs(dir, as, std::string(subcommand) + " '" + set + "'");
+        EXPECT_EQ(result.code, 2) << subcommand;
+        EXPECT_EQ(result.err, "stalvo-data: " + set + ": permission denied\n") << subcommand;
+        EXPECT_EQ(result.out, "") << subcommand;
+    }
+    std::filesystem::permissions(set, std::filesystem::perms::owner_all);
+}
+
+TEST(CliTest, HelpAndVersion) {
     ScratchFolder dir;
     const Result help = RunTool(dir, "--help");
-    for (const char* line : {"0   done", "1   not found or faults found",
-                             "2   an input/output error", "64  a usage error"}) {
+    for (const char* line :
+         {"Usage: stalvo-data [OPTIONS] SUBCOMMAND\n", "0   done", "1   not found or faults found",
+          "2   an input/output error", "64  a usage error", "--version"}) {
         EXPECT_THAT(help.out, HasSubstr(line));
     }
+    // Each option says what its value is.
+    const Result synth = RunTool(dir, "synth --help");
+    EXPECT_THAT(synth.out, HasSubstr("--horses N REQUIRED"));
+    EXPECT_THAT(synth.out, HasSubstr("--seed N "));
+    EXPECT_THAT(synth.out, HasSubstr("--end YYYY-MM-DD"));
+    for (const char* internal : {"UINT", "TEXT", "INT"}) {
+        EXPECT_THAT(synth.out, ::testing::Not(HasSubstr(internal)));
+        EXPECT_THAT(RunTool(dir, "build --help").out, ::testing::Not(HasSubstr(internal)));
+    }
+    const Result version = RunTool(dir, "--version");
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("stalvo-data ") + STALVO_VERSION + "\n");
 }
 
 // Piped, the tools say nothing on standard error and end with their summary line.

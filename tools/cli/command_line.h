@@ -1,22 +1,40 @@
-// Parsing a tool's command line with CLI11, every usage error in the tool's own words: an
-// unknown subcommand or option names itself, and the exit code is 64 for all of them.
+// Parsing a tool's command line with CLI11, every usage error in the tool's own words (see
+// messages.h) and exit code 64: an unknown subcommand or option, a missing or bad argument.
+//
+// As POSIX utilities do, "--" ends the options: what follows it is taken as arguments even when
+// it starts with "-". A lone "-" (standard input or output to other programs) means nothing to
+// the tools: before "--" it is an unexpected argument.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace stalvo::cli {
 
-// Parses argv into `app` (whose name is the program's). Returns nullopt when the program is to
-// go on, otherwise the exit code: 0 after --help (written to `out`), 64 after a usage error
-// (written to `err`, "stalvo-data: unknown subcommand \"frobnicate\" (try --help)").
+// The project's version number, "0.1.0".
+const char* Version();
+
+// Parses argv into `app` (whose name is the program's) and adds --help and --version. Returns
+// nullopt when the program is to go on, otherwise the exit code: 0 after --help or --version
+// (written to `out`), 64 after a usage error (written to `err`,
+// "stalvo-data: \"frobnicate\": unknown subcommand; ... (try --help)").
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv,
                                     std::ostream& out, std::ostream& err);
 
 // "stalvo-data: <message> (try --help)", for usage errors found after parsing; returns 64.
 int UsageError(const CLI::App& app, const std::string& message, std::ostream& err);
+
+// A whole number from `low` to `high` written in decimal digits, or nullopt.
+std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64_t low,
+                                              std::uint64_t high);
+
+// "--horses: \"many\" is not a whole number from 1 to 524,287".
+std::string NotAWholeNumber(std::string_view option, std::string_view text, std::uint64_t low,
+                            std::uint64_t high);
 
 }  // namespace stalvo::cli

@@ -1,16 +1,50 @@
 #include "tools/cli/io_error_text.h"
 
+#include <filesystem>
+#include <system_error>
+
+#include "tools/cli/messages.h"
+
 namespace stalvo::cli {
 
+namespace fs = std::filesystem;
+
 std::string IoErrorText(const IoError& error) {
-    if (error.path().empty()) {
-        return error.what();
+    const fs::path path(error.path());
+    const std::string shown = error.path().empty() ? std::string("the data") : error.path();
+    switch (error.code()) {
+        case io_code::kFileNotFound:
+            return FileFault(path, std::make_error_code(std::errc::no_such_file_or_directory));
+        case io_code::kInvalidFilename: {
+            // The folder is missing or is a file; a folder that is there leaves the name itself.
+            const std::string folder = error.folder();
+            if (folder.empty()) {
+                return ItemFault(shown, "not a valid file name");
+            }
+            std::error_code ignored;
+            if (fs::is_directory(folder, ignored)) {
+                return ItemFault(shown, "not a valid file name");
+            }
+            return FolderFault(folder, std::make_error_code(std::errc::no_such_file_or_directory));
+        }
+        case io_code::kAccessDenied:
+            return FileFault(path, std::make_error_code(std::errc::permission_denied));
+        case io_code::kTooManyOpenFiles:
+            return ItemFault(shown, "too many open files");
+        case io_code::kReadBeyondEnd:
+            return ItemFault(shown, "the file ends before the record read");
+        case io_code::kNotRegularFile:
+            // A folder, a pipe, a device or a socket where a data file or the report belongs.
+            if (std::error_code ignored; fs::is_directory(path, ignored)) {
+                return ItemFault(PathText(path), kNotAFile);
+            }
+            return ItemFault(shown, "not a regular file");
+        case io_code::kFileNotOpen:
+            return ItemFault(shown, "the file is not open");
+        default:
+            // Any other code is the system's own (errno on Linux, the error code on Windows).
+            return ItemFault(shown, SystemWords({error.code(), std::system_category()}));
     }
-    const std::string folder = error.folder();
-    if (error.code() == io_code::kNotRegularFile) {
-        return error.path() + " is not a regular file";
-    }
-    return error.file_name() + (folder.empty() ? "" : " in " + folder) + ": " + error.what();
 }
 
 }  // namespace stalvo::cli

@@ -1,5 +1,6 @@
-// How the tools show an input/output error: the file, its folder and the runtime's message,
-// "jockey.MAP in /x/Data/: File not found".
+// How the tools show an input/output error of the data layer: the file and what is wrong with
+// it, in the words of messages.h ("/x/Data/jockey.MAP: the file is missing"). The data layer's
+// own message ("File not found") is the viewer's; the tools say the same fault in their words.
 #pragma once
 
 #include <string>

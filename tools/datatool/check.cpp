@@ -337,7 +337,7 @@ int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err,
         throw;
     } catch (const std::exception& error) {
         progress.Clear();
-        err << "stalvo-data check: " << error.what() << "\n";
+        err << "stalvo-data: " << error.what() << "\n";
         return 2;
     }
 }

@@ -7,6 +7,7 @@
 #include "data/horse_record.h"
 #include "data/person_record.h"
 #include "data/two_run_search.h"
+#include "tools/cli/messages.h"
 #include "tools/datatool/writer.h"
 
 namespace stalvo::datatool {
@@ -16,11 +17,12 @@ namespace {
 constexpr std::uint32_t kNoHorse = 0xFFFFFFFF;
 
 void Require(const RawFile& file) {
+    const std::string& item = file.path.empty() ? file.name : file.path;
     if (!file.present) {
-        throw UnreadableError(file.name + " is missing");
+        throw UnreadableError(cli::ItemFault(item, cli::kFileMissing));
     }
     if (file.records() == 0) {
-        throw UnreadableError(file.name + " has no header record");
+        throw UnreadableError(cli::ItemFault(item, "the file holds no header record"));
     }
 }
 

@@ -8,6 +8,8 @@
 #include "common/platform/file.h"
 #include "tools/cli/interrupt.h"
 
+#include "tools/cli/messages.h"
+
 namespace stalvo::datatool {
 
 namespace fs = std::filesystem;
@@ -23,6 +25,7 @@ namespace {
 
 void Load(const fs::path& folder, RawFile& file) {
     const fs::path path = folder / file.name;
+    file.path = path.string();
     std::error_code error;
     // A link that leads nowhere is a missing file; a loop of links is not.
     const auto status = fs::status(path, error);
@@ -30,10 +33,10 @@ void Load(const fs::path& folder, RawFile& file) {
         return;
     }
     if (error) {
-        throw UnreadableError("cannot open " + path.string() + ": " + error.message());
+        throw UnreadableError(cli::FileFault(path, error));
     }
     if (fs::is_directory(status)) {
-        throw UnreadableError(path.string() + " is a folder, not a data file");
+        throw UnreadableError(cli::ItemFault(path.string(), cli::kNotAFile));
     }
     file.present = true;
     file.bytes = ReadWholeFile(path.string());
@@ -51,7 +54,12 @@ RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress) {
     const fs::path folder(dir);
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
-        throw UnreadableError("the data folder " + dir + " does not exist");
+        throw UnreadableError(cli::FolderFault(folder, error));
+    }
+    // A folder that cannot be read would otherwise look like one without the files.
+    fs::directory_iterator listing(folder, error);
+    if (error) {
+        throw UnreadableError(cli::FolderFault(folder, error));
     }
     RawDataSet set;
     std::uint64_t loaded = 0;

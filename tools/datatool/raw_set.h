@@ -28,6 +28,8 @@ struct RawFile {
     std::size_t recordSize = 0;
     bool present = false;
     std::vector<std::uint8_t> bytes;
+    // Where it was looked for (set by LoadRawDataSet), for messages.
+    std::string path;
 
     // Whole records held, header included.
     std::size_t records() const { return bytes.size() / recordSize; }
@@ -36,18 +38,19 @@ struct RawFile {
 };
 
 struct RawDataSet {
-    RawFile chartIdx{"CHART.IDX", kChartRecordSize, false, {}};
-    RawFile chartMap{"CHART.MAP", kChartMapRecordSize, false, {}};
-    RawFile horseIdx{"HORSE.IDX", kHorseRecordSize, false, {}};
-    RawFile horseMap{"HORSE.MAP", kHorseMapRecordSize, false, {}};
-    RawFile jockeyIdx{"jockey.IDX", kPersonRecordSize, false, {}};
-    RawFile jockeyMap{"jockey.MAP", kPersonMapRecordSize, false, {}};
-    RawFile trainerIdx{"trainer.IDX", kPersonRecordSize, false, {}};
-    RawFile trainerMap{"trainer.MAP", kPersonMapRecordSize, false, {}};
+    RawFile chartIdx{"CHART.IDX", kChartRecordSize, false, {}, {}};
+    RawFile chartMap{"CHART.MAP", kChartMapRecordSize, false, {}, {}};
+    RawFile horseIdx{"HORSE.IDX", kHorseRecordSize, false, {}, {}};
+    RawFile horseMap{"HORSE.MAP", kHorseMapRecordSize, false, {}, {}};
+    RawFile jockeyIdx{"jockey.IDX", kPersonRecordSize, false, {}, {}};
+    RawFile jockeyMap{"jockey.MAP", kPersonMapRecordSize, false, {}, {}};
+    RawFile trainerIdx{"trainer.IDX", kPersonRecordSize, false, {}, {}};
+    RawFile trainerMap{"trainer.MAP", kPersonMapRecordSize, false, {}, {}};
 };
 
-// Reads the files of `dir`; a missing file is left not present. Throws UnreadableError when the
-// folder is missing or a file cannot be read.
+// Reads the files of `dir`; a missing file is left not present. Throws UnreadableError, its
+// message "<file or folder>: <what is wrong>" (tools/cli/messages.h), when the folder is missing,
+// is not a folder or cannot be read, or a file cannot be read.
 RawDataSet LoadRawDataSet(const std::string& dir);
 // The same, showing its progress.
 RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress);

@@ -375,13 +375,37 @@ std::string RaceLabel(const Race& race) {
            std::to_string(race.race);
 }
 
+namespace {
+
+// The JSON library's message without its own name for it: "[json.exception.parse_error.101]
+// parse error at line 1, column 2: syntax error ..." gives " at line 1, column 2: syntax error
+// ...".
+std::string JsonFault(std::string_view what) {
+    if (what.rfind("[json.exception.", 0) == 0) {
+        const auto close = what.find("] ");
+        what.remove_prefix(close == std::string_view::npos ? what.size() : close + 2);
+    }
+    constexpr std::string_view kParseErrorAt = "parse error at ";
+    if (what.rfind(kParseErrorAt, 0) == 0) {
+        what.remove_prefix(kParseErrorAt.size() - 3);  // keeps "at "
+        return " " + std::string(what);
+    }
+    constexpr std::string_view kParseError = "parse error: ";
+    if (what.rfind(kParseError, 0) == 0) {
+        what.remove_prefix(kParseError.size());
+    }
+    return what.empty() ? std::string() : ": " + std::string(what);
+}
+
+}  // namespace
+
 Source ParseSource(const std::string& jsonText) {
     json root;
     try {
         root = json::parse(jsonText);
     } catch (const json::exception& error) {
         // Syntax errors, and numbers that no double can hold (out_of_range 406).
-        throw SourceError(std::string("the source is not valid JSON: ") + error.what());
+        throw SourceError("the source is not valid JSON" + JsonFault(error.what()));
     }
     CheckFields(root, "the source", {"jockeys", "trainers", "horses", "races"});
     Source source;

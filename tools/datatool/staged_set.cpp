@@ -5,16 +5,13 @@
 
 #include "common/platform/process.h"
 #include "tools/cli/interrupt.h"
+#include "tools/cli/messages.h"
 
 namespace stalvo::datatool {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string InFolder(const std::string& name, const fs::path& folder) {
-    return name + " in " + folder.string();
-}
 
 // Each of the eight names must be free or a plain file, so that a rename onto it can succeed.
 void CheckNames(const fs::path& folder) {
@@ -24,14 +21,15 @@ void CheckNames(const fs::path& folder) {
         if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular) {
             continue;
         }
+        const fs::path path = folder / name;
         if (error) {
-            throw std::runtime_error(InFolder(name, folder) + ": " + error.message());
+            throw std::runtime_error(cli::FileFault(path, error) + "; nothing was changed");
         }
-        throw std::runtime_error(InFolder(name, folder) + ": " +
-                                 (status.type() == fs::file_type::directory
-                                      ? "a folder stands where the file belongs"
-                                      : "something other than a file stands there") +
-                                 "; nothing was changed");
+        throw std::runtime_error(
+            cli::ItemFault(path.string(), status.type() == fs::file_type::directory
+                                              ? cli::kNotAFile
+                                              : "not a plain file") +
+            "; nothing was changed");
     }
 }
 
@@ -45,8 +43,9 @@ void KeepOld(const fs::path& file, const fs::path& keep) {
         fs::copy_file(file, keep, error);
     }
     if (error) {
-        throw std::runtime_error("cannot keep a copy of " + file.string() + ": " + error.message() +
-                                 "; nothing was changed");
+        throw std::runtime_error(
+            cli::ItemFault(file.string(), "no copy can be kept: " + cli::SystemWords(error)) +
+            "; nothing was changed");
     }
 }
 
@@ -77,7 +76,7 @@ StagedSet::StagedSet(const std::string& dataDir) : folder_(dataDir) {
     std::error_code error;
     fs::create_directories(folder_, error);
     if (error) {
-        throw std::runtime_error("cannot create the folder " + dataDir + ": " + error.message());
+        throw std::runtime_error(cli::FolderFault(folder_, error));
     }
     CheckNames(folder_);
     static std::atomic<unsigned> serial{0};
@@ -90,11 +89,14 @@ StagedSet::StagedSet(const std::string& dataDir) : folder_(dataDir) {
             return;
         }
         if (error) {
-            throw std::runtime_error("cannot write into " + folder_.string() + ": " +
-                                     error.message() + "; nothing was changed");
+            throw std::runtime_error(
+                cli::ItemFault(cli::PathText(folder_),
+                               "cannot be written into: " + cli::SystemWords(error)) +
+                "; nothing was changed");
         }
     }
-    throw std::runtime_error("cannot make a staging folder in " + folder_.string());
+    throw std::runtime_error(
+        cli::ItemFault(cli::PathText(folder_), "no staging folder can be made in it"));
 }
 
 StagedSet::~StagedSet() {
@@ -159,8 +161,8 @@ void CommitFiles(const fs::path& staging, const fs::path& folder,
         if (!error) {
             continue;
         }
-        const std::string message =
-            "cannot move " + names[i] + " into " + folder.string() + ": " + error.message();
+        const std::string message = cli::ItemFault(
+            (folder / names[i]).string(), "cannot be replaced: " + cli::SystemWords(error));
         // Back to the old set: the old file where there was one, no file where there was none.
         bool restored = true;
         for (std::size_t j = 0; j < i; ++j) {

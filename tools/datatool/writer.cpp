@@ -18,6 +18,7 @@
 #include "data/names.h"
 #include "data/person_record.h"
 #include "data/two_run_search.h"
+#include "tools/cli/messages.h"
 #include "tools/datatool/raw_set.h"
 #include "tools/datatool/staged_set.h"
 
@@ -216,8 +217,10 @@ class OutFile {
     OutFile(const fs::path& path, WriteMeter& meter) : path_(path), meter_(meter) {
         file_ = std::fopen(path_.string().c_str(), "wb");
         if (file_ == nullptr) {
-            throw std::runtime_error("cannot create " + path_.string() + ": " +
-                                     std::strerror(errno) + "; the old files were kept");
+            throw std::runtime_error(
+                cli::ItemFault(path_.string(),
+                               "cannot be created: " + cli::SystemWords(cli::LastSystemError())) +
+                "; the old files were kept");
         }
         buffer_.reserve(kFlushSize);
     }
@@ -270,8 +273,10 @@ class OutFile {
 
     [[noreturn]] void Failed() const {
         // The staging folder goes with the error, so the old set stands as it was.
-        throw std::runtime_error("cannot write " + path_.string() + ": " + std::strerror(errno) +
-                                 "; the old files were kept");
+        throw std::runtime_error(
+            cli::ItemFault(path_.string(),
+                           "cannot be written: " + cli::SystemWords(cli::LastSystemError())) +
+            "; the old files were kept");
     }
 
     fs::path path_;

@@ -37,7 +37,7 @@ std::string ForTerminal(std::string_view bytes, bool utf8) {
 
 void ReportNoPickLeft(const ScriptPicker& picker, bool utf8, std::ostream& err) {
     err << kProgram << ": \"" << ForTerminal(picker.missingName(), utf8)
-        << "\" is not on file; pick one of these lines with --pick LINE:\n";
+        << "\": not on file; pick one of these lines with --pick LINE:\n";
     for (std::size_t line = 0; line < picker.lines().size(); ++line) {
         const bool selected = static_cast<int>(line) == kPickerMiddleLine;
         err << (selected ? "> " : "  ") << (line < 10 ? " " : "") << line << "  "
@@ -48,7 +48,7 @@ void ReportNoPickLeft(const ScriptPicker& picker, bool utf8, std::ostream& err) 
 struct Options {
     std::string data;
     std::string today;
-    std::vector<int> picks;
+    std::vector<std::string> picks;
     std::string report;
     bool utf8 = false;
     bool bytes = false;
@@ -59,21 +59,23 @@ void DefineCommandLine(CLI::App& app, Options& options) {
     app.name(std::string(kProgram));
     app.footer(cli::kExitCodeTable);
     app.add_option("--data", options.data,
-                   "Folder of the data files (default: the viewer's data folder under the "
-                   "profile folder)");
+                   "The folder of the data files (default: the viewer's data folder under the "
+                   "profile folder)")
+        ->type_name("DIR");
     app.add_option("--today", options.today,
                    "The date the run takes as today (default: the local date)")
         ->type_name("YYYY-MM-DD");
     app.add_option("--pick", options.picks,
-                   "Picker line (0-14) chosen each time the name is not found, in order")
-        ->check(CLI::Range(0, kPickerLines - 1))
+                   "The picker line, 0 to 14 (7 is the middle one), chosen each time the name "
+                   "is not found, in order; repeatable")
         ->type_name("LINE")
         ->take_all()
         ->expected(1)
         ->allow_extra_args(false);
     auto* report = app.add_option("--report", options.report,
                                   "Write the report to FILE (created, or emptied first) instead of "
-                                  "standard output");
+                                  "standard output")
+                       ->type_name("FILE");
     auto* utf8 = app.add_flag("--utf8", options.utf8,
                               "Decode code page 437 to UTF-8 (the default on a terminal)")
                      ->excludes(report);
@@ -81,18 +83,32 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                  "Write the report's own code page 437 bytes (the default when not a terminal)")
         ->excludes(report)
         ->excludes(utf8);
-    app.add_option("NAME", options.name, "The horse's name, as typed")->required();
+    app.add_option("NAME", options.name,
+                   "The horse's name, as typed (after --, a name may start with -)")
+        ->type_name("")
+        ->required();
 }
 
 // The run's date and data folder from the options; a message and the exit code when wrong.
 struct RunSetting {
     CalendarDate today;
     std::string dataFolder;
+    std::vector<int> picks;
 };
 
 std::optional<int> Settle(const CLI::App& app, const Options& options,
                           const std::string& profileFolder, RunSetting& setting,
                           std::ostream& err) {
+    for (const std::string& pick : options.picks) {
+        const auto line = cli::ParseWholeNumber(pick, 0, kPickerLines - 1);
+        if (!line) {
+            return cli::UsageError(app,
+                                   "--pick: \"" + pick + "\" is not a picker line from 0 to " +
+                                       std::to_string(kPickerLines - 1),
+                                   err);
+        }
+        setting.picks.push_back(static_cast<int>(*line));
+    }
     setting.today = LocalDateNow();
     if (!options.today.empty()) {
         const cli::IsoDate parsed = cli::ParseIsoDate(options.today);
@@ -105,7 +121,7 @@ std::optional<int> Settle(const CLI::App& app, const Options& options,
     if (data.empty()) {
         if (profileFolder.empty()) {
             return cli::UsageError(
-                app, "no profile folder is set (USERPROFILE or HOME); give --data DIR", err);
+                app, "--data: no default, as no profile folder is set (USERPROFILE or HOME)", err);
         }
         data = DataFolder(profileFolder);
     }
@@ -127,7 +143,7 @@ int RunInto(DataSet& data, const std::string& name, const Options& options,
     out << ForTerminal(target.text(), utf8);
     out.flush();
     if (!out) {
-        err << kProgram << ": cannot write the report to standard output\n";
+        err << kProgram << ": standard output: the report cannot be written\n";
         return cli::kExitIoError;
     }
     return cli::kExitDone;
@@ -174,7 +190,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     DataSet data;
     // The name box upper-cases a to z before the run starts; the run does it again.
     const std::string name = UpperName(options.name);
-    ScriptPicker picker(options.picks, name);
+    ScriptPicker picker(setting.picks, name);
     int code = cli::kExitDone;
     try {
         data.OpenAll(setting.dataFolder);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <iomanip>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -30,6 +31,8 @@ struct Arguments {
     std::string source;
     std::string dataDir;
     datatool::SynthOptions synth;
+    std::string horses;
+    std::string seed;
     std::string endDate;
     bool asJson = false;
 };
@@ -44,29 +47,60 @@ struct Subcommands {
 Subcommands DefineCommandLine(CLI::App& app, Arguments& args) {
     app.name("stalvo-data");
     app.footer(cli::kExitCodeTable);
+    app.require_subcommand(1);
     Subcommands sub{};
     sub.build = app.add_subcommand("build", "Write the eight data files from a JSON source");
-    sub.build->add_option("SOURCE", args.source, "JSON source file")->required();
-    sub.build->add_option("DATA_DIR", args.dataDir, "Folder to write the files into")->required();
+    sub.build->add_option("SOURCE", args.source, "The JSON source file")->type_name("")->required();
+    sub.build->add_option("DATA_DIR", args.dataDir, "The folder to write the files into")
+        ->type_name("")
+        ->required();
 
     sub.synth = app.add_subcommand("synth", "Generate a realistic data set");
-    sub.synth->add_option("DATA_DIR", args.dataDir, "Folder to write the files into")->required();
-    sub.synth->add_option("--horses", args.synth.horses, "Number of horses, 1 to 524287")
-        ->required()
-        ->check(CLI::Range(1u, static_cast<unsigned>(datatool::kMaxIndexedRecords)));
-    sub.synth->add_option("--seed", args.synth.seed, "Seed: the same seed gives the same files")
-        ->default_val(1);
-    sub.synth->add_option("--end", args.endDate, "Last race date (default 2023-12-31)")
+    sub.synth->add_option("DATA_DIR", args.dataDir, "The folder to write the files into")
+        ->type_name("")
+        ->required();
+    sub.synth->add_option("--horses", args.horses, "The number of horses, 1 to 524,287")
+        ->type_name("N")
+        ->required();
+    sub.synth
+        ->add_option("--seed", args.seed,
+                     "Any whole number (default 1): the same seed gives the same files")
+        ->type_name("N");
+    sub.synth
+        ->add_option("--end", args.endDate,
+                     "The last race date, 1984-01-01 to 2153-05-02 (default 2023-12-31)")
         ->type_name("YYYY-MM-DD");
 
     sub.check = app.add_subcommand("check", "Report every fault of a data set");
-    sub.check->add_option("DATA_DIR", args.dataDir, "Folder holding the data files")->required();
+    sub.check->add_option("DATA_DIR", args.dataDir, "The folder holding the data files")
+        ->type_name("")
+        ->required();
 
     sub.dump = app.add_subcommand("dump", "Write a data set as text, or as its JSON source");
-    sub.dump->add_option("DATA_DIR", args.dataDir, "Folder holding the data files")->required();
+    sub.dump->add_option("DATA_DIR", args.dataDir, "The folder holding the data files")
+        ->type_name("")
+        ->required();
     sub.dump->add_flag("--json", args.asJson,
                        "Write the JSON source that build turns into the same files");
     return sub;
+}
+
+// The synth options' numbers; a usage message when one is not a number of its range.
+std::string TakeSynthNumbers(Arguments& args) {
+    const auto horses = cli::ParseWholeNumber(args.horses, 1, datatool::kMaxIndexedRecords);
+    if (!horses) {
+        return cli::NotAWholeNumber("--horses", args.horses, 1, datatool::kMaxIndexedRecords);
+    }
+    args.synth.horses = static_cast<std::uint32_t>(*horses);
+    if (!args.seed.empty()) {
+        constexpr std::uint64_t kMaxSeed = std::numeric_limits<std::uint64_t>::max();
+        const auto seed = cli::ParseWholeNumber(args.seed, 0, kMaxSeed);
+        if (!seed) {
+            return cli::NotAWholeNumber("--seed", args.seed, 0, kMaxSeed);
+        }
+        args.synth.seed = *seed;
+    }
+    return "";
 }
 
 // Progress goes to standard error when it is a terminal, and nowhere otherwise.
@@ -121,7 +155,7 @@ int Dump(const Arguments& args) {
     }
     std::cout.flush();
     if (!std::cout) {
-        std::cerr << "stalvo-data: cannot write the output\n";
+        std::cerr << "stalvo-data: standard output: the dump cannot be written\n";
         return cli::kExitIoError;
     }
     return cli::kExitDone;
@@ -179,6 +213,11 @@ int main(int argc, char** argv) {
     const Subcommands sub = DefineCommandLine(app, args);
     if (const auto code = cli::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) {
         return *code;
+    }
+    if (*sub.synth) {
+        if (const std::string wrong = TakeSynthNumbers(args); !wrong.empty()) {
+            return cli::UsageError(app, wrong, std::cerr);
+        }
     }
     try {
         if (!args.endDate.empty()) {

@@ -1,0 +1,117 @@
+#include "tools/cli/messages.h"
+
+#include <cctype>
+#include <cerrno>
+
+namespace stalvo::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool IsMissing(std::error_code error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+bool IsDenied(std::error_code error) {
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted;
+}
+
+}  // namespace
+
+std::string PathText(const fs::path& path) {
+    std::string text = path.string();
+    while (text.size() > 1 &&
+           (text.back() == '/' || text.back() == fs::path::preferred_separator)) {
+        text.pop_back();
+    }
+    return text;
+}
+
+namespace {
+
+// The first folder on the way to `path` that is missing or is not a folder, with its fault;
+// empty when every folder on the way is one.
+std::string FaultOnTheWay(const fs::path& path) {
+    fs::path folder;
+    const fs::path parent = path.parent_path();
+    for (const fs::path& part : parent) {
+        folder /= part;
+        std::error_code error;
+        const fs::file_status status = fs::status(folder, error);
+        if (status.type() == fs::file_type::not_found) {
+            return ItemFault(PathText(folder), kFolderMissing);
+        }
+        if (!error && status.type() != fs::file_type::directory) {
+            return ItemFault(PathText(folder), kNotAFolder);
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string ItemFault(std::string_view item, std::string_view fault) {
+    std::string text(item);
+    text += ": ";
+    text += fault;
+    return text;
+}
+
+std::string SystemWords(std::error_code error) {
+    std::string words = error.message();
+    // "No space left on device" goes on in lower case; "I/O error" keeps its capitals.
+    if (words.size() > 1 && std::isupper(static_cast<unsigned char>(words[0])) &&
+        std::islower(static_cast<unsigned char>(words[1]))) {
+        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    }
+    while (!words.empty() && (words.back() == '.' || words.back() == '\n' || words.back() == '\r' ||
+                              words.back() == ' ')) {
+        words.pop_back();
+    }
+    return words;
+}
+
+std::error_code LastSystemError() {
+    return {errno, std::generic_category()};
+}
+
+std::string FileFault(const fs::path& path, std::error_code error) {
+    std::error_code ignored;
+    if (IsMissing(error)) {
+        if (std::string onTheWay = FaultOnTheWay(path); !onTheWay.empty()) {
+            return onTheWay;
+        }
+        return ItemFault(PathText(path), kFileMissing);
+    }
+    if (error == std::errc::is_a_directory || fs::is_directory(path, ignored)) {
+        return ItemFault(PathText(path), kNotAFile);
+    }
+    if (IsDenied(error)) {
+        return ItemFault(PathText(path), kPermissionDenied);
+    }
+    return ItemFault(PathText(path), SystemWords(error));
+}
+
+std::string FolderFault(const fs::path& path, std::error_code error) {
+    std::error_code statusError;
+    const fs::file_status status = fs::status(path, statusError);
+    if (status.type() == fs::file_type::not_found) {
+        if (std::string onTheWay = FaultOnTheWay(path); !onTheWay.empty()) {
+            return onTheWay;
+        }
+        return ItemFault(PathText(path), kFolderMissing);
+    }
+    if (!statusError && status.type() != fs::file_type::directory) {
+        return ItemFault(PathText(path), kNotAFolder);
+    }
+    if (IsDenied(error) || IsDenied(statusError)) {
+        return ItemFault(PathText(path), kPermissionDenied);
+    }
+    if (IsMissing(error)) {
+        return ItemFault(PathText(path), kFolderMissing);
+    }
+    return ItemFault(PathText(path), SystemWords(error ? error : statusError));
+}
+
+}  // namespace stalvo::cli
