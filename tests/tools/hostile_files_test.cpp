@@ -86,15 +86,15 @@ TEST(HostileFilesTest, APipeADeviceOrALoopInAFilesPlaceIsNamedAndNothingWaits) {
         const char* errHas;
     } cases[] = {
         {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); },
-         "CHART.IDX is not a regular file"},
+         "CHART.IDX: not a regular file"},
         {"a link to /dev/zero", [](const std::string& p) { fs::create_symlink("/dev/zero", p); },
-         "CHART.IDX is not a regular file"},
+         "CHART.IDX: not a regular file"},
         {"a loop of links",
          [](const std::string& p) {
              fs::create_symlink(p + ".b", p);
              fs::create_symlink(p, p + ".b");
          },
-         "Too many levels of symbolic links"},
+         "CHART.IDX: too many levels of symbolic links"},
     };
     for (const auto& c : cases) {
         fs::remove(chart);
@@ -115,7 +115,7 @@ TEST(HostileFilesTest, APipeADeviceOrALoopInAFilesPlaceIsNamedAndNothingWaits) {
     const Ended ended = WaitWithDeadline(StartTool({"build", source, dir / "out"}, err), 30);
     ASSERT_TRUE(ended.inTime) << "build from a pipe still ran";
     EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 2) << Text(err);
-    EXPECT_THAT(Text(err), HasSubstr("source.json is not a regular file"));
+    EXPECT_THAT(Text(err), HasSubstr("source.json: not a regular file"));
 }
 
 // A signal ends the tool by that signal even while it waits on a write to a pipe nobody reads.

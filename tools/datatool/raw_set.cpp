@@ -7,6 +7,7 @@
 #include "common/io_error.h"
 #include "common/platform/file.h"
 #include "tools/cli/interrupt.h"
+#include "tools/cli/io_error_text.h"
 
 #include "tools/cli/messages.h"
 
@@ -91,14 +92,9 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
         }
         file->Close();
     } catch (const IoError& error) {
-        if (error.code() == io_code::kNotRegularFile) {
-            throw UnreadableError(path + " is not a regular file");
-        }
-        throw UnreadableError(
-            "cannot " + std::string(error.operation() == IoOperation::kOpen ? "open" : "read") +
-            " " + path + ": " + error.what());
+        throw UnreadableError(cli::IoErrorText(error));
     } catch (const std::bad_alloc&) {
-        throw UnreadableError("cannot read " + path + ": it does not fit in memory");
+        throw UnreadableError(cli::ItemFault(path, "the file does not fit in memory"));
     }
     return bytes;
 }

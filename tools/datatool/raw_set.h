@@ -55,8 +55,8 @@ RawDataSet LoadRawDataSet(const std::string& dir);
 // The same, showing its progress.
 RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress);
 
-// The bytes of the regular file at `path`; throws UnreadableError ("… is not a regular file",
-// "cannot open …: File not found", "cannot read …: …") when it cannot be had.
+// The bytes of the regular file at `path`; throws UnreadableError ("<path>: the file is missing",
+// "<path>: not a regular file", tools/cli/messages.h) when it cannot be had.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 
 // The 4 bytes of a chart key as one number, in key order.
