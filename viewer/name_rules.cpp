@@ -14,6 +14,25 @@ char UpperLetter(char c) {
     return c;
 }
 
+std::string TypedTextBytes(std::u16string_view text) {
+    std::string bytes;
+    bytes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i];
+        if (unit <= 0xFF) {
+            bytes += static_cast<char>(unit);
+            continue;
+        }
+        // A high surrogate followed by a low one is one character.
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+            text[i + 1] <= 0xDFFF) {
+            ++i;
+        }
+        bytes += '?';
+    }
+    return bytes;
+}
+
 std::string NameBoxText(std::string_view text) {
     std::string kept;
     for (const char c : text) {

@@ -1,10 +1,14 @@
 #include "viewer/qt/display_text.h"
 
+#include <string_view>
+
+#include "viewer/name_rules.h"
+
 namespace stalvo::viewer {
 
 std::string NameBytes(const QString& text) {
-    const QByteArray latin1 = text.toLatin1();
-    return std::string(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+    return TypedTextBytes(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                              static_cast<std::size_t>(text.size())));
 }
 
 QString Latin1Text(const std::string& bytes) {

@@ -59,8 +59,8 @@ FocusCause CauseOf(Qt::FocusReason reason) {
 }
 
 char TypedByte(const QString& text) {
-    const QByteArray latin1 = text.toLatin1();
-    return latin1.isEmpty() ? '\0' : latin1.at(0);
+    const std::string bytes = NameBytes(text);
+    return bytes.empty() ? '\0' : bytes.front();
 }
 
 }  // namespace
