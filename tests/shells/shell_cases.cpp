@@ -152,10 +152,10 @@ void PickerLinesAndSlide(Shell& shell, Checks& check) {
         shell.Press(Key::kDown);
         picked = Trimmed(shell.PickerLines()[1]);
         shell.Press(Key::kEnter);
-        check.True(!shell.Shows(Window::kPicker), "Enter closes the picker");
     });
     Enter(shell, "filler b");
     check.True(!picked.empty(), "the picker showed");
+    check.True(!shell.Shows(Window::kPicker), "Enter closed the picker");
     check.Equal(Report(shell), ExpectedReport(shell.Home(), picked), "the report of the pick");
     NoErrors(shell, check);
 }
@@ -203,6 +203,7 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
         return;
     }
     check.Equal(shell.GraphHorse(), "SILVER DAWN", "after F2");
+    shell.Activate(Window::kMain);  // the graph took the keyboard
     Enter(shell, "alpine lad");
     check.Equal(shell.GraphHorse(), "ALPINE LAD", "after a typed name");
     shell.Type("zi");
@@ -216,6 +217,8 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
     shell.WhenModal([&](Window) {
         const std::vector<std::string> lines = shell.PickerLines();
         picked = lines.size() > 7 ? Trimmed(lines[7]) : "";
+        check.Equal(lines.size(), 15u, "the picker's lines");
+        check.Equal(shell.NameText(), "FILLER B", "the name box behind the picker");
         shell.Press(Key::kEnter);
     });
     Enter(shell, "filler b");
@@ -268,8 +271,8 @@ void CopyKey(Shell& shell, Checks& check) {
 // Ctrl+S: the type chosen in the dialog decides the bytes; a cancelled dialog writes nothing.
 void SaveKey(Shell& shell, Checks& check) {
     Enter(shell, "alpine lad");
-    const std::string bytes = shell.Home() + "/saved-bytes.txt";
-    const std::string text = shell.Home() + "/saved-text.txt";
+    const std::string bytes = shell.Home() + kPathSeparator + "saved-bytes.txt";
+    const std::string text = shell.Home() + kPathSeparator + "saved-text.txt";
     shell.AnswerSave(bytes, 1);
     shell.Press(Key::kCtrlS);
     check.Equal(FileText(bytes), Report(shell), "saved as the report file's own bytes");
@@ -277,7 +280,7 @@ void SaveKey(Shell& shell, Checks& check) {
     shell.Press(Key::kCtrlS);
     check.Equal(FileText(text), viewer::ReportAsUtf8(Report(shell), viewer::LineEnds::kAsInReport),
                 "saved as UTF-8 text");
-    const std::string cancelled = shell.Home() + "/cancelled.txt";
+    const std::string cancelled = shell.Home() + kPathSeparator + "cancelled.txt";
     shell.AnswerSave(std::nullopt, 0);
     shell.Press(Key::kCtrlS);
     bool exists = true;

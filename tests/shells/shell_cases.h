@@ -53,6 +53,8 @@ class Shell {
     virtual void Press(Key key) = 0;
     virtual void ClickSuggestion(int row) = 0;
     virtual void ClickLabel(Window target) = 0;  // the main window's TRAINER label: kTrainer
+    // Brings `window` to the front with the keyboard, as a click on its title bar does.
+    virtual void Activate(Window window) = 0;
     // Runs `inside` from within the loop of the next modal window once it shows; the window
     // is closed after it if `inside` left it open, so a failed case cannot hang.
     virtual void WhenModal(std::function<void(Window shown)> inside) = 0;
@@ -69,8 +71,9 @@ class Shell {
     virtual Rect Frame(Window window) const = 0;  // outer frame, screen pixels
     virtual Rect NameBoxFrame() const = 0;        // screen pixels
     virtual Rect WorkArea() const = 0;
-    virtual std::vector<std::string> Suggestions() const = 0;  // empty when the list is hidden
-    virtual int SuggestionSelected() const = 0;                // -1: none
+    // The names the list under the name box shows whole; none when it is hidden.
+    virtual std::vector<std::string> Suggestions() const = 0;
+    virtual int SuggestionSelected() const = 0;  // -1: none
     virtual std::vector<std::string> PickerLines() const = 0;
     virtual int PickerSelected() const = 0;
     // The lines the picker's list shows whole, top to bottom.

@@ -30,6 +30,7 @@ class GraphWindow final : public win32::Window {
   public:
     explicit GraphWindow(HWND owner);
     void ShowGraph(const FigureGraph& graph);
+    const FigureGraph& graph() const { return graph_; }
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;

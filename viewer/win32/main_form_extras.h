@@ -21,6 +21,7 @@ class MainFormExtras final : public FeatureView {
     MainFormExtras& operator=(const MainFormExtras&) = delete;
 
     MainFormFeatures& features() { return features_; }
+    const GraphWindow& graphWindow() const { return graph_; }
 
     // A key about to be dispatched anywhere in the program: true when it is one of the window's
     // keys and was taken (the message is then not dispatched).

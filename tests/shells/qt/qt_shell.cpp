@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -149,6 +150,12 @@ class QtShell final : public Shell {
         QTest::mouseClick(label, Qt::LeftButton);
     }
 
+    void Activate(Window window) override {
+        QWidget* shown = WidgetOf(window);
+        shown->activateWindow();
+        (void)QTest::qWaitForWindowActive(shown);
+    }
+
     void WhenModal(std::function<void(Window)> inside) override {
         OnModal([this, inside = std::move(inside)](QWidget* modal) { inside(KindOf(modal)); });
     }
@@ -164,7 +171,12 @@ class QtShell final : public Shell {
                 return;
             }
             dialog->selectNameFilter(dialog->nameFilters().value(type));
+            // Typed into the name field, as a user does: the dialog's own choice of file may
+            // still land from its folder's loading after a selectFile().
             dialog->selectFile(QString::fromStdString(*path));
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+                name->setText(QString::fromStdString(*path));
+            }
             static_cast<QDialog*>(dialog)->accept();
         });
     }
@@ -207,8 +219,11 @@ class QtShell final : public Shell {
         const QListWidget* list = main().extras().suggestionList();
         std::vector<std::string> names;
         if (list->isVisible()) {
+            const QRect view = list->viewport()->rect();
             for (int i = 0; i < list->count(); ++i) {
-                names.push_back(Latin1(list->item(i)->text()));
+                if (view.contains(list->visualItemRect(list->item(i)))) {
+                    names.push_back(Latin1(list->item(i)->text()));
+                }
             }
         }
         return names;

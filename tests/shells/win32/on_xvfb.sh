@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# on_xvfb.sh ROOT ARCH PROGRAM [ARGUMENTS...]: runs a Windows program as cmake/wine-run.sh does,
+# on an X display of its own: an Xvfb screen of 1920 × 1080 with no window manager, which ends
+# with the run, together with the prefix's Wine processes (they would hold the display).
+set -euo pipefail
+root=$1
+run="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
+if ! command -v Xvfb >/dev/null 2>&1; then
+  echo "on_xvfb: Xvfb is missing (scripts/install-deps.sh installs it)" >&2
+  exit 1
+fi
+mkdir -p "$root"
+root=$(cd "$root" && pwd)
+
+displayfile=$(mktemp "$root/display.XXXXXX")
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$root/xvfb.log" &
+xvfb=$!
+stop() {
+  WINEPREFIX="$root/prefix" wineserver -k >/dev/null 2>&1 || true
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+  rm -f "$displayfile"
+}
+trap stop EXIT
+for _ in $(seq 300); do
+  [ -s "$displayfile" ] && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "on_xvfb: Xvfb did not start" >&2; exit 1; }
+  sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "on_xvfb: Xvfb gave no display" >&2; exit 1; }
+STALVO_WINE_DISPLAY=":$(head -n1 "$displayfile")" "$run" "$@"

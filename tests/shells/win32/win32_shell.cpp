@@ -1,0 +1,642 @@
+// The shell cases on the Win32 windows, in this program's own process: each case makes the
+// viewer's windows as Stalvo32.EXE makes them, on a profile of its own, posts them the messages
+// a keyboard and a mouse would, runs their messages as the program's loop does, and reads back
+// control texts, geometry and painted pixels. Dialogs and message boxes are answered from a
+// timer of the thread, which also runs inside their loops.
+//
+//   win32_shell_cases [filter]   runs the cases whose name holds `filter` (all without one)
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "common/layout.h"
+#include "tests/shells/shell_cases.h"
+#include "viewer/win32/feature_windows.h"
+#include "viewer/win32/gdi.h"
+#include "viewer/win32/grid_painter.h"
+#include "viewer/win32/horse_index.h"
+#include "viewer/win32/main_form.h"
+#include "viewer/win32/secondary_windows.h"
+
+namespace stalvo::shells {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr UINT kTimerMs = 20;
+constexpr auto kModalLimit = std::chrono::seconds(20);  // a modal window left open is closed
+
+std::string Utf8(const std::wstring& wide) {
+    if (wide.empty()) {
+        return {};
+    }
+    const int length = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                             nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                          length, nullptr, nullptr);
+    return text;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+    return text;
+}
+
+std::wstring WindowTextW(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+Rect RectOf(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+// A child's window rectangle in its parent's client pixels.
+Rect PlaceInParent(HWND child) {
+    RECT frame{};
+    ::GetWindowRect(child, &frame);
+    ::MapWindowPoints(nullptr, ::GetParent(child), reinterpret_cast<POINT*>(&frame), 2);
+    return RectOf(frame);
+}
+
+std::vector<HWND> Children(HWND parent, const char* className) {
+    std::vector<HWND> found;
+    for (HWND child = ::FindWindowExA(parent, nullptr, className, nullptr); child != nullptr;
+         child = ::FindWindowExA(parent, child, className, nullptr)) {
+        found.push_back(child);
+    }
+    return found;
+}
+
+// The visible windows of this thread of `className` (dialogs: "#32770").
+std::vector<HWND> ThreadWindows(const char* className) {
+    struct Search {
+        const char* className;
+        std::vector<HWND> found;
+    } search{className, {}};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            auto& s = *reinterpret_cast<Search*>(data);
+            char name[64] = "";
+            ::GetClassNameA(window, name, sizeof name);
+            if (::IsWindowVisible(window) && lstrcmpA(name, s.className) == 0) {
+                s.found.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The key's virtual key, and the character the keyboard's translation would add.
+struct Stroke {
+    WPARAM key;
+    bool control;
+    wchar_t character;
+};
+
+Stroke StrokeOf(Key key) {
+    switch (key) {
+        case Key::kEnter:
+            return {VK_RETURN, false, L'\r'};
+        case Key::kEscape:
+            return {VK_ESCAPE, false, 0x1B};
+        case Key::kUp:
+            return {VK_UP, false, 0};
+        case Key::kDown:
+            return {VK_DOWN, false, 0};
+        case Key::kBackspace:
+            return {VK_BACK, false, L'\b'};
+        case Key::kF1:
+            return {VK_F1, false, 0};
+        case Key::kF2:
+            return {VK_F2, false, 0};
+        case Key::kCtrlC:
+            return {'C', true, 0x03};
+        case Key::kCtrlS:
+            return {'S', true, 0x13};
+        case Key::kCtrlP:
+            return {'P', true, 0x10};
+    }
+    return {0, false, 0};
+}
+
+void SetControlDown(bool down) {
+    BYTE state[256]{};
+    ::GetKeyboardState(state);
+    state[VK_CONTROL] = state[VK_LCONTROL] = down ? 0x80 : 0;
+    ::SetKeyboardState(state);
+}
+
+class Win32Shell;
+Win32Shell* active = nullptr;  // the shell the thread's timer serves
+
+class Win32Shell final : public Shell {
+  public:
+    explicit Win32Shell(const ShellCase& c) {
+        namespace fs = std::filesystem;
+        const auto stamp = Clock::now().time_since_epoch().count();
+        home_ = (fs::temp_directory_path() /
+                 ("stalvo-shell-" + std::to_string(::GetCurrentProcessId()) + "-" +
+                  std::to_string(stamp)))
+                    .string();
+        MakeProfile(home_, c.fillers);
+        active = this;
+        timer_ = ::SetTimer(nullptr, 0, kTimerMs, &Win32Shell::Tick);
+        Start();
+    }
+
+    ~Win32Shell() override {
+        Stop();
+        ::KillTimer(nullptr, timer_);
+        active = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(home_, ignored);
+    }
+
+    std::string Home() const override { return home_; }
+
+    void Restart() override {
+        Stop();
+        Start();
+    }
+
+    void Type(std::string_view text) override {
+        for (const char c : text) {
+            Post(FocusOr(nameBox()), WM_CHAR, static_cast<unsigned char>(c), 1);
+        }
+    }
+
+    void Press(Key key) override {
+        const Stroke stroke = StrokeOf(key);
+        const HWND target = FocusOr(nameBox());
+        SetControlDown(stroke.control);
+        const UINT scan = ::MapVirtualKeyA(static_cast<UINT>(stroke.key), MAPVK_VK_TO_VSC);
+        // As the keyboard's translation does: the character is queued before the key is handled.
+        pendingChar_ = stroke.character;
+        Post(target, WM_KEYDOWN, stroke.key, 1 | (scan << 16));
+        Post(FocusOr(target), WM_KEYUP, stroke.key, 1 | (scan << 16) | (3u << 30));
+        SetControlDown(false);
+    }
+
+    void ClickSuggestion(int row) override {
+        const HWND list = suggestionList();
+        RECT line{};
+        if (::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(row),
+                           reinterpret_cast<LPARAM>(&line)) == LB_ERR) {
+            throw std::runtime_error("no such suggestion");
+        }
+        const LPARAM at = MAKELPARAM((line.left + line.right) / 2, (line.top + line.bottom) / 2);
+        Post(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Post(list, WM_LBUTTONUP, 0, at);
+    }
+
+    void ClickLabel(Window target) override {
+        const int left = target == Window::kTrainer ? viewer::kTrainerLabelPlace.left
+                                                    : viewer::kChartLabelPlace.left;
+        for (const HWND label : Children(main_->handle(), "TLabel")) {
+            if (PlaceInParent(label).left == left) {
+                Post(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+                Post(label, WM_LBUTTONUP, 0, MAKELPARAM(10, 10));
+                return;
+            }
+        }
+        throw std::runtime_error("no such label");
+    }
+
+    void Activate(Window window) override {
+        ::SetForegroundWindow(HandleOf(window));
+        Pump();
+    }
+
+    void WhenModal(std::function<void(Window)> inside) override { onModal_ = std::move(inside); }
+
+    void AnswerSave(std::optional<std::string> path, int type) override {
+        saveAnswer_ = SaveAnswer{std::move(path), type};
+    }
+
+    void AnswerPrint(bool print) override { printAnswer_ = print; }
+
+    std::string NameText() const override { return main_->NameText(); }
+
+    NameFit NameBoxFit() const override {
+        const HWND box = nameBox();
+        RECT format{};
+        ::SendMessageA(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
+        return {static_cast<int>(::SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)),
+                info.hwndCaret == box ? static_cast<int>(info.rcCaret.right) : -1,
+                static_cast<int>(format.right)};
+    }
+
+    bool Shows(Window window) const override {
+        const HWND shown = HandleOf(window);
+        return shown != nullptr && ::IsWindowVisible(shown);
+    }
+
+    Rect Frame(Window window) const override {
+        RECT frame{};
+        ::GetWindowRect(HandleOf(window), &frame);
+        return RectOf(frame);
+    }
+
+    Rect NameBoxFrame() const override {
+        RECT frame{};
+        ::GetWindowRect(nameBox(), &frame);
+        return RectOf(frame);
+    }
+
+    Rect WorkArea() const override {
+        RECT area{};
+        ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        return RectOf(area);
+    }
+
+    std::vector<std::string> Suggestions() const override {
+        const HWND list = suggestionList();
+        std::vector<std::string> shown;
+        if (::IsWindowVisible(list)) {
+            const std::vector<std::string> texts = ListTexts(list);
+            for (const int line : WholeLines(list)) {
+                shown.push_back(texts[static_cast<std::size_t>(line)]);
+            }
+        }
+        return shown;
+    }
+
+    int SuggestionSelected() const override {
+        const LRESULT selected = ::SendMessageA(suggestionList(), LB_GETCURSEL, 0, 0);
+        return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    }
+
+    std::vector<std::string> PickerLines() const override { return ListTexts(pickerList()); }
+
+    int PickerSelected() const override {
+        const LRESULT selected = ::SendMessageA(pickerList(), LB_GETCURSEL, 0, 0);
+        return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    }
+
+    std::vector<int> PickerWholeLines() const override { return WholeLines(pickerList()); }
+
+    Rect ClientOf(Window window) const override {
+        RECT client{};
+        ::GetClientRect(HandleOf(window), &client);
+        return RectOf(client);
+    }
+
+    Rect LegendPane() const override { return PlaceInParent(legendText()); }
+
+    std::vector<Rect> TrainerLists() const override {
+        std::vector<Rect> lists;
+        for (const HWND list : Children(HandleOf(Window::kTrainer), "LISTBOX")) {
+            lists.push_back(PlaceInParent(list));
+        }
+        std::sort(lists.begin(), lists.end(),
+                  [](const Rect& a, const Rect& b) { return a.left < b.left; });
+        return lists;
+    }
+
+    std::string LegendText() const override {
+        return WithoutCarriageReturns(Utf8(WindowTextW(legendText())));
+    }
+
+    std::string GraphHorse() const override {
+        return main_->extras().graphWindow().graph().horseName;
+    }
+
+    std::string Clipboard() const override {
+        std::string text;
+        if (::OpenClipboard(nullptr)) {
+            if (const HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
+                if (const auto* wide = static_cast<const wchar_t*>(::GlobalLock(data))) {
+                    text = Utf8(wide);
+                    ::GlobalUnlock(data);
+                }
+            }
+            ::CloseClipboard();
+        }
+        return WithoutCarriageReturns(text);
+    }
+
+    std::vector<std::string> Errors() const override { return errors_; }
+
+    std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
+        const int width = cell.width * viewer::kGridColumns;
+        const int height = cell.height * grid.RowCount();
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = width;
+        format.bmiHeader.biHeight = -height;  // top-down
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC target = ::CreateCompatibleDC(nullptr);
+        const HBITMAP bitmap =
+            ::CreateDIBSection(target, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ before = ::SelectObject(target, bitmap);
+        const COLORREF text = RGB(0, 255, 255);
+        const viewer::Brush background(::CreateSolidBrush(RGB(0, 78, 152)));
+        const viewer::Brush strokes(::CreateSolidBrush(text));
+        const RECT all{0, 0, width, height};
+        ::FillRect(target, &all, background.get());
+        const viewer::Font font(viewer::CellFont(target, cell));
+        viewer::PaintGridRows(target, grid, 0, grid.RowCount(),
+                              {font.get(), text, strokes.get(), cell, {0, 0}});
+        ::GdiFlush();
+        std::vector<std::string> rows;
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height; ++y) {
+            std::string row;
+            for (int x = 0; x < width; ++x) {
+                row += (pixels[y * width + x] & 0xFFFFFF) == 0x00FFFF ? '#' : '.';
+            }
+            rows.push_back(row);
+        }
+        ::SelectObject(target, before);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(target);
+        return rows;
+    }
+
+  private:
+    struct SaveAnswer {
+        std::optional<std::string> path;
+        int type = 0;
+    };
+
+    void Start() {
+        viewer::ViewerSetup setup;
+        setup.profile = home_;
+        setup.ownPath = ExecFolder(home_) + "Stalvo32.EXE";
+        setup.createShortcut = [](const std::string&, const std::string&) {};
+        setup.today = [] { return CalendarDate{2018, 8, 1}; };
+        // In the program's order (viewer/viewer_start_logic.h).
+        main_.emplace(setup);
+        picker_.emplace(main_->handle());
+        trainer_ = viewer::MakeNoSuchTRAINER(main_->handle());
+        jockey_ = viewer::MakeNoSuchJOCKEY(main_->handle());
+        pixels_.emplace(main_->handle());
+        main_->logic().SetSecondaryWindows(
+            {&picker_->logic(), &trainer_->logic(), &jockey_->logic(), &pixels_->logic()});
+        main_->Show();
+        ::SetForegroundWindow(main_->handle());
+        Pump();
+        if (::GetFocus() != nameBox()) {
+            ::SetFocus(nameBox());
+            Pump();
+        }
+    }
+
+    void Stop() {
+        pixels_.reset();
+        jockey_.reset();
+        trainer_.reset();
+        picker_.reset();
+        main_.reset();
+        Pump();
+    }
+
+    HWND FocusOr(HWND fallback) const {
+        const HWND focus = ::GetFocus();
+        return focus != nullptr ? focus : fallback;
+    }
+
+    // Posts one message and runs the thread's messages until none is left, as the program's
+    // loop would: its window keys first.
+    void Post(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
+        ::PostMessageA(target, message, wParam, lParam);
+        Pump();
+    }
+
+    void Pump() {
+        MSG message{};
+        int idle = 0;
+        while (idle < 3) {
+            if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ++idle;
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                continue;
+            }
+            idle = 0;
+            if (message.message == WM_QUIT) {
+                continue;  // the main window's end when a start is taken down
+            }
+            if (main_ && main_->extras().WindowKey(message)) {
+                pendingChar_ = 0;  // a key taken there is never translated
+                continue;
+            }
+            Translate(message);
+            ::DispatchMessageA(&message);
+        }
+    }
+
+    // The character of a posted key, queued behind it as TranslateMessage would.
+    void Translate(const MSG& message) {
+        if (message.message == WM_KEYDOWN && pendingChar_ != 0) {
+            ::PostMessageW(message.hwnd, WM_CHAR, pendingChar_, message.lParam);
+            pendingChar_ = 0;
+        }
+    }
+
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        if (active != nullptr && !active->ticking_) {
+            active->ticking_ = true;
+            active->Serve();
+            active->ticking_ = false;
+        }
+    }
+
+    // Answers what is up: a modal window of the viewer, a dialog, a message box.
+    void Serve() {
+        for (const Window window : {Window::kPicker, Window::kTrainer}) {
+            const HWND shown = HandleOf(window);
+            if (shown == nullptr || !::IsWindowVisible(shown)) {
+                continue;
+            }
+            if (onModal_) {
+                const auto inside = std::move(onModal_);
+                onModal_ = nullptr;
+                inside(window);
+                Pump();
+                if (::IsWindowVisible(shown)) {
+                    ::PostMessageA(shown, WM_CLOSE, 0, 0);
+                }
+                modalSince_.reset();
+            } else if (!modalSince_) {
+                modalSince_ = Clock::now();
+            } else if (Clock::now() - *modalSince_ > kModalLimit) {
+                errors_.push_back("a modal window stayed open");
+                ::PostMessageA(shown, WM_CLOSE, 0, 0);
+                modalSince_.reset();
+            }
+            return;
+        }
+        for (const HWND dialog : ThreadWindows("#32770")) {
+            Answer(dialog);
+        }
+    }
+
+    void Answer(HWND dialog) {
+        // A dialog answered is left to close.
+        if (std::find(answered_.begin(), answered_.end(), dialog) != answered_.end()) {
+            return;
+        }
+        answered_.push_back(dialog);
+        constexpr int kFileNameCombo = 0x47C;  // cmb13
+        constexpr int kFileNameEdit = 0x480;   // edt1
+        constexpr int kTypeCombo = 0x470;      // cmb1
+        if (saveAnswer_ && (::GetDlgItem(dialog, kFileNameCombo) != nullptr ||
+                            ::GetDlgItem(dialog, kFileNameEdit) != nullptr)) {
+            const SaveAnswer answer = *saveAnswer_;
+            saveAnswer_.reset();
+            if (!answer.path) {
+                ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+                return;
+            }
+            const HWND types = ::GetDlgItem(dialog, kTypeCombo);
+            ::SendMessageA(types, CB_SETCURSEL, static_cast<WPARAM>(answer.type), 0);
+            // As a choice in the list does: the selection changes, then it is confirmed.
+            for (const WORD notice : {CBN_SELCHANGE, CBN_SELENDOK}) {
+                ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kTypeCombo, notice),
+                               reinterpret_cast<LPARAM>(types));
+            }
+            const HWND name = ::GetDlgItem(dialog, kFileNameCombo) != nullptr
+                                  ? ::GetDlgItem(dialog, kFileNameCombo)
+                                  : ::GetDlgItem(dialog, kFileNameEdit);
+            ::SetWindowTextA(name, answer.path->c_str());
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        if (printAnswer_) {
+            const bool print = *printAnswer_;
+            printAnswer_.reset();
+            ::PostMessageA(dialog, WM_COMMAND, print ? IDOK : IDCANCEL, 0);
+            return;
+        }
+        // Any other box is the error box: its text is recorded and it is closed.
+        std::string text;
+        for (const HWND label : Children(dialog, "Static")) {
+            const std::string part = Utf8(WindowTextW(label));
+            if (!part.empty()) {
+                text += (text.empty() ? "" : " / ") + part;
+            }
+        }
+        errors_.push_back(text);
+        ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    HWND HandleOf(Window window) const {
+        switch (window) {
+            case Window::kMain:
+                return main_ ? main_->handle() : nullptr;
+            case Window::kPicker:
+                return picker_ ? picker_->handle() : nullptr;
+            case Window::kLegend:
+                return OwnedWindow("TLegend");
+            case Window::kGraph:
+                return OwnedWindow("TFigureGraph");
+            case Window::kTrainer:
+                return trainer_ ? trainer_->handle() : nullptr;
+        }
+        return nullptr;
+    }
+
+    HWND OwnedWindow(const char* className) const {
+        for (HWND window = ::FindWindowExA(nullptr, nullptr, className, nullptr); window != nullptr;
+             window = ::FindWindowExA(nullptr, window, className, nullptr)) {
+            if (main_ && ::GetWindow(window, GW_OWNER) == main_->handle()) {
+                return window;
+            }
+        }
+        return nullptr;
+    }
+
+    HWND nameBox() const { return OnlyChild(main_->handle(), "Edit"); }
+    HWND suggestionList() const { return OnlyChild(main_->handle(), "ListBox"); }
+    HWND pickerList() const { return OnlyChild(picker_->handle(), "ListBox"); }
+    HWND legendText() const { return OnlyChild(HandleOf(Window::kLegend), "Edit"); }
+
+    static HWND OnlyChild(HWND parent, const char* className) {
+        const std::vector<HWND> found = Children(parent, className);
+        if (found.size() != 1) {
+            throw std::runtime_error(std::string("not one ") + className + " control");
+        }
+        return found.front();
+    }
+
+    // The lines of a list box its client area shows whole.
+    static std::vector<int> WholeLines(HWND list) {
+        RECT client{};
+        ::GetClientRect(list, &client);
+        std::vector<int> whole;
+        const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            RECT line{};
+            ::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(&line));
+            if (line.top >= client.top && line.bottom <= client.bottom && line.bottom > line.top) {
+                whole.push_back(i);
+            }
+        }
+        return whole;
+    }
+
+    static std::vector<std::string> ListTexts(HWND list) {
+        std::vector<std::string> texts;
+        const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::string text(
+                static_cast<std::size_t>(::SendMessageA(list, LB_GETTEXTLEN, i, 0)) + 1, '\0');
+            text.resize(static_cast<std::size_t>(
+                ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+            texts.push_back(text);
+        }
+        return texts;
+    }
+
+    std::string home_;
+    UINT_PTR timer_ = 0;
+    bool ticking_ = false;
+    wchar_t pendingChar_ = 0;
+    std::function<void(Window)> onModal_;
+    std::optional<Clock::time_point> modalSince_;
+    std::optional<SaveAnswer> saveAnswer_;
+    std::optional<bool> printAnswer_;
+    std::vector<std::string> errors_;
+    std::vector<HWND> answered_;
+    mutable std::optional<viewer::TMainForm> main_;  // its accessors are not const
+    std::optional<viewer::TNoSuchHORSE> picker_;
+    std::unique_ptr<viewer::IndexWindow> trainer_;
+    std::unique_ptr<viewer::IndexWindow> jockey_;
+    std::optional<viewer::TPixelDump> pixels_;
+};
+
+}  // namespace
+}  // namespace stalvo::shells
+
+int main(int argc, char** argv) {
+    ::InitCommonControls();
+    stalvo::viewer::StartDpi();
+    const std::string filter = argc > 1 ? argv[1] : "";
+    return stalvo::shells::RunShellCases(
+        stalvo::shells::ShellKind::kWin32,
+        [](const stalvo::shells::ShellCase& c) {
+            return std::make_unique<stalvo::shells::Win32Shell>(c);
+        },
+        filter);
+}
