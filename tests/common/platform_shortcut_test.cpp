@@ -117,9 +117,6 @@ TEST_F(DesktopShortcutTest, AnyPrintablePathIsLaunchedExactly) {
     const std::string desktop = Desktop();
     struct Case {
         const char* folder;
-        // glib looks for the program before it undoes the doubled %, so it cannot start such a
-        // path; the file is still what the Desktop Entry rules ask for.
-        bool glibCanStart = true;
     };
     const Case cases[] = {
         {"Stalvo"},
@@ -127,7 +124,7 @@ TEST_F(DesktopShortcutTest, AnyPrintablePathIsLaunchedExactly) {
         {"quote\" and 'single'"},
         {"dollar $HOME and `tick` $(echo no)"},
         {"back\\slash \\n \\\\ twice"},
-        {"percent %f %% %u", false},
+        {"percent %f %% %u"},
         {"semi;colon & pipe | <angle> ~tilde# *?"},
         {"equals=sign [Desktop Entry]"},
         {"caf\xc3\xa9 \xe2\x95\x90"},
@@ -154,14 +151,15 @@ TEST_F(DesktopShortcutTest, AnyPrintablePathIsLaunchedExactly) {
         EXPECT_EQ(lines[1], "Type=Application");
         EXPECT_EQ(lines[2], "Name=Quillmere STALVO-32");
         EXPECT_EQ(lines[4], "Icon=stalvo32");
-        EXPECT_THAT(lines[5], ::testing::StartsWith("Exec=\""));
+        // A % in the path goes through env: GLib loads no launcher whose program it cannot find
+        // before the doubled % is undone.
+        EXPECT_THAT(lines[5],
+                    ::testing::StartsWith(std::string(c.folder).find('%') == std::string::npos
+                                              ? "Exec=\""
+                                              : "Exec=env \""));
         EXPECT_THAT(lines[6], ::testing::StartsWith("Path=/"));
 
         EXPECT_EQ(RunCommand("desktop-file-validate " + ShellQuoted(shortcut) + " >&2"), 0);
-        if (!c.glibCanStart) {
-            EXPECT_THAT(lines[5], ::testing::HasSubstr("percent %%f %%%% %%u/Stalvo32"));
-            continue;
-        }
         ASSERT_EQ(RunCommand("gio launch " + ShellQuoted(shortcut) + " 2>&1"), 0);
         ASSERT_TRUE(WaitFor([&] { return Lines(ReadText(record)).size() == 3; }));
         EXPECT_EQ(Lines(ReadText(record)), (std::vector<std::string>{target, "0", folder}));
@@ -175,7 +173,7 @@ TEST(DesktopEntryTextTest, QuotesExecAndEscapesEveryValue) {
               "Name=Quillmere STALVO-32\n"
               "Comment=Shows a horse's past performances\n"
               "Icon=stalvo32\n"
-              "Exec=\"/a b/\\\\\"q\\\\\" \\\\$x \\\\`t\\\\` \\\\\\\\ 100%%/Stalvo32\"\n"
+              "Exec=env \"/a b/\\\\\"q\\\\\" \\\\$x \\\\`t\\\\` \\\\\\\\ 100%%/Stalvo32\"\n"
               "Path=/a b/\"q\" $x `t` \\\\ 100%/\n");
 }
 

@@ -8,7 +8,8 @@ namespace stalvo::platform {
 
 // The launcher file's text for `target` under `title`: Type, Name, for the viewer and the
 // launcher their Comment and Icon, Exec (the target quoted and
-// escaped so that it is read back as exactly one argument) and Path (the target's folder, with
+// escaped so that it is read back as exactly one argument, run through env when its path holds
+// a %, which GLib would not load otherwise) and Path (the target's folder, with
 // its closing separator). nullopt when it cannot be written safely: a target that is not an
 // absolute path, a target or title that is not UTF-8 or holds a control character (a line
 // break would start a key of its own), or a title that is no plain file name.

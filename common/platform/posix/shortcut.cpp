@@ -233,7 +233,11 @@ std::optional<std::string> DesktopEntryText(const std::string& target, const std
     if (const ProgramLook* look = LookOf(target)) {
         text += std::string("\nComment=") + look->comment + "\nIcon=" + look->icon;
     }
-    text += "\nExec=" + QuotedExecArgument(target) + "\nPath=";
+    // GLib looks for the program named first in Exec before it undoes the doubled %, so it
+    // refuses to load a launcher whose program's path holds one. Such a path goes to env, which
+    // every launcher finds and which starts the program as it is named after the undoing.
+    const bool percent = target.find('%') != std::string::npos;
+    text += "\nExec=" + std::string(percent ? "env " : "") + QuotedExecArgument(target) + "\nPath=";
     AppendEscaped(text, folder);
     text += "\n";
     return text;
