@@ -9,6 +9,8 @@
 //                     sets up as for the benchmarks, then makes N report runs of found horses
 //                     (with or without the block cache) and ends: run it under strace -c
 //                     with N = 0 and N > 0, and the difference is what the runs cost
+//   stalvo_bench_core --data=DIR --syscall-runs=N --report-file-only
+//                     the same set-up, then only the report file written N times: the floor
 //
 // Each benchmark reports, per iteration, the records it read from each file pair, the reads of
 // the files themselves (system reads: one per block brought into the block cache, one per
@@ -52,6 +54,7 @@ struct Options {
     std::size_t listNames = 0;  // print this many names with a full report, then end
     long syscallRuns = -1;      // make this many report runs, then end
     bool noCache = false;       // those runs without the block cache
+    bool floorOnly = false;     // instead of runs, only write the report file that many times
 };
 
 // Everything the benchmarks share: the open data set and what was picked from it.
@@ -307,11 +310,12 @@ void RunReportMiss(benchmark::State& state) {
 
 // ---- the lookup against SQLite ----
 
-// This horse's 7 latest starts with jockey and trainer names, from the data files.
+// This horse's 7 latest starts with jockey and trainer names, from the data files. The names
+// are written into fixed buffers, as the peer copies its names into fixed arrays.
 struct OurStarts {
     ReportRun run;
-    std::array<std::string, RaceLimit> jockeys;
-    std::array<std::string, RaceLimit> trainers;
+    std::array<PersonTextBuffer, RaceLimit> jockeys;
+    std::array<PersonTextBuffer, RaceLimit> trainers;
 };
 
 int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
@@ -328,10 +332,10 @@ int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
     for (int i = 1; i <= run.RaceCount; ++i) {
         const RaceEntry& slot = run.Table.Slot(static_cast<std::size_t>(i));
         const auto u = static_cast<std::size_t>(i - 1);
-        out.jockeys[u] =
-            data.jockeys.JockeyText(LittleEndian16(slot, kEntryHalf + kJockeyWordOffset));
-        out.trainers[u] =
-            data.trainers.TrainerText(LittleEndian16(slot, kEntryHalf + kTrainerWordOffset));
+        data.jockeys.JockeyTextInto(LittleEndian16(slot, kEntryHalf + kJockeyWordOffset),
+                                    out.jockeys[u]);
+        data.trainers.TrainerTextInto(LittleEndian16(slot, kEntryHalf + kTrainerWordOffset),
+                                      out.trainers[u]);
     }
     return run.RaceCount;
 }
@@ -408,9 +412,9 @@ void LookupPeer(benchmark::State& state, SqlitePeer& peer) {
 }
 
 // A name text as the database holds it: no trailing blanks, empty for someone not on file.
-std::string StoredName(const std::string& text) {
-    return !text.empty() && static_cast<unsigned char>(text[0]) == 127 ? std::string()
-                                                                       : PeerName(text);
+std::string StoredName(const PersonTextBuffer& buffer) {
+    const std::string text(buffer.begin(), buffer.end());
+    return static_cast<unsigned char>(text[0]) == 127 ? std::string() : PeerName(text);
 }
 
 // A peer must answer what the data files answer, or the comparison means nothing.
@@ -456,6 +460,18 @@ void MakeReportRuns(World& w, DataSet& data, long runs) {
     }
 }
 
+// The floor of those runs: the report file of the first seven-race horse created, written and
+// closed `times` times, as the report run writes it.
+void WriteReportFiles(const World& w, long times) {
+    const std::span<const std::uint8_t> bytes(
+        reinterpret_cast<const std::uint8_t*>(w.reportBytes.data()), w.reportBytes.size());
+    for (long i = 0; i < times; ++i) {
+        platform::OutputFile file(w.reportPath);
+        file.Write(bytes);
+        file.Close();
+    }
+}
+
 Options ParseOptions(int& argc, char** argv) {
     Options options;
     if (const char* env = std::getenv("STALVO_BENCH_DATA")) {
@@ -474,6 +490,8 @@ Options ParseOptions(int& argc, char** argv) {
             options.syscallRuns = std::stol(std::string(arg.substr(15)));
         } else if (arg == "--no-cache") {
             options.noCache = true;
+        } else if (arg == "--report-file-only") {
+            options.floorOnly = true;
         } else if (arg.starts_with("--samples=")) {
             options.samples = std::stoul(std::string(arg.substr(10)));
         } else {
@@ -653,7 +671,11 @@ int Main(int argc, char** argv) {
         w.reportBytes = ReadReportBytes(w.reportPath);
     }
     if (options.syscallRuns >= 0) {
-        MakeReportRuns(w, options.noCache ? w.straight : w.data, options.syscallRuns);
+        if (options.floorOnly) {
+            WriteReportFiles(w, options.syscallRuns);
+        } else {
+            MakeReportRuns(w, options.noCache ? w.straight : w.data, options.syscallRuns);
+        }
         std::filesystem::remove_all(scratch);
         if (!memoryScratch.empty()) {
             std::filesystem::remove_all(memoryScratch);

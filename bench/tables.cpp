@@ -4,6 +4,7 @@
 //
 //   stalvo_bench_tables RESULTS_DIR > tables.md
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -91,9 +92,10 @@ std::map<std::string, Figures> ReadBenchmarks(const json& results) {
             continue;
         }
         std::string name = b.value("run_name", b.value("name", ""));
-        const std::string manual = "/manual_time";
-        if (name.size() > manual.size() && name.ends_with(manual)) {
-            name.resize(name.size() - manual.size());
+        for (const std::string suffix : {"/manual_time", "/real_time"}) {
+            if (name.size() > suffix.size() && name.ends_with(suffix)) {
+                name.resize(name.size() - suffix.size());
+            }
         }
         if (runType != "aggregate" && fromMedian[name]) {
             continue;
@@ -419,11 +421,13 @@ std::map<std::string, double> ReadStraceCounts(const fs::path& path) {
 }
 
 // scripts/bench.sh runs the program's report runs under strace -c twice for each way of
-// reading, with none and with `runs` of them: the difference is what the runs cost.
+// reading, with none and with `runs` of them: the difference is what the runs cost. The mode
+// "floor" only wrote the report file as often: the calls that writing it takes.
 void SyscallSection(const fs::path& dir) {
     for (const auto& file : fs::directory_iterator(dir)) {
         const std::string name = file.path().filename().string();
-        if (!name.starts_with("syscalls-") || !name.ends_with("-cache-0.strace")) {
+        if (!name.starts_with("syscalls-") || !name.ends_with("-cache-0.strace") ||
+            name.ends_with("no_cache-0.strace")) {
             continue;
         }
         const std::string size = name.substr(9, name.size() - 9 - 15);
@@ -433,34 +437,37 @@ void SyscallSection(const fs::path& dir) {
         if (runs <= 0) {
             continue;
         }
-        std::map<std::string, std::pair<double, double>> perRun;  // with, without the cache
-        for (const bool cached : {true, false}) {
-            const std::string mode = cached ? "cache" : "no_cache";
-            const auto none =
-                ReadStraceCounts(dir / ("syscalls-" + size + "-" + mode + "-0.strace"));
-            const auto many =
-                ReadStraceCounts(dir / ("syscalls-" + size + "-" + mode + "-runs.strace"));
+        const std::vector<std::string> modes = {"cache", "no_cache", "floor"};
+        std::map<std::string, std::array<double, 3>> perRun;  // by mode
+        std::array<double, 3> all{};
+        for (std::size_t m = 0; m < modes.size(); ++m) {
+            const std::string prefix = "syscalls-" + size + "-" + modes[m];
+            const auto none = ReadStraceCounts(dir / (prefix + "-0.strace"));
+            const auto many = ReadStraceCounts(dir / (prefix + "-runs.strace"));
             for (const auto& [call, count] : many) {
                 const auto base = none.find(call);
                 const double each = (count - (base == none.end() ? 0 : base->second)) / runs;
                 if (each > 0.005) {
-                    (cached ? perRun[call].first : perRun[call].second) = each;
+                    perRun[call][m] = each;
+                    all[m] += each;
                 }
             }
         }
         std::cout << "### System calls per warm report run of a found horse at "
                   << Thousands(std::stoll(size)) << " horses (strace -c over "
                   << Thousands(static_cast<long long>(runs)) << " runs)\n\n"
-                  << "| System call | with the block cache | without it |\n|---|---:|---:|\n";
-        double with = 0;
-        double without = 0;
+                  << "| System call | with the block cache | without it | the report file alone "
+                     "(floor) |\n|---|---:|---:|---:|\n";
         for (const auto& [call, counts] : perRun) {
-            std::cout << "| " << call << " | " << Number(counts.first, 2) << " | "
-                      << Number(counts.second, 2) << " |\n";
-            with += counts.first;
-            without += counts.second;
+            std::cout << "| " << call << " | " << Number(counts[0], 2) << " | "
+                      << Number(counts[1], 2) << " | " << Number(counts[2], 2) << " |\n";
         }
-        std::cout << "| all | " << Number(with, 2) << " | " << Number(without, 2) << " |\n\n";
+        std::cout << "| all | " << Number(all[0], 2) << " | " << Number(all[1], 2) << " | "
+                  << Number(all[2], 2) << " |\n\n"
+                  << "Beyond the report file's own calls a run with the block cache makes **"
+                  << Number(all[0] - all[2], 2)
+                  << "** (the goal: at most one poll of the data "
+                     "folder's watch).\n\n";
     }
 }
 
@@ -507,6 +514,11 @@ void StartSection(const fs::path& dir) {
     if (!empty || !viewer) {
         return;
     }
+    // How many reports the viewer was driven through before its peak was read.
+    std::string lookups = "ten";
+    if (std::ifstream count(dir / "memory-viewer.lookups"); count) {
+        count >> lookups;
+    }
     std::cout << "### Start and memory under Xvfb (goals: shown in under 300 ms; peak memory at "
                  "most 1.2 × an empty window's)\n\n"
               << "| Program | process start → window shown (median) | runs | peak RSS |\n"
@@ -521,11 +533,12 @@ void StartSection(const fs::path& dir) {
     if (text) {
         row("the same window with one line edit of text", *text, nullptr);
     }
-    row("Stalvo32 (peak after ten reports)", *viewer, memory ? &*memory : nullptr);
+    const std::string label = "Stalvo32 (peak after " + lookups + " reports)";
+    row(label.c_str(), *viewer, memory ? &*memory : nullptr);
     if (memory) {
         const double ratio = memory->value("peak_rss_kb", 0.0) / empty->value("peak_rss_kb", 1.0);
-        std::cout << "\nPeak memory of the viewer after ten reports / the empty window's: **"
-                  << Number(ratio, 2) << " ×**";
+        std::cout << "\nPeak memory of the viewer after " << lookups
+                  << " reports / the empty window's: **" << Number(ratio, 2) << " ×**";
         if (text) {
             std::cout << "; / the window with one line of text: **"
                       << Number(memory->value("peak_rss_kb", 0.0) / text->value("peak_rss_kb", 1.0),
@@ -533,9 +546,41 @@ void StartSection(const fs::path& dir) {
                       << " ×**";
         }
         if (memory->value("then_status", 0) != 0) {
-            std::cout << " (the ten reports did not all complete)";
+            std::cout << " (the reports did not all complete)";
         }
         std::cout << "\n";
+    }
+    std::cout << "\n";
+}
+
+// stalvo_bench_completion results: completion-SIZE.json.
+void CompletionSection(const fs::path& dir) {
+    Sets sets;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        if (stem.starts_with("completion-") && file.path().extension() == ".json") {
+            if (const auto results = Load(file.path())) {
+                sets[std::stoll(stem.substr(11))] = ReadBenchmarks(*results);
+            }
+        }
+    }
+    if (sets.empty()) {
+        return;
+    }
+    std::cout << "### Suggestions under the name box: one search per key (goal: under 2 ms)\n\n"
+              << "| Horses | `per_key` | `one_letter` | HORSE.IDX reads per search (`per_key` / "
+                 "`one_letter`) | names found (mean) | allocations |\n"
+                 "|---:|---:|---:|---:|---:|---:|\n";
+    for (const auto& [size, set] : sets) {
+        const char* perKey = "CompleteHorseNames/per_key";
+        const char* oneLetter = "CompleteHorseNames/one_letter";
+        std::cout << "| " << Thousands(size) << " | " << TimeCell(TimeOf(set, perKey)) << " | "
+                  << TimeCell(TimeOf(set, oneLetter)) << " | "
+                  << Cell(Counter(set, perKey, "horse_reads")) << " / "
+                  << Cell(Counter(set, oneLetter, "horse_reads")) << " | "
+                  << Cell(Counter(set, perKey, "names")) << " / "
+                  << Cell(Counter(set, oneLetter, "names")) << " | "
+                  << Cell(Counter(set, perKey, "allocs"), 3) << " |\n";
     }
     std::cout << "\n";
 }
@@ -602,6 +647,7 @@ int main(int argc, char** argv) {
     }
     ProcessSection(dir);
     SyscallSection(dir);
+    CompletionSection(dir);
     ViewerSection(dir);
     StartSection(dir);
     ToolSection(dir);

@@ -22,12 +22,14 @@ min_time=0.2
 repetitions=5
 viewer_time=2
 start_runs=20
+memory_lookups=300  # reports typed into the real viewer before its peak memory is read
 if [ "${1:-}" = "--quick" ]; then
   sizes=(1000 10000)
   min_time=0.05
   repetitions=3
   viewer_time=0.5
   start_runs=5
+  memory_lookups=20
 fi
 largest=${sizes[-1]}
 jobs=${STALVO_JOBS:-$(nproc)}
@@ -45,7 +47,8 @@ cmake --build "$build" -j "$jobs"
 tool=$build/tools/datatool/stalvo-data
 viewer=$build/viewer/qt/Stalvo32
 mkdir -p "$data" "$results"
-rm -f "$results"/*.json "$results"/*.time "$results"/*.strace "$results"/*.runs
+rm -f "$results"/*.json "$results"/*.time "$results"/*.strace "$results"/*.runs \
+  "$results"/*.lookups
 
 {
   echo "nproc: $(nproc)"
@@ -107,9 +110,10 @@ done
 if command -v strace >/dev/null 2>&1; then
   echo "== system calls of warm report runs at $largest horses (strace -c)"
   echo "$syscall_runs" > "$results/syscalls-$largest.runs"
-  for mode in cache no_cache; do
+  for mode in cache no_cache floor; do
     flag=()
     [ "$mode" = no_cache ] && flag=(--no-cache)
+    [ "$mode" = floor ] && flag=(--report-file-only)
     for runs in 0 "$syscall_runs"; do
       name=$runs
       [ "$runs" != 0 ] && name=runs
@@ -153,8 +157,10 @@ if [ -x "$viewer" ] && [ -x "$build/bench/stalvo_bench_startup" ]; then
     "$profile/run" "$profile/Desktop"
   chmod 700 "$profile/run"
   ln -s "$data/h$largest/Data/"* "$profile/QuillmereData/Stalvo/Data/"
-  "$build/bench/stalvo_bench_core" --data="$data/h$largest/Data" --list-names=10 \
+  # Enough different horses that the block cache fills (8 MiB at 500,000 horses).
+  "$build/bench/stalvo_bench_core" --data="$data/h$largest/Data" --list-names="$memory_lookups" \
     > "$profile/names.txt"
+  wc -l < "$profile/names.txt" | tr -d ' ' > "$results/memory-viewer.lookups"
 
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$profile/display" 2>/dev/null &
   xvfb=$!
