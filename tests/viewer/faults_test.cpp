@@ -79,6 +79,13 @@ void FaultsTest::faultBetweenLookups() {
              ::chmod(p.execFolder().c_str(), 0500);
          },
          [](const Profile& p) { ::chmod(p.execFolder().c_str(), 0700); }},
+        // Nothing waits on a pipe: no reader, and the open for writing would block for good.
+        {"report file a pipe",
+         [](const Profile& p) {
+             std::filesystem::remove(p.reportPath());
+             ::mkfifo(p.reportPath().c_str(), 0600);
+         },
+         [](const Profile& p) { std::filesystem::remove(p.reportPath()); }},
         {"report file a link to /dev/full",
          [](const Profile& p) {
              std::filesystem::remove(p.reportPath());
