@@ -3,7 +3,7 @@
 ; launcher, an entry in the system's list of installed programs and an uninstaller. The
 ; uninstaller removes what the installer put there and the desktop shortcuts the programs write;
 ; whatever the user made stays: the data folder, the report F1Memo.txt, the recent lookups
-; Recent.txt, saved reports and every other file in the exec folder.
+; Recent.txt, the runner map Runners.map, saved reports and every other file in the exec folder.
 ;
 ; Neither runs while a viewer or a launcher does: each program holds a named mutex while it runs,
 ; and a program file that is in use cannot be replaced or removed. Interactively the user is

@@ -13,9 +13,10 @@ usage() {
 
 # What the Linux programs need to configure, build and run: the compiler and CMake, Qt, the
 # libraries the configuration asks for (GoogleTest, Google Benchmark and SQLite included, as the
-# tree configures its tests and benchmarks by default), and the pane's font.
+# tree configures its tests and benchmarks by default), the pane's font, and rsvg-convert, which
+# draws the programs' icons in every build.
 demo_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config librsvg2-bin
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   nlohmann-json3-dev libcli11-dev
@@ -27,7 +28,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils libglib2.0-bin libx11-dev time
-  librsvg2-bin icoutils lintian appstream
+  icoutils lintian appstream man-db file dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
   wine wine64 wine32:i386 liblnk-utils nsis poppler-utils
 )

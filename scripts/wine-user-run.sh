@@ -197,8 +197,8 @@ link_is() {
 
 uninstall_stalvo() {
   local install=$user_folder/QuillmereData/Stalvo
-  # What the user made in the exec folder: the recent lookups, a saved report, a chart map.
-  local kept=(Recent.txt report.txt "chart map.txt")
+  # What the user made in the exec folder: the recent lookups, a saved report, the runner map.
+  local kept=(Recent.txt report.txt Runners.map)
   local file
   for file in "${kept[@]}"; do echo "the user's" >"$install/Exec/$file"; done
   # The uninstaller runs from a copy of itself: the prefix's processes ending is its end.
@@ -297,11 +297,23 @@ start_launcher() {
 }
 
 check_shortcuts() {
-  local exec="$wuser\\QuillmereData\\Stalvo\\Exec\\"
+  local exec="$wuser\\QuillmereData\\Stalvo\\Exec\\" program
   check "$WINEARCH: Quillmere STALVO-16.lnk starts the launcher" \
     link_is "$HOME/Desktop/Quillmere STALVO-16.lnk" "${exec}Stalvo16.EXE" "$exec"
   check "$WINEARCH: Quillmere STALVO-32.lnk starts the viewer" \
     link_is "$HOME/Desktop/Quillmere STALVO-32.lnk" "${exec}Stalvo32.EXE" "$exec"
+  for program in 16 32; do
+    check "$WINEARCH: Quillmere STALVO-$program.lnk shows its program's icon" \
+      link_icon_is "$HOME/Desktop/Quillmere STALVO-$program.lnk" "${exec}Stalvo$program.EXE"
+  done
+}
+
+# link_icon_is FILE PROGRAM: the shell link takes its icon from PROGRAM.
+link_icon_is() {
+  local info icon
+  info=$(lnkinfo "$1" 2>&1) || { echo "lnkinfo cannot read $1"; return 1; }
+  icon=$(printf '%s\n' "$info" | sed -n 's/^[[:space:]]*Icon location[[:space:]]*: //p' | head -n1)
+  [ "$icon" = "$2" ] || { echo "$(basename "$1"): icon '$icon', want '$2'"; return 1; }
 }
 
 ended_in_time() {
