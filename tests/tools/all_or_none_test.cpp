@@ -135,6 +135,56 @@ TEST_F(AllOrNoneTest, AFailedRenamePutsEveryFileBack) {
     }
 }
 
+// A commit that fails and whose putting back fails too: the staging folder, which holds the old
+// files, stays, and the message says where it is. And a rollback takes away a file that the new
+// set brought where the old set had none.
+TEST_F(AllOrNoneTest, AFailedPuttingBackKeepsTheStagingFolderAndARollbackRemovesWhatWasNew) {
+    const struct {
+        const char* name;
+        bool putBackFails;
+    } cases[] = {{"putting back fails", true}, {"putting back works", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildDataSetFromFile(Fixture("one_horse.json"), set());
+        fs::remove(set() + "CHART.MAP");  // the old set has none
+        const Snapshot before = Take(set());
+        fs::path staging;
+        try {
+            StagedSet staged(set());
+            staging = staged.Staged("CHART.IDX").parent_path();
+            for (const std::string& name : DataFileNames()) {
+                WriteBytes(staged.Staged(name).string(), {'n', 'e', 'w'});
+            }
+            staged.Commit([&](const fs::path& from, const fs::path& to, std::error_code& error) {
+                const bool back = from.extension() == ".old";
+                if (to.filename() == "HORSE.MAP" || (back && c.putBackFails)) {
+                    error = std::make_error_code(std::errc::io_error);
+                    return;
+                }
+                MoveOver(from, to, error);
+            });
+            ADD_FAILURE() << "the commit went through";
+        } catch (const StagingKept& error) {
+            EXPECT_TRUE(c.putBackFails) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("the old files could not all be put back: they "
+                                                "are in " +
+                                                staging.string()));
+        } catch (const std::runtime_error& error) {
+            EXPECT_FALSE(c.putBackFails) << error.what();
+            EXPECT_THAT(error.what(), HasSubstr("the old files were kept"));
+        }
+        if (c.putBackFails) {
+            EXPECT_TRUE(fs::exists(staging / "CHART.IDX.old"));
+            EXPECT_EQ(FileBytes((staging / "CHART.IDX.old").string()), before.at("CHART.IDX"));
+            fs::remove_all(staging);
+        } else {
+            EXPECT_FALSE(fs::exists(staging));
+            EXPECT_FALSE(fs::exists(set() + "CHART.MAP")) << "the new set's file stayed";
+            EXPECT_TRUE(Take(set()) == before) << Names(Take(set()));
+        }
+    }
+}
+
 TEST_F(AllOrNoneTest, ASuccessfulBuildKeepsOtherFilesAndLeavesNoTemporaryFile) {
     WriteBytes(set() + "notes.txt", {'k', 'e', 'e', 'p'});
     BuildDataSetFromFile(Fixture("two_runs.json"), set());

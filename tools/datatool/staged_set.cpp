@@ -105,9 +105,9 @@ StagedSet::~StagedSet() {
     }
 }
 
-void StagedSet::Commit() {
+void StagedSet::Commit(const RenameFile& rename) {
     try {
-        CommitFiles(staging_, folder_, DataFileNames(), MoveOver);
+        CommitFiles(staging_, folder_, DataFileNames(), rename);
     } catch (const StagingKept&) {
         keep_ = true;
         throw;

@@ -28,6 +28,12 @@ namespace stalvo::datatool {
 // The eight file names, in the order they are written and moved.
 const std::vector<std::string>& DataFileNames();
 
+// One rename, replacing `to` if it exists (a seam for tests that make a rename fail).
+using RenameFile = std::function<void(const std::filesystem::path& from,
+                                      const std::filesystem::path& to, std::error_code& error)>;
+void MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
+              std::error_code& error);
+
 class StagedSet {
   public:
     // Creates `dataDir` when missing and the staging folder inside it. Throws
@@ -41,8 +47,8 @@ class StagedSet {
     // Where the new file `name` is written.
     std::filesystem::path Staged(const std::string& name) const { return staging_ / name; }
 
-    // Moves the eight staged files into the data folder, all or none.
-    void Commit();
+    // Moves the eight staged files into the data folder, all or none, with `rename`.
+    void Commit(const RenameFile& rename = MoveOver);
 
   private:
     std::filesystem::path folder_;
@@ -56,12 +62,6 @@ class StagingKept : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
-
-// One rename, replacing `to` if it exists (a seam for tests that make a rename fail).
-using RenameFile = std::function<void(const std::filesystem::path& from,
-                                      const std::filesystem::path& to, std::error_code& error)>;
-void MoveOver(const std::filesystem::path& from, const std::filesystem::path& to,
-              std::error_code& error);
 
 // The commit of StagedSet with the rename given: links the old files into `staging` as
 // "<name>.old", renames staging/<name> to folder/<name> for every name, and on a failed rename
