@@ -341,6 +341,63 @@ INSTANTIATE_TEST_SUITE_P(
                   "unknown field \"weight\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Every range of the source takes both of its ends and refuses one past each, with the range
+// named. "@" in a source stands for the value tried.
+TEST(WriterErrorTest, EveryRangeTakesBothEndsAndRefusesOnePastEach) {
+    const std::string horses =
+        R"({"horses": [{"name": "A", "foaled": 2010}, {"name": "B", "foaled": 2010}], )";
+    const std::string race =
+        horses + R"("races": [{"date": "2018-01-01", "track": 1, "race": 1, "distance": 1000, )";
+    const struct {
+        std::string source;
+        std::string low, high, belowLow, aboveHigh;
+        std::string range;
+    } cases[] = {
+        {race + R"("values": [@, 0, 0]}]})", "-120", "120", "-121", "121", "-120…120"},
+        {race + R"("values": [0, 0, @]}]})", "-120", "120", "-121", "121", "-120…120"},
+        {race + R"("entries": [{"horse": "A", "figure": @}]}]})", "-120", "120", "-121", "121",
+         "-120…120"},
+        {race + R"("entries": [{"horse": "A", "margin": @}]}]})", "0", "240", "-1", "241", "0…240"},
+        {race + R"("entries": [{"horse": "A", "jockey": @}]}]})", "0", "16383", "-1", "16384",
+         "0…16383"},
+        {race + R"("entries": [{"horse": "A", "trainer": @}]}]})", "0", "32767", "-1", "32768",
+         "0…32767"},
+        {race + R"("class_amount": @}]})", "0", "16383", "-1", "16384", "0…16383"},
+        {race + R"("run": @}]})", "1", "2", "0", "3", "1…2"},
+        {horses + R"("races": [{"date": "2018-01-01", "track": @, "race": 1, "distance": 1}]})",
+         "0", "63", "-1", "64", "0…63"},
+        {horses + R"("races": [{"date": "2018-01-01", "track": 1, "race": @, "distance": 1}]})",
+         "0", "31", "-1", "32", "0…31"},
+        {R"({"jockeys": [{"code": @, "name": "A"}]})", "1", "16383", "0", "16384", "1…16383"},
+        {R"({"trainers": [{"code": @, "name": "A"}]})", "1", "32767", "0", "32768", "1…32767"},
+        {R"({"horses": [{"name": "A", "foaled": @}]})", "1980", "2107", "1979", "2108",
+         "1980…2107"},
+        // Day 0 and day 65,535 are taken for no race, so a race's dates end one day inside.
+        {horses + R"("races": [{"date": "@", "track": 1, "race": 1, "distance": 1}]})",
+         "1973-11-29", "2153-05-02", "1973-11-28", "2153-05-03", "day"},
+    };
+    const auto with = [](std::string source, const std::string& value) {
+        source.replace(source.find('@'), 1, value);
+        return source;
+    };
+    for (const auto& c : cases) {
+        for (const std::string& value : {c.low, c.high}) {
+            ScratchFolder dir;
+            EXPECT_NO_THROW(BuildDataSet(with(c.source, value), dir.path()))
+                << with(c.source, value);
+        }
+        for (const std::string& value : {c.belowLow, c.aboveHigh}) {
+            ScratchFolder dir;
+            try {
+                BuildDataSet(with(c.source, value), dir.path());
+                ADD_FAILURE() << "taken: " << with(c.source, value);
+            } catch (const SourceError& error) {
+                EXPECT_THAT(error.what(), HasSubstr(c.range)) << with(c.source, value);
+            }
+        }
+    }
+}
+
 TEST(WriterErrorTest, TooManyEntriesForARace) {
     std::string horses;
     std::string entries;
