@@ -173,6 +173,16 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "CHART.IDX record 8: the previous start race 2018-07-01 track 12 race 2 entry 1 "
                  "is not earlier than this start"},
+        Breakage{"LinkToItsOwnRace",
+                 [](const ScratchFolder& d) {
+                     // Record 8's previous start is its own race (its own key).
+                     Patch(d, "CHART.IDX", [](auto& b) {
+                         std::copy(b.begin() + 8 * 32, b.begin() + 8 * 32 + 4,
+                                   b.begin() + 8 * 32 + 4);
+                     });
+                 },
+                 "CHART.IDX record 8: the previous start race 2018-06-09 track 5 race 7 entry 2 "
+                 "is not earlier than this start"},
         Breakage{"LinkToMissingEntry",
                  [](const ScratchFolder& d) {
                      Patch(d, "CHART.IDX", [](auto& b) { b.at(8 * 32 + 7) |= 0x1F; });
