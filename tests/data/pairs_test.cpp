@@ -3,6 +3,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "common/io_error.h"
 #include "data/data_set.h"
@@ -210,6 +214,66 @@ TEST(PairsTest, ReadOnlyDataFilesOpen) {
     EXPECT_FALSE(data.horses.is_open());
     EXPECT_FALSE(data.trainers.files().is_open());
     EXPECT_FALSE(data.jockeys.files().is_open());
+}
+
+// Disk files whose every close fails, after releasing the file as a real close does; it notes
+// which close came first and which files are still held.
+class FailingCloses final : public platform::FileOpener {
+  public:
+    std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
+        held.insert(path);
+        return std::make_unique<File>(platform::DiskFiles().OpenInput(path), path, *this);
+    }
+    std::vector<std::string> closes;
+    std::set<std::string> held;
+
+  private:
+    class File final : public platform::InputFile {
+      public:
+        File(std::unique_ptr<platform::InputFile> file, std::string path, FailingCloses& owner)
+            : file_(std::move(file)), path_(std::move(path)), owner_(owner) {}
+        ~File() override { owner_.held.erase(path_); }
+        std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+            return file_->ReadAt(offset, into);
+        }
+        std::uint64_t Size() const override { return file_->Size(); }
+        platform::FileStamp Stamp() const noexcept override { return file_->Stamp(); }
+        void Close() override {
+            file_->Close();
+            owner_.closes.push_back(path_);
+            throw IoError(1117, path_, IoOperation::kClose);
+        }
+
+      private:
+        std::unique_ptr<platform::InputFile> file_;
+        std::string path_;
+        FailingCloses& owner_;
+    };
+};
+
+// A pair whose first close fails still lets go of its second file, and the error reported is
+// the first one's.
+TEST(PairsTest, AFailedFirstCloseStillClosesTheSecondAndReportsTheFirst) {
+    ScratchFolder folder;
+    testing::WriteSmallDataSet(folder.path());
+    for (const Pair& pair : Pairs()) {
+        SCOPED_TRACE(pair.name);
+        FailingCloses files;
+        DataSet data(files);
+        pair.open(data, folder.path());
+        ASSERT_EQ(files.held.size(), 2u);
+        try {
+            pair.close(data);
+            ADD_FAILURE() << "the close went through";
+        } catch (const IoError& error) {
+            ASSERT_FALSE(files.closes.empty());
+            EXPECT_EQ(error.path(), files.closes.front());
+            EXPECT_EQ(error.operation(), IoOperation::kClose);
+        }
+        EXPECT_TRUE(files.held.empty()) << "still held: " << *files.held.begin();
+        EXPECT_FALSE(pair.isOpen(data));
+        EXPECT_FALSE(pair.anyFileOpen(data));
+    }
 }
 
 TEST(PairsTest, OpenAllStopsAtTheFirstError) {
