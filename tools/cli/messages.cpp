@@ -33,9 +33,10 @@ namespace {
 // The first folder on the way to `path` that is missing or is not a folder, with its fault;
 // empty when every folder on the way is one.
 std::string FaultOnTheWay(const fs::path& path) {
-    fs::path folder;
     const fs::path parent = path.parent_path();
-    for (const fs::path& part : parent) {
+    // From the root ("/", "C:\\"), never a drive's name alone, which names its current folder.
+    fs::path folder = parent.root_path();
+    for (const fs::path& part : parent.relative_path()) {
         folder /= part;
         std::error_code error;
         const fs::file_status status = fs::status(folder, error);
