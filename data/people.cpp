@@ -1,5 +1,7 @@
 #include "data/people.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "data/names.h"
@@ -17,7 +19,8 @@ PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned co
     : indexName_(std::move(indexName)),
       mapName_(std::move(mapName)),
       codeBits_(codeBits),
-      pair_(files, false) {}
+      pair_(files, false),
+      decoded_(std::make_unique<DecodedName[]>(kDecodedSlots)) {}
 
 void PersonFiles::Open(const std::string& folder) {
     pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
@@ -72,9 +75,18 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
 void PersonFiles::NameInto(std::uint16_t n, PersonTextBuffer& text) {
     pair_.index_file().Read(n, record_);
     const Bytes packed = Bytes(record_).first(kPersonPackedNameBytes);
-    for (std::size_t j = 0; j < kPersonTextLength; ++j) {
-        text[j] = j < kPersonDecodedLength ? DecodePackedCode(PackedCodeAt(packed, j)) : '\0';
+    DecodedName& slot = decoded_[n % kDecodedSlots];
+    const bool known = n != 0 && slot.n == n &&
+                       std::memcmp(slot.packed.data(), packed.data(), kDecodedPackedBytes) == 0;
+    if (!known) {
+        for (std::size_t j = 0; j < kPersonDecodedLength; ++j) {
+            slot.text[j] = DecodePackedCode(PackedCodeAt(packed, j));
+        }
+        std::memcpy(slot.packed.data(), packed.data(), kDecodedPackedBytes);
+        slot.n = n;
     }
+    std::memcpy(text.data(), slot.text.data(), kPersonDecodedLength);
+    std::fill(text.begin() + kPersonDecodedLength, text.end(), '\0');
 }
 
 }  // namespace stalvo

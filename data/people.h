@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/bytes.h"
@@ -41,12 +42,25 @@ class PersonFiles {
     RecordFile& map_file() { return pair_.map_file(); }
 
   private:
+    // A name decoded before, filed by its index record: decoding 32 packed codes costs more than
+    // reading the record. The record is still read each time (through the files' freshness
+    // checks and the block cache), and the name is taken only while the record holds the same
+    // packed bytes, so it can never be older than the record itself.
+    static constexpr std::size_t kDecodedSlots = 1024;
+    static constexpr std::size_t kDecodedPackedBytes = (kPersonDecodedLength * 5 + 7) / 8;
+    struct DecodedName {
+        std::uint16_t n = 0;  // 0: the slot is empty
+        std::array<std::uint8_t, kDecodedPackedBytes> packed{};
+        std::array<char, kPersonDecodedLength> text{};
+    };
+
     std::string indexName_;
     std::string mapName_;
     unsigned codeBits_;
     FilePair pair_;
     PersonRecord record_{};
     std::uint16_t mapValue_ = 0;
+    std::unique_ptr<DecodedName[]> decoded_;
 };
 
 class Jockeys {

@@ -106,5 +106,38 @@ TEST_F(PeopleTest, PastTheEndIsReadBeyondEnd) {
     EXPECT_EQ(codeOf([&] { trainers.TrainerName(4); }), 100);
 }
 
+// Decoded names are kept by index record, so a name read again must still be the record's own:
+// records that share a place among the kept names, and a record written over with another name.
+TEST(PeopleNamesTest, ANameReadAgainIsWhatItsRecordHoldsNow) {
+    ScratchFolder folder;
+    const auto letters = [](std::size_t n) {
+        std::string text;
+        for (; n > 0; n /= 26) {
+            text += static_cast<char>('A' + n % 26);
+        }
+        return "RIDER " + text;
+    };
+    std::vector<std::string> names;
+    for (std::size_t n = 1; n <= 1030; ++n) {
+        names.push_back(letters(n));
+    }
+    const std::vector<std::uint16_t> map = {0, 1};
+    testing::WritePeople(folder.path(), "jockey", names, map);
+    Jockeys jockeys;
+    jockeys.OpenJockeyFiles(folder.path());
+    // 1 and 1025, 2 and 1026 are 1,024 records apart.
+    for (int round = 0; round < 2; ++round) {
+        for (const std::uint16_t n : {1, 1025, 2, 1026, 1, 1030, 6}) {
+            EXPECT_EQ(jockeys.JockeyName(n), Named(letters(n))) << n << " round " << round;
+        }
+    }
+    names[0] = "RIDER ZZ";          // the same length, other letters
+    names[1024] = "RIDER AB LONG";  // longer
+    testing::WritePeople(folder.path(), "jockey", names, map);
+    EXPECT_EQ(jockeys.JockeyName(1), Named("RIDER ZZ"));
+    EXPECT_EQ(jockeys.JockeyName(1025), Named("RIDER AB LONG"));
+    EXPECT_EQ(jockeys.JockeyName(2), Named(letters(2)));
+}
+
 }  // namespace
 }  // namespace stalvo
