@@ -5,25 +5,21 @@
 // keeps the linker from taking the one in kernel32's import library.
 #include <windows.h>
 
+#include "launcher/tick_count.h"
+
 #if defined(__i386__)
 
 namespace {
 
-// The last 32-bit count read and the number of times it has wrapped, in one 64-bit word so that
-// the two change together.
+// The last 32-bit count read and the number of times it has wrapped (WidenTickCount), in one
+// 64-bit word so that the two change together.
 unsigned long long tickState = 0;
 
 ULONGLONG WINAPI WidenedTickCount() {
     for (;;) {
-        const unsigned long long seen = __atomic_load_n(&tickState, __ATOMIC_ACQUIRE);
-        const DWORD now = ::GetTickCount();
-        unsigned long long wraps = seen >> 32;
-        if (now < static_cast<DWORD>(seen)) {
-            ++wraps;
-        }
-        unsigned long long next = (wraps << 32) | now;
-        unsigned long long expected = seen;
-        if (next == seen || __atomic_compare_exchange_n(&tickState, &expected, next, false,
+        unsigned long long seen = __atomic_load_n(&tickState, __ATOMIC_ACQUIRE);
+        const unsigned long long next = stalvo::launcher::WidenTickCount(seen, ::GetTickCount());
+        if (next == seen || __atomic_compare_exchange_n(&tickState, &seen, next, false,
                                                         __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
             return next;
         }
