@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <string>
 
 namespace stalvo {
 namespace {
@@ -91,6 +94,40 @@ TEST(LocalDateNow, IsAPlausibleCalendarDate) {
     const year_month_day date{year{today.year}, month{today.month}, day{today.day}};
     EXPECT_TRUE(date.ok());
 }
+
+#ifndef _WIN32
+// "Today" is the local calendar date. Two zones 26 hours apart never share a date, so neither
+// the UTC date nor a mixed-up field can pass for both.
+TEST(LocalDateNow, IsTheLocalDateOfTheSystemClock) {
+    const char* saved = std::getenv("TZ");
+    const std::string before = saved != nullptr ? saved : "";
+    const struct {
+        const char* tz;  // POSIX form: the sign is that of UTC minus local time
+        hours offset;
+    } zones[] = {{"EAST-14", hours(14)}, {"WEST+12", hours(-12)}};
+    for (const auto& zone : zones) {
+        SCOPED_TRACE(zone.tz);
+        ::setenv("TZ", zone.tz, 1);
+        ::tzset();
+        // Read the clock on both sides, so that a midnight in between cannot fail the test.
+        const auto expected = [&] {
+            return CivilDate(floor<days>(system_clock::now() + zone.offset));
+        };
+        const CalendarDate first = expected();
+        const CalendarDate got = LocalDateNow();
+        const CalendarDate last = expected();
+        EXPECT_TRUE(got == first || got == last)
+            << got.year << "-" << got.month << "-" << got.day << " is not " << first.year << "-"
+            << first.month << "-" << first.day;
+    }
+    if (saved != nullptr) {
+        ::setenv("TZ", before.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
+}
+#endif
 
 }  // namespace
 }  // namespace stalvo
