@@ -97,6 +97,11 @@ std::vector<std::string> Steps(Folder& f) {
     auto again = f.opener().OpenInput(f.folder() + "HORSE.IDX");
     attempt([&] { return read(*again, 0, 12); });
     out.push_back(again->Stamp() == first ? "same stamp" : "new stamp");
+    // Replaced by a file of the same size: another file all the same, so another stamp.
+    f.Replace("HORSE.IDX", "uvwxyz");
+    out.push_back(f.opener().OpenInput(f.folder() + "HORSE.IDX")->Stamp() == again->Stamp()
+                      ? "same stamp"
+                      : "new stamp");
 
     // Removed: still read through the open file, no longer found by name.
     f.Remove("HORSE.IDX");
@@ -118,8 +123,8 @@ TEST(MemoryFilesTest, EveryStepGivesWhatTheDiskGives) {
     // The disk's own results, so that the comparison above compares something.
     EXPECT_EQ(fromDisk, (std::vector<std::string>{
                             "4:0123", "4:6789", "0:", "0:", "0:", "0:", "10", "error 2", "error 3",
-                            "10:0123456789", "same stamp", "6:abcdef", "new stamp", "3:cde",
-                            "error 2", "error 103", "error 103", "no stamp"}));
+                            "10:0123456789", "same stamp", "6:abcdef", "new stamp", "new stamp",
+                            "3:cde", "error 2", "error 103", "error 103", "no stamp"}));
 }
 
 }  // namespace
