@@ -141,10 +141,11 @@ void CommitFiles(const fs::path& staging, const fs::path& folder,
         std::error_code error;
         platform::CheckReplaceable(folder / name, error);
         if (error) {
-            throw std::runtime_error("cannot move " + name + " into " + folder.string() + ": " +
-                                     error.message() +
-                                     " (another program holds the old file open); nothing was "
-                                     "changed");
+            throw std::runtime_error(
+                cli::ItemFault((folder / name).string(),
+                               "cannot be replaced: " + cli::SystemWords(error) +
+                                   " (another program holds it open)") +
+                "; nothing was changed");
         }
     }
     std::vector<bool> hadOld(names.size(), false);
