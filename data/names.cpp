@@ -24,12 +24,16 @@ char DecodePackedCode(unsigned code) {
 }
 
 unsigned PackedCodeAt(Bytes packed, std::size_t j) {
-    unsigned value = 0;
-    for (std::size_t bit = 0; bit < 5; ++bit) {
-        const std::size_t position = 5 * j + bit;
-        value = (value << 1) | ((Byte(packed, position / 8) >> (7 - position % 8)) & 1u);
+    // The code's five bits, highest first, lie in its first byte and, when they run past that
+    // byte's end, in the next one.
+    const std::size_t position = 5 * j;
+    const std::size_t first = position / 8;
+    const unsigned shift = static_cast<unsigned>(position % 8);
+    unsigned pair = static_cast<unsigned>(Byte(packed, first)) << 8;
+    if (shift > 3) {
+        pair |= Byte(packed, first + 1);
     }
-    return value;
+    return (pair >> (11 - shift)) & 0x1Fu;
 }
 
 std::string UpperName(const std::string& text) {
