@@ -126,8 +126,9 @@ if [ "$linux" -eq 1 ]; then
   ship_stripped objcopy build/release/launcher/qt/Stalvo16 "$stage/$name/Stalvo16"
   ship_stripped objcopy build/release/tools/reportcli/stalvo-report "$stage/$name/stalvo-report"
   ship_stripped objcopy build/release/tools/datatool/stalvo-data "$stage/$name/stalvo-data"
+  # README links its pages in docs/ and shows their pictures.
   cp README.md "$stage/$name/"
-  cp -r sample "$stage/$name/"
+  cp -r docs sample "$stage/$name/"
   tar -C "$stage" -czf "$out/$name.tar.gz" "$name"
   echo "$out/$name.tar.gz"
 fi
