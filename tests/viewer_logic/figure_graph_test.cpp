@@ -112,5 +112,33 @@ TEST(LayOutGraphTest, TheEndsOfTheScaleAndNothingToDraw) {
     EXPECT_TRUE(empty.points.empty());
 }
 
+// The scale keeps 5 figures of room below the lowest figure or par and above the highest, then
+// goes out to the next ten.
+TEST(LayOutGraphTest, TheScaleKeepsItsHeadroomBelowAndAbove) {
+    const struct {
+        int par;
+        std::vector<int> figures;
+        int low, high;
+    } cases[] = {
+        {30, {21, 39}, 10, 50},  // 21 - 5 = 16: down to 10, not to 20
+        {30, {25, 35}, 20, 40},  // exactly 5 of room: 20 and 40
+        {20, {35}, 10, 40},      // the par is the lowest
+        {40, {26}, 20, 50},      // the par is the highest
+        {35, {46, 44}, 30, 60},  // 46 + 5 = 51: up to 60
+        {3, {1}, 0, 10},         // never below 0
+        {58, {57}, 50, 60},      // never above 60
+    };
+    for (const auto& c : cases) {
+        FigureGraph graph;
+        graph.par = c.par;
+        for (const int figure : c.figures) {
+            graph.starts.push_back({0, "01Jan18", figure});
+        }
+        const GraphGeometry g = LayOutGraph(graph, 300, 200, 8, 16);
+        EXPECT_EQ(g.low, c.low) << "par " << c.par << ", first figure " << c.figures[0];
+        EXPECT_EQ(g.high, c.high) << "par " << c.par << ", first figure " << c.figures[0];
+    }
+}
+
 }  // namespace
 }  // namespace stalvo::viewer
