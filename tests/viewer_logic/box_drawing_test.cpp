@@ -65,6 +65,27 @@ TEST(BoxDrawing, EveryArmReachesItsEdgeWithOneOrTwoStrokes) {
     }
 }
 
+// In a cell four pixels wide or less a double line's two strokes still keep a pixel between
+// them. (There the right stroke of a double vertical line is the cell's last column, so the
+// right edge is not looked at.)
+TEST(BoxDrawing, ADoubleLineInANarrowCellIsStillTwoStrokes) {
+    for (const Size size : {Size{4, 8}, Size{4, 16}, Size{3, 6}}) {
+        for (int code = 0xB3; code <= 0xDA; ++code) {
+            const auto arms = BoxArmsOf(static_cast<std::uint8_t>(code));
+            const Cell cell(static_cast<std::uint8_t>(code), size);
+            const std::string what = std::to_string(code) + " at " + std::to_string(size.width) +
+                                     "x" + std::to_string(size.height);
+            EXPECT_EQ(cell.RunsInRow(0), Strokes(arms->up)) << what;
+            EXPECT_EQ(cell.RunsInRow(size.height - 1), Strokes(arms->down)) << what;
+            if (size.width == 4) {
+                EXPECT_EQ(cell.RunsInColumn(0), Strokes(arms->left)) << what;
+            }
+        }
+        EXPECT_EQ(Cell(0xBA, size).RunsInRow(size.height / 2), 2);    // ║
+        EXPECT_EQ(Cell(0xCD, size).RunsInColumn(size.width / 2), 2);  // ═
+    }
+}
+
 TEST(BoxDrawing, PiecesJoinTheirNeighbours) {
     const Size size{10, 18};
     // A vertical line's strokes meet the corner's and the tee's above and below exactly.
