@@ -231,6 +231,23 @@ TEST_F(MainFormLogicTest, AReportFileGoneAfterTheRunShowsThePickerUnfilled) {
 }
 #endif
 
+// The main window closed while the picker is open inside a run: the run then fails on the
+// closed files, and nothing is focused, selected or given a caret in a window that is gone.
+TEST_F(MainFormLogicTest, AWindowClosedDuringThePickerIsLeftAlone) {
+    MainFormLogic& logic = Create();
+    pickerView.whenShown = [&] {
+        pickerView.whenShown = nullptr;
+        view.focus = RecordingMainView::kNone;  // the window goes, and its focus with it
+        view.caret = {};
+        logic.FormClose();
+    };
+    view.Type("silver\r");
+    EXPECT_GE(pickerView.showings, 1);
+    EXPECT_EQ(view.focus, RecordingMainView::kNone);
+    EXPECT_FALSE(view.selected);
+    EXPECT_EQ(view.caret, Size{});
+}
+
 TEST_F(MainFormLogicTest, PaneAndLabelClicks) {
     MainFormLogic& logic = Create();
     view.position = {300, 200};
