@@ -585,32 +585,69 @@ void CompletionSection(const fs::path& dir) {
     std::cout << "\n";
 }
 
+// "h:mm:ss" or "m:ss.cc" of /usr/bin/time, in seconds.
+double WallSeconds(const std::string& text) {
+    double seconds = 0;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t colon = std::min(text.find(':', at), text.size());
+        seconds = seconds * 60 + std::stod(text.substr(at, colon - at));
+        at = colon + 1;
+    }
+    return seconds;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? -1 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// synth-SIZE-ROUND.time (rounds taken in turn) and check-SIZE.time.
 void ToolSection(const fs::path& dir) {
-    bool header = false;
-    for (const char* step : {"synth", "check"}) {
-        for (const auto& file : fs::directory_iterator(dir)) {
-            const std::string name = file.path().filename().string();
-            if (!name.starts_with(std::string(step) + "-") || file.path().extension() != ".time") {
-                continue;
-            }
-            const auto t = ReadTimeV(file.path());
-            if (!t) {
-                continue;
-            }
-            if (!header) {
-                std::cout << "### stalvo-data\n\n| Step | horses | wall time | peak RSS |\n"
-                             "|---|---:|---:|---:|\n";
-                header = true;
-            }
-            const std::string horses =
-                file.path().stem().string().substr(std::string(step).size() + 1);
-            std::cout << "| " << step << " | " << Thousands(std::stoll(horses)) << " | " << t->wall
-                      << " | " << Thousands(t->maxKb) << " kB |\n";
+    std::map<long long, std::vector<double>> synthWall;
+    std::map<long long, std::vector<double>> synthPeak;
+    std::map<long long, TimeV> checks;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        if (file.path().extension() != ".time") {
+            continue;
+        }
+        const auto t = ReadTimeV(file.path());
+        if (!t || t->wall.empty()) {
+            continue;
+        }
+        if (stem.starts_with("synth-")) {
+            const long long size = std::stoll(stem.substr(6));
+            synthWall[size].push_back(WallSeconds(t->wall));
+            synthPeak[size].push_back(static_cast<double>(t->maxKb));
+        } else if (stem.starts_with("check-")) {
+            checks[std::stoll(stem.substr(6))] = *t;
         }
     }
-    if (header) {
-        std::cout << "\n";
+    if (synthWall.empty() && checks.empty()) {
+        return;
     }
+    std::cout << "### stalvo-data (synth: median of the rounds, taken in turn)\n\n"
+                 "| Step | horses | rounds | wall time | peak RSS |\n|---|---:|---:|---:|---:|\n";
+    for (const auto& [size, walls] : synthWall) {
+        std::cout << "| synth | " << Thousands(size) << " | " << walls.size() << " | "
+                  << Number(Median(walls), 2) << " s | "
+                  << Thousands(static_cast<long long>(Median(synthPeak[size]))) << " kB |\n";
+    }
+    for (const auto& [size, t] : checks) {
+        std::cout << "| check | " << Thousands(size) << " | 1 | " << Number(WallSeconds(t.wall), 2)
+                  << " s | " << Thousands(t.maxKb) << " kB |\n";
+    }
+    if (synthWall.size() >= 2) {
+        const auto& [small, smallWalls] = *synthWall.begin();
+        const auto& [large, largeWalls] = *synthWall.rbegin();
+        std::cout << "\nsynth at " << Thousands(large) << " horses / at " << Thousands(small)
+                  << ": **" << Number(Median(largeWalls) / Median(smallWalls), 2) << " ×** for "
+                  << Number(static_cast<double>(large) / static_cast<double>(small), 2)
+                  << " × the horses\n";
+    }
+    std::cout << "\n";
 }
 
 }  // namespace

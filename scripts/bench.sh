@@ -74,13 +74,22 @@ for n in "${sizes[@]}"; do
   fi
 done
 
-echo "== stalvo-data synth and check at $largest horses"
+# synth at the largest size and a fifth of it, three times each in turn, so that its growth
+# is read from medians taken side by side.
+synth_sizes=("$largest")
+[ "$largest" -ge 5 ] && synth_sizes=($((largest / 5)) "$largest")
+echo "== stalvo-data synth at ${synth_sizes[*]} horses, check at $largest"
 scratch=$build/scratch
-rm -rf "$scratch"
-mkdir -p "$scratch"
-/usr/bin/time -v -o "$results/synth-$largest.time" \
-  "$tool" synth "$scratch/Data" --horses "$largest" --seed 1
-/usr/bin/time -v -o "$results/check-$largest.time" "$tool" check "$scratch/Data" >/dev/null || true
+for round in 1 2 3; do
+  for n in "${synth_sizes[@]}"; do
+    rm -rf "$scratch"
+    mkdir -p "$scratch"
+    "${pin[@]}" /usr/bin/time -v -o "$results/synth-$n-$round.time" \
+      "$tool" synth "$scratch/Data" --horses "$n" --seed 1 >/dev/null
+  done
+done
+"${pin[@]}" /usr/bin/time -v -o "$results/check-$largest.time" \
+  "$tool" check "$scratch/Data" >/dev/null || true
 rm -rf "$scratch"
 
 echo "== core benchmarks"
