@@ -3,6 +3,8 @@
 #include <exception>
 #include <utility>
 
+#include "common/environ.h"
+
 namespace stalvo::launcher {
 namespace {
 
@@ -13,13 +15,34 @@ LauncherCalls WithCaption(LauncherCalls calls, LauncherView& view) {
 
 }  // namespace
 
+int RunLauncherStart(LauncherStart& start, LauncherCalls calls) {
+    const EnvironS& environment = Environment();
+    const bool isWin64 = IsWin64();
+    // Held until the process ends; a launcher that is still running blocks this one.
+    std::string unavailable;
+    const bool locked = start.TakeInstanceLock(kMutexName, kMutexWaitMs, unavailable);
+    start.Prepare();
+    if (!locked) {
+        // No lock at all ends the launcher as a second one would, with what stood in the way.
+        start.RefuseSecondInstance(unavailable.empty()
+                                       ? std::string(kSingleInstanceMessage)
+                                       : NoInstanceLockMessage("Stalvo16.EXE", unavailable));
+        return 0;
+    }
+    start.ShowSplash();
+    start.MakeMainWindow(std::move(calls), environment.UserProfile, isWin64);
+    start.HideSplash();
+    start.ShowMainWindow();
+    return start.RunMessageLoop();
+}
+
 LauncherWindow::LauncherWindow(LauncherView& view, LauncherCalls calls, std::string profile,
                                bool isWin64)
-    : view_(view), logic_(WithCaption(std::move(calls), view), std::move(profile), isWin64) {}
+    : view_(view), timeline_(WithCaption(std::move(calls), view), std::move(profile), isWin64) {}
 
 void LauncherWindow::FormCreate() {
     try {
-        logic_.FormCreate();
+        timeline_.FormCreate();
     } catch (const std::exception& error) {
         ShowError(error);
     }
@@ -28,7 +51,7 @@ void LauncherWindow::FormCreate() {
 
 void LauncherWindow::Timer1Timer() {
     try {
-        if (logic_.Timer1Timer() == MainFormLogic::Tick::kEnd) {
+        if (timeline_.Timer1Timer() == LauncherTimeline::Tick::kEnd) {
             view_.StopTimer();
             view_.Quit();
         }

@@ -1,6 +1,7 @@
-// The launcher's main window `MainForm` without a toolkit: its creation handler and its
-// timer's ticks (main_form_logic.h) with the window's part around them, written once against
-// LauncherView. A shell implements LauncherView over its window and timer and calls
+// Every call between the launcher's logic and a shell (launcher/qt, launcher/win32): the start
+// in its order, and the main window around the timeline (launcher_timeline.h). A shell
+// implements LauncherStart and LauncherView, runs RunLauncherStart() from its main(), and turns
+// its window's events into calls of LauncherWindow:
 //
 //   window created   -> FormCreate()   (the timer starts after the creation steps)
 //   each timer tick  -> Timer1Timer()
@@ -10,10 +11,11 @@
 // the error of another. No handler throws.
 #pragma once
 
+#include <exception>
 #include <string>
 
 #include "common/error_message.h"
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_timeline.h"
 
 namespace stalvo::launcher {
 
@@ -24,19 +26,44 @@ inline constexpr int kLauncherOuterHeight = 278;
 inline constexpr int kSplashLeft = 720;
 inline constexpr char kSplashCaption[] = "    initializing...";
 
+// The launcher's main window, as the logic sees it.
 class LauncherView {
   public:
     virtual ~LauncherView() = default;
-    virtual void SetCaption(const std::string& caption) = 0;
-    virtual void StartTimer(int intervalMs) = 0;
-    virtual void StopTimer() = 0;
-    virtual bool TimerRunning() const = 0;
+    virtual void SetCaption(const std::string& caption) = 0;  // the window's title
+    virtual void StartTimer(int intervalMs) = 0;              // Timer1, ticking every interval
+    virtual void StopTimer() = 0;                             // Timer1 stopped
+    virtual bool TimerRunning() const = 0;                    // whether Timer1 ticks
     // The standard error box, owned by the launcher's window; returns once it is closed.
     virtual void ShowError(const ErrorMessage& message) = 0;
-    // Ends the message loop: the launcher exits.
-    virtual void Quit() = 0;
+    virtual void Quit() = 0;  // ends the message loop: the launcher exits
 };
 
+// What a shell does at start; RunLauncherStart() calls it in order.
+class LauncherStart {
+  public:
+    virtual ~LauncherStart() = default;
+    // Takes the named lock, waiting up to `waitMs`; false when another launcher holds it, or
+    // when no lock can be set up at all (`unavailable` then says why).
+    virtual bool TakeInstanceLock(const std::string& name, int waitMs,
+                                  std::string& unavailable) = 0;
+    // What must exist before the first box or window: the application, COM.
+    virtual void Prepare() = 0;
+    // Tells the user that another launcher runs; returns once the message is closed.
+    virtual void RefuseSecondInstance(const std::string& message) = 0;
+    virtual void ShowSplash() = 0;  // shown and painted at once
+    // Makes the main window, whose creation runs LauncherWindow::FormCreate().
+    virtual void MakeMainWindow(LauncherCalls calls, const std::string& profile, bool isWin64) = 0;
+    virtual void HideSplash() = 0;
+    virtual void ShowMainWindow() = 0;
+    virtual int RunMessageLoop() = 0;  // until the timeline ends; the exit code
+};
+
+// The whole start: one launcher at a time, the splash while the main window is made, then the
+// message loop. Returns the exit code (0 when a second launcher is refused).
+int RunLauncherStart(LauncherStart& start, LauncherCalls calls);
+
+// The main window's handlers over the timeline.
 class LauncherWindow {
   public:
     // `calls.setCaption` is replaced by the view's.
@@ -45,13 +72,13 @@ class LauncherWindow {
     void FormCreate();
     void Timer1Timer();
 
-    const MainFormLogic& logic() const { return logic_; }
+    const LauncherTimeline& timeline() const { return timeline_; }
 
   private:
     void ShowError(const std::exception& error);
 
     LauncherView& view_;
-    MainFormLogic logic_;
+    LauncherTimeline timeline_;
 };
 
 }  // namespace stalvo::launcher

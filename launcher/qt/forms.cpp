@@ -40,7 +40,7 @@ void TSplash::showEvent(QShowEvent* event) {
 }
 
 TMainForm::TMainForm(LauncherCalls calls, std::string profile, bool isWin64,
-                     ShowMessageFunction showMessage)
+                     qt::ShowMessageFunction showMessage)
     : showMessage_(std::move(showMessage)), Timer1(new QTimer(this)) {
     setObjectName("MainForm");
     setFont(DesignFont(11));
@@ -72,7 +72,7 @@ bool TMainForm::TimerRunning() const {
 }
 
 void TMainForm::ShowError(const ErrorMessage& message) {
-    showMessage_(this, MessageKind::kError, message);
+    showMessage_(this, qt::MessageKind::kError, message);
 }
 
 void TMainForm::Quit() {

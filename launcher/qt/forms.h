@@ -6,8 +6,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "common/qt/message_box.h"
 #include "launcher/launcher_window.h"
-#include "launcher/qt/message_box.h"
 
 class QTimer;
 
@@ -27,10 +27,10 @@ class TMainForm : public QWidget, public LauncherView {
   public:
     // Runs the creation steps (FormCreate); an error among them is shown before this returns.
     TMainForm(LauncherCalls calls, std::string profile, bool isWin64,
-              ShowMessageFunction showMessage);
+              qt::ShowMessageFunction showMessage);
     ~TMainForm() override;
 
-    const MainFormLogic& logic() const { return window_->logic(); }
+    const LauncherTimeline& timeline() const { return window_->timeline(); }
 
     // LauncherView
     void SetCaption(const std::string& caption) override;
@@ -44,7 +44,7 @@ class TMainForm : public QWidget, public LauncherView {
     void showEvent(QShowEvent* event) override;
 
   private:
-    ShowMessageFunction showMessage_;
+    qt::ShowMessageFunction showMessage_;
     QTimer* Timer1;
     std::unique_ptr<LauncherWindow> window_;
 };

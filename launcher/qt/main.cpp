@@ -1,47 +1,68 @@
 // Stalvo16: refreshes the desktop shortcuts of the launcher and the viewer, starts the viewer
-// and ends about two seconds after its window shows.
+// and ends about two seconds after its window shows. The order of the start is the launcher's
+// (launcher_window.h); this gives its steps.
 #include <QApplication>
 
+#include <memory>
+#include <optional>
 #include <string>
 
-#include "common/environ.h"
-#include "common/error_message.h"
 #include "common/platform/platform.h"
+#include "common/qt/message_box.h"
 #include "common/qt/no_display.h"
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_window.h"
 #include "launcher/qt/forms.h"
-#include "launcher/qt/message_box.h"
+
+namespace stalvo::launcher {
+namespace {
+
+// Each window lives until the program ends; the members go in the reverse of their order.
+class QtLauncherStart final : public LauncherStart {
+  public:
+    QtLauncherStart(int argc, char** argv) : argv_(argv), argc_(argc > 0 ? 1 : 0) {}
+
+    bool TakeInstanceLock(const std::string& name, int waitMs, std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, waitMs, &unavailable);
+        return lock_ != nullptr;
+    }
+    // The launcher reads no command line: the toolkit gets the program name only.
+    void Prepare() override {
+        application_.emplace(argc_, argv_);
+        QApplication::setApplicationName("Stalvo16");
+    }
+    void RefuseSecondInstance(const std::string& message) override {
+        qt::ShowStandardMessage(nullptr, qt::MessageKind::kMessage, {message, ""});
+    }
+    void ShowSplash() override {
+        splash_.emplace();
+        splash_->show();
+        splash_->repaint();
+    }
+    void MakeMainWindow(LauncherCalls calls, const std::string& profile, bool isWin64) override {
+        mainForm_.emplace(std::move(calls), profile, isWin64,
+                          [](QWidget* owner, qt::MessageKind kind, const ErrorMessage& message) {
+                              qt::ShowStandardMessage(owner, kind, message);
+                          });
+    }
+    void HideSplash() override { splash_->hide(); }
+    void ShowMainWindow() override { mainForm_->show(); }
+    int RunMessageLoop() override { return QApplication::exec(); }
+
+  private:
+    char** argv_;
+    int argc_;
+    // Held, never released, until the process ends.
+    std::unique_ptr<platform::InstanceLock> lock_;
+    std::optional<QApplication> application_;
+    std::optional<TSplash> splash_;
+    std::optional<TMainForm> mainForm_;
+};
+
+}  // namespace
+}  // namespace stalvo::launcher
 
 int main(int argc, char** argv) {
-    using namespace stalvo;
-    using namespace stalvo::launcher;
-    qt::EndQuietlyWithoutDisplay("Stalvo16");
-    const EnvironS& environment = Environment();
-    const bool isWin64 = IsWin64();
-
-    // Held until the process ends; a launcher that is still running blocks this one.
-    std::string unavailable;
-    const std::unique_ptr<platform::InstanceLock> lock =
-        platform::AcquireInstanceLock(kMutexName, kMutexWaitMs, &unavailable);
-
-    // The launcher reads no command line: the toolkit gets the program name only.
-    int toolkitArgc = argc > 0 ? 1 : 0;
-    QApplication application(toolkitArgc, argv);
-    QApplication::setApplicationName("Stalvo16");
-    if (!lock) {
-        // No lock at all ends the launcher as a second one would, with what stood in the way.
-        const std::string text = unavailable.empty()
-                                     ? std::string(kSingleInstanceMessage)
-                                     : NoInstanceLockMessage("Stalvo16.EXE", unavailable);
-        ShowStandardMessage(nullptr, MessageKind::kMessage, {text, ""});
-        return 0;
-    }
-
-    TSplash splash;
-    splash.show();
-    splash.repaint();
-    TMainForm mainForm(SystemCalls(), environment.UserProfile, isWin64, ShowStandardMessage);
-    splash.hide();
-    mainForm.show();
-    return QApplication::exec();
+    stalvo::qt::EndQuietlyWithoutDisplay("Stalvo16");
+    stalvo::launcher::QtLauncherStart start(argc, argv);
+    return stalvo::launcher::RunLauncherStart(start, stalvo::launcher::SystemCalls());
 }

@@ -1,34 +1,61 @@
 // Stalvo16.EXE: refreshes the desktop shortcuts of the launcher and the viewer, starts the
-// viewer (or, on 32-bit Windows, Ombrix) and ends about two seconds after its window shows.
+// viewer (or, on 32-bit Windows, Ombrix) and ends about two seconds after its window shows. The
+// order of the start is the launcher's (launcher_window.h); this gives its steps.
 #include <windows.h>
 
-#include "common/environ.h"
+#include <memory>
+#include <optional>
+
 #include "common/platform/platform.h"
 #include "common/win32/message_box.h"
 #include "common/win32/window.h"
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_window.h"
 #include "launcher/win32/forms.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
-    using namespace stalvo;
-    using namespace stalvo::launcher;
-    const EnvironS& environment = Environment();
-    const bool isWin64 = IsWin64();
+namespace stalvo::launcher {
+namespace {
 
-    // Held until the process ends; a launcher that is still running blocks this one.
-    const std::unique_ptr<platform::InstanceLock> lock =
-        platform::AcquireInstanceLock(kMutexName, kMutexWaitMs);
-    if (!lock) {
-        win32::ShowStandardMessage(nullptr, win32::MessageKind::kMessage, kSingleInstanceMessage);
-        return 0;
+// Each window lives until the program ends; the members go in the reverse of their order.
+class Win32LauncherStart final : public LauncherStart {
+  public:
+    explicit Win32LauncherStart(int showCommand) : showCommand_(showCommand) {}
+
+    bool TakeInstanceLock(const std::string& name, int waitMs, std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, waitMs, &unavailable);
+        return lock_ != nullptr;
     }
+    // COM on the main thread before the first window: the desktop shortcuts need it.
+    void Prepare() override { com_.emplace(); }
+    void RefuseSecondInstance(const std::string& message) override {
+        win32::ShowStandardMessage(nullptr, win32::MessageKind::kMessage, message);
+    }
+    void ShowSplash() override {
+        splash_.emplace();
+        splash_->ShowNow();
+    }
+    void MakeMainWindow(LauncherCalls calls, const std::string& profile, bool isWin64) override {
+        mainForm_.emplace(std::move(calls), profile, isWin64);
+    }
+    void HideSplash() override { splash_->Hide(); }
+    void ShowMainWindow() override {
+        ::ShowWindow(mainForm_->handle(), showCommand_);
+        ::UpdateWindow(mainForm_->handle());
+    }
+    int RunMessageLoop() override { return win32::RunMessageLoop(); }
 
-    const win32::ComApartment com;
-    TSplash splash;
-    splash.ShowNow();
-    TMainForm mainForm(SystemCalls(), environment.UserProfile, isWin64);
-    splash.Hide();
-    ::ShowWindow(mainForm.handle(), showCommand);
-    ::UpdateWindow(mainForm.handle());
-    return win32::RunMessageLoop();
+  private:
+    int showCommand_;
+    // Held, never released, until the process ends.
+    std::unique_ptr<platform::InstanceLock> lock_;
+    std::optional<win32::ComApartment> com_;
+    std::optional<TSplash> splash_;
+    std::optional<TMainForm> mainForm_;
+};
+
+}  // namespace
+}  // namespace stalvo::launcher
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand) {
+    stalvo::launcher::Win32LauncherStart start(showCommand);
+    return stalvo::launcher::RunLauncherStart(start, stalvo::launcher::SystemCalls());
 }

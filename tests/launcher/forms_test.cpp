@@ -17,6 +17,9 @@
 namespace stalvo::launcher {
 namespace {
 
+using qt::MessageKind;
+using qt::ShowMessageFunction;
+
 QApplication& Application() {
     static int argc = 1;
     static char name[] = "launcher_tests";
@@ -102,7 +105,7 @@ TEST(LauncherFormsTest, TimerStartsTheViewerOnceThenEndsTheApplication) {
     ASSERT_TRUE(RunsUntilQuit(std::chrono::seconds(20)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
     EXPECT_EQ(fixture.starts, std::vector<std::string>{ViewerProgramRelative()});
-    EXPECT_TRUE(form.logic().Started());
+    EXPECT_TRUE(form.timeline().Started());
 }
 
 TEST(LauncherFormsTest, MissingInstallFolderShowsTheErrorBoxAndStartsNothing) {
@@ -115,7 +118,7 @@ TEST(LauncherFormsTest, MissingInstallFolderShowsTheErrorBoxAndStartsNothing) {
     // The text closed by a full stop as the viewer's, the folder as the second line.
     EXPECT_EQ(fixture.shown[0].message,
               (ErrorMessage{"File not found.", "/home/ann/QuillmereData/Stalvo"}));
-    EXPECT_FALSE(form.logic().Ready());
+    EXPECT_FALSE(form.timeline().Ready());
     // The caption is set before the failing step.
     EXPECT_EQ(form.windowTitle(), "/home/ann/QuillmereData/Stalvo/Exec/Stalvo16");
     auto* timer = form.findChild<QTimer*>("Timer1");

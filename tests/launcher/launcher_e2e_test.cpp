@@ -16,7 +16,7 @@
 #include "common/layout.h"
 #include "common/platform/platform.h"
 #include "common/platform/posix/desktop_entry.h"
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_timeline.h"
 #include "tests/common/platform_test_support.h"
 
 extern char** environ;

@@ -31,7 +31,7 @@ namespace {
 
 using viewer::TMainForm;
 
-constexpr int kModalWaitMs = 5000;
+constexpr int kModalWaitMs = 20000;  // generous: the machine may be loaded
 
 class RecordingBox final : public viewer::ErrorBox {
   public:

@@ -1,6 +1,6 @@
-// What the launcher's main window does, without the window: the creation steps and the timer's
-// ticks. The operating-system calls come in through `LauncherCalls`, so the timeline can be
-// driven directly.
+// The launcher's timeline, without a window: the creation steps of its main window, then one
+// tick of its timer a second (shortcuts, the start of the viewer, the end). The operating-system
+// calls come in through `LauncherCalls`, so the timeline can be driven tick by tick.
 #pragma once
 
 #include <cstdint>
@@ -37,11 +37,11 @@ LauncherCalls SystemCalls();
 // gives the viewer's usual file name beside the launcher.
 std::string DeriveViewerPath(const std::string& ownPath);
 
-class MainFormLogic {
+class LauncherTimeline {
   public:
     enum class Tick { kRunOn, kEnd };
 
-    MainFormLogic(LauncherCalls calls, std::string profile, bool isWin64);
+    LauncherTimeline(LauncherCalls calls, std::string profile, bool isWin64);
 
     // The creation steps. An error of a step ends them there (Ready stays false) and reaches
     // the caller, which shows it.

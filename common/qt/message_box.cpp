@@ -1,14 +1,15 @@
-#include "launcher/qt/message_box.h"
+#include "common/qt/message_box.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTimer>
 
-namespace stalvo::launcher {
+namespace stalvo::qt {
 
-void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& message) {
-    const QString program = QApplication::applicationName();
+void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& message,
+                         const QString& title) {
+    const QString program = title.isEmpty() ? QApplication::applicationName() : title;
     WriteToStandardError(program.toLocal8Bit().constData(), message);
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::NoIcon,
                     program, QString::fromLocal8Bit(message.text.c_str()), QMessageBox::Ok, owner);
@@ -27,4 +28,4 @@ void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& m
     box.exec();
 }
 
-}  // namespace stalvo::launcher
+}  // namespace stalvo::qt

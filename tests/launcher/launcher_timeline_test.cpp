@@ -1,5 +1,5 @@
 // The launcher's creation steps and ticks, driven directly with stand-in calls.
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_timeline.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,9 +54,9 @@ struct FakeSystem {
 const std::string kProfile = "/home/ann";
 const std::string kInstall = InstallFolder(kProfile);
 
-TEST(MainFormLogicTest, NormalStartMakesShortcutsStartsTheViewerOnTheFirstTickEndsOnTheNext) {
+TEST(LauncherTimelineTest, NormalStartMakesShortcutsStartsTheViewerOnTheFirstTickEndsOnTheNext) {
     FakeSystem system;
-    MainFormLogic form(system.Calls(), kProfile, true);
+    LauncherTimeline form(system.Calls(), kProfile, true);
     form.FormCreate();
     EXPECT_TRUE(form.Ready());
     EXPECT_EQ(form.OwnPath(), system.ownPath);
@@ -67,21 +67,21 @@ TEST(MainFormLogicTest, NormalStartMakesShortcutsStartsTheViewerOnTheFirstTickEn
                                         "shortcut Quillmere STALVO-32 -> " + form.ViewerPath()));
     system.log.clear();
 
-    EXPECT_EQ(form.Timer1Timer(), MainFormLogic::Tick::kRunOn);
+    EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kRunOn);
     EXPECT_TRUE(form.Started());
     EXPECT_EQ(form.TickCount(), 0);
     EXPECT_THAT(system.log,
                 ElementsAre("chdir " + kInstall, "start " + ViewerProgramRelative() + " [] [] 1"));
     system.log.clear();
 
-    EXPECT_EQ(form.Timer1Timer(), MainFormLogic::Tick::kEnd);
+    EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
     EXPECT_EQ(form.TickCount(), 1);
     EXPECT_THAT(system.log, IsEmpty());
 }
 
-TEST(MainFormLogicTest, On32BitWindowsTheLegacyProgramStartsMaximised) {
+TEST(LauncherTimelineTest, On32BitWindowsTheLegacyProgramStartsMaximised) {
     FakeSystem system;
-    MainFormLogic form(system.Calls(), kProfile, false);
+    LauncherTimeline form(system.Calls(), kProfile, false);
     form.FormCreate();
     system.log.clear();
     form.Timer1Timer();
@@ -91,7 +91,7 @@ TEST(MainFormLogicTest, On32BitWindowsTheLegacyProgramStartsMaximised) {
 
 // Window creation cut short: nothing after the failing step, never a start, the end on the
 // 30th tick.
-TEST(MainFormLogicTest, CreationCutShortEndsOnTheThirtiethTickWithoutStarting) {
+TEST(LauncherTimelineTest, CreationCutShortEndsOnTheThirtiethTickWithoutStarting) {
     struct Case {
         const char* name;
         bool installMissing;
@@ -109,26 +109,26 @@ TEST(MainFormLogicTest, CreationCutShortEndsOnTheThirtiethTickWithoutStarting) {
             system.missing.insert(kInstall);
         }
         system.shortcutsFail = c.shortcutsFail;
-        MainFormLogic form(system.Calls(), kProfile, true);
+        LauncherTimeline form(system.Calls(), kProfile, true);
         EXPECT_ANY_THROW(form.FormCreate());
         EXPECT_FALSE(form.Ready());
         EXPECT_EQ(system.log.size(), c.callsMade);
         system.log.clear();
         for (int tick = 1; tick < 30; ++tick) {
-            ASSERT_EQ(form.Timer1Timer(), MainFormLogic::Tick::kRunOn) << "tick " << tick;
+            ASSERT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kRunOn) << "tick " << tick;
         }
-        EXPECT_EQ(form.Timer1Timer(), MainFormLogic::Tick::kEnd);
+        EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
         EXPECT_EQ(form.TickCount(), 30);
         EXPECT_FALSE(form.Started());
         EXPECT_THAT(system.log, IsEmpty());
         // Should the end be missed, every later tick asks for it again.
-        EXPECT_EQ(form.Timer1Timer(), MainFormLogic::Tick::kEnd);
+        EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
     }
 }
 
-TEST(MainFormLogicTest, InstallFolderGoneAtTheStartTickStartsNothingAndEndsOnTheNext) {
+TEST(LauncherTimelineTest, InstallFolderGoneAtTheStartTickStartsNothingAndEndsOnTheNext) {
     FakeSystem system;
-    MainFormLogic form(system.Calls(), kProfile, true);
+    LauncherTimeline form(system.Calls(), kProfile, true);
     form.FormCreate();
     system.missing.insert(kInstall);
     system.log.clear();
@@ -140,11 +140,11 @@ TEST(MainFormLogicTest, InstallFolderGoneAtTheStartTickStartsNothingAndEndsOnThe
     }
     EXPECT_TRUE(form.Started());
     EXPECT_THAT(system.log, ElementsAre("chdir " + kInstall));
-    EXPECT_EQ(form.Timer1Timer(), MainFormLogic::Tick::kEnd);
+    EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
     EXPECT_THAT(system.log, ElementsAre("chdir " + kInstall));
 }
 
-TEST(MainFormLogicTest, ViewerPathChangesTheFileNameOnly) {
+TEST(LauncherTimelineTest, ViewerPathChangesTheFileNameOnly) {
     struct Case {
         std::string own;
         std::string viewer;

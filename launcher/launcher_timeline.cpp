@@ -1,4 +1,4 @@
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_timeline.h"
 
 #include <utility>
 
@@ -46,10 +46,10 @@ std::string DeriveViewerPath(const std::string& ownPath) {
     return viewerPath;
 }
 
-MainFormLogic::MainFormLogic(LauncherCalls calls, std::string profile, bool isWin64)
+LauncherTimeline::LauncherTimeline(LauncherCalls calls, std::string profile, bool isWin64)
     : calls_(std::move(calls)), profile_(std::move(profile)), isWin64_(isWin64) {}
 
-void MainFormLogic::FormCreate() {
+void LauncherTimeline::FormCreate() {
     ownPath_ = calls_.ownPath();
     viewerPath_ = DeriveViewerPath(ownPath_);
     calls_.setCaption(ownPath_);
@@ -59,7 +59,7 @@ void MainFormLogic::FormCreate() {
     ready_ = true;
 }
 
-MainFormLogic::Tick MainFormLogic::Timer1Timer() {
+LauncherTimeline::Tick LauncherTimeline::Timer1Timer() {
     if (ready_ && !started_) {
         // Set first: whatever happens below, the start is never tried twice.
         started_ = true;
