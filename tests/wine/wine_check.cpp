@@ -29,7 +29,7 @@
 #include "common/platform/platform.h"
 #include "common/platform/process.h"
 #include "common/platform/small_file.h"
-#include "launcher/main_form_logic.h"
+#include "launcher/launcher_timeline.h"
 
 namespace {
 
@@ -454,7 +454,7 @@ void CheckStartAndLauncher(const std::string& work) {
     const std::string own = install + "\\Exec\\Stalvo16.EXE";
     calls.ownPath = [own] { return own; };
     ChangeFolder(work);
-    launcher::MainFormLogic form(calls, profile, IsWin64());
+    launcher::LauncherTimeline form(calls, profile, IsWin64());
     form.FormCreate();
     Check(form.Ready(), "the launcher's window creation completes");
     CheckEqual(CurrentFolder(), install, "the launcher is in the install folder");
@@ -462,7 +462,7 @@ void CheckStartAndLauncher(const std::string& work) {
     CheckEqual(ReadLink(desktop + "\\Quillmere STALVO-32.lnk").path,
                install + "\\Exec\\Stalvo32.EXE", "viewer shortcut");
     ChangeFolder(work);
-    Check(form.Timer1Timer() == launcher::MainFormLogic::Tick::kRunOn, "the start tick");
+    Check(form.Timer1Timer() == launcher::LauncherTimeline::Tick::kRunOn, "the start tick");
     // 64-bit Windows starts the viewer, 32-bit Windows the legacy program.
     const std::string program = IsWin64() ? "Stalvo32.EXE" : "Ombrix.EXE";
     Check(WaitFor([&] { return RecordLines(record).size() >= 3; }),
@@ -473,7 +473,7 @@ void CheckStartAndLauncher(const std::string& work) {
         CheckEqual(viewer[1], install, "it runs in the install folder");
         CheckEqual(viewer[2], "", "it gets no arguments");
     }
-    Check(form.Timer1Timer() == launcher::MainFormLogic::Tick::kEnd, "the next tick ends");
+    Check(form.Timer1Timer() == launcher::LauncherTimeline::Tick::kEnd, "the next tick ends");
     CheckEqual(launcher::DeriveViewerPath("C:\\Users\\ann\\Stalvo16.old\\Stalvo16.EXE"),
                "C:\\Users\\ann\\Stalvo16.old\\Stalvo32.EXE", "a Stalvo16.old folder is left alone");
 }
