@@ -1,7 +1,10 @@
 #include "data/people.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 #include "data/names.h"
@@ -20,7 +23,18 @@ PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned co
       mapName_(std::move(mapName)),
       codeBits_(codeBits),
       pair_(files, false),
-      decoded_(std::make_unique<DecodedName[]>(kDecodedSlots)) {}
+      decoded_(static_cast<DecodedName*>(std::calloc(kDecodedSlots, sizeof(DecodedName)))) {
+    // calloc's zero bytes are the empty slots: objects of this type may begin in such memory.
+    static_assert(std::is_aggregate_v<DecodedName> &&
+                  std::is_trivially_destructible_v<DecodedName>);
+    if (!decoded_) {
+        throw std::bad_alloc();
+    }
+}
+
+void PersonFiles::Free::operator()(DecodedName* names) const noexcept {
+    std::free(names);
+}
 
 void PersonFiles::Open(const std::string& folder) {
     pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {

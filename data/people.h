@@ -60,7 +60,12 @@ class PersonFiles {
     FilePair pair_;
     PersonRecord record_{};
     std::uint16_t mapValue_ = 0;
-    std::unique_ptr<DecodedName[]> decoded_;
+    struct Free {
+        void operator()(DecodedName* names) const noexcept;
+    };
+    // Zero-filled by calloc, so that memory the system hands over already cleared is not
+    // written again (a short-lived stalvo-report makes one of these for each pair).
+    std::unique_ptr<DecodedName[], Free> decoded_;
 };
 
 class Jockeys {
