@@ -192,6 +192,11 @@ void LegendWindowKeys(Shell& shell, Checks& check) {
     shell.Press(Key::kF2);  // the legend has the keyboard now
     check.True(shell.Shows(Window::kGraph), "F2 from the legend's window shows the graph");
     check.Equal(shell.GraphHorse(), "SILVER DAWN", "the graph's horse");
+    shell.Close(Window::kLegend);
+    check.True(!shell.Shows(Window::kLegend), "the legend closes");
+    shell.Activate(Window::kGraph);
+    shell.Press(Key::kF1);
+    check.True(shell.Shows(Window::kLegend), "F1 from the graph's window shows the legend");
     NoErrors(shell, check);
 }
 
@@ -243,6 +248,27 @@ void LegendAndGraphPlacement(Shell& shell, Checks& check) {
         check.True(Inside(frame, area), std::string("the ") + name + " is inside the work area");
         check.True(!Overlap(frame, main),
                    std::string("the ") + name + " does not cover the main window");
+        check.True(!Overlap(frame, shell.NameBoxFrame()),
+                   std::string("the ") + name + " leaves the name box free");
+    }
+}
+
+// On a screen with no room beside the main window the legend and the graph stay on screen and
+// leave the name box free.
+void LegendAndGraphOnASmallScreen(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF1);
+    shell.Activate(Window::kMain);
+    shell.Press(Key::kF2);
+    const Rect area = shell.WorkArea();
+    check.Equal(Size{area.width, area.height}, kSmallScreen, "the work area");
+    for (const Window window : {Window::kLegend, Window::kGraph}) {
+        const char* name = window == Window::kLegend ? "legend" : "graph";
+        if (!check.True(shell.Shows(window), std::string(name) + " shown")) {
+            continue;
+        }
+        const Rect frame = shell.Frame(window);
+        check.True(Inside(frame, area), std::string("the ") + name + " is inside the work area");
         check.True(!Overlap(frame, shell.NameBoxFrame()),
                    std::string("the ") + name + " leaves the name box free");
     }
@@ -393,6 +419,10 @@ std::string Checks::Show(const Rect& r) {
            std::to_string(r.width) + " x " + std::to_string(r.height) + ")";
 }
 
+std::string Checks::Show(const Size& size) {
+    return std::to_string(size.width) + " x " + std::to_string(size.height);
+}
+
 std::string Checks::Show(const std::vector<Rect>& rects) {
     std::string text = "[";
     for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -403,42 +433,34 @@ std::string Checks::Show(const std::vector<Rect>& rects) {
 
 const std::vector<ShellCase>& ShellCases() {
     using enum ShellKind;
+    // One row a case: its name, its steps and checks, the filler horses its data set needs,
+    // the shells it does not pass yet and why, the screen it needs.
+    // clang-format off
     static const std::vector<ShellCase> cases = {
-        {"suggestion keys",
-         SuggestionKeys,
-         12,
-         {kWin32},
+        {"suggestion keys", SuggestionKeys, 12, {kWin32},
          "the Win32 list shows 8 names; the list's length moves into the window logic"},
         {"suggestion click", SuggestionClick},
         {"picker lines and slide", PickerLinesAndSlide, 40},
         {"recent lookups", RecentLookups},
         {"legend window and keys", LegendWindowKeys},
-        {"graph follows every shown report",
-         GraphFollowsReports,
-         40,
-         {kQt, kWin32},
+        {"graph follows every shown report", GraphFollowsReports, 40, {kQt, kWin32},
          "an open graph is redrawn only by F2 today"},
-        {"legend and graph placement",
-         LegendAndGraphPlacement,
-         0,
-         {kQt, kWin32},
+        {"legend and graph placement", LegendAndGraphPlacement, 0, {kQt, kWin32},
          "the legend and the graph open over the main window today"},
-        {"name box fits thirty characters",
-         NameBoxFitsThirty,
-         0,
-         {kWin32},
+        {"legend and graph on a small screen", LegendAndGraphOnASmallScreen, 0, {kQt, kWin32},
+         "the legend is taller than a 768-pixel screen and both open over the name box today",
+         kSmallScreen},
+        {"name box fits thirty characters", NameBoxFitsThirty, 0, {kWin32},
          "the Win32 name box's font is not measured for 30 characters yet"},
         {"copy key", CopyKey},
         {"save key", SaveKey},
         {"print key cancelled", PrintKeyCancelled},
-        {"print key to pdf",
-         PrintKeyToPdf,
-         0,
-         {kWin32},
+        {"print key to pdf", PrintKeyToPdf, 0, {kWin32},
          "the Win32 print dialog offers no PDF file yet"},
         {"trainer index lists", TrainerIndexLists},
         {"box drawing column", BoxDrawingColumn},
     };
+    // clang-format on
     return cases;
 }
 
@@ -492,16 +514,35 @@ std::string FileText(const std::string& path, bool* exists) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+RunnerArguments ParseRunnerArguments(int argc, char** argv) {
+    RunnerArguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        int width = 0;
+        int height = 0;
+        if (argument.starts_with("--screen=") &&
+            std::sscanf(argv[i] + 9, "%dx%d", &width, &height) == 2) {
+            arguments.screen = {width, height};
+        } else {
+            arguments.filter = argument;
+        }
+    }
+    return arguments;
+}
+
 int RunShellCases(ShellKind kind,
                   const std::function<std::unique_ptr<Shell>(const ShellCase&)>& start,
-                  std::string_view filter) {
+                  const RunnerArguments& arguments) {
     const char* shellName = kind == ShellKind::kQt ? "Qt" : "Win32";
     int failed = 0;
     int notYet = 0;
+    int run = 0;
     for (const ShellCase& c : ShellCases()) {
-        if (std::string_view(c.name).find(filter) == std::string_view::npos) {
+        if (c.screen != arguments.screen ||
+            std::string_view(c.name).find(arguments.filter) == std::string_view::npos) {
             continue;
         }
+        ++run;
         const bool markedNotYet =
             std::find(c.notYet.begin(), c.notYet.end(), kind) != c.notYet.end();
         Checks check;
@@ -526,9 +567,11 @@ int RunShellCases(ShellKind kind,
             ++failed;
         }
     }
-    std::printf("%s shell: %d case(s) failed, %d not yet\n", shellName, failed, notYet);
+    std::printf("%s shell, %d x %d screen: %d case(s) run, %d failed, %d not yet\n", shellName,
+                arguments.screen.width, arguments.screen.height, run, failed, notYet);
     std::fflush(stdout);
-    return failed == 0 ? 0 : 1;
+    // A filter that matches nothing is a mistake, not a pass.
+    return failed == 0 && run > 0 ? 0 : 1;
 }
 
 }  // namespace stalvo::shells

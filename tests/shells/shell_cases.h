@@ -55,6 +55,7 @@ class Shell {
     virtual void ClickLabel(Window target) = 0;  // the main window's TRAINER label: kTrainer
     // Brings `window` to the front with the keyboard, as a click on its title bar does.
     virtual void Activate(Window window) = 0;
+    virtual void Close(Window window) = 0;  // as its close button does
     // Runs `inside` from within the loop of the next modal window once it shows; the window
     // is closed after it if `inside` left it open, so a failed case cannot hang.
     virtual void WhenModal(std::function<void(Window shown)> inside) = 0;
@@ -114,6 +115,7 @@ class Checks {
     static std::string Show(const std::vector<std::string>& lines);
     static std::string Show(const std::vector<int>& numbers);
     static std::string Show(const Rect& r);
+    static std::string Show(const Size& size);
     static std::string Show(const std::vector<Rect>& rects);
     template <class T>
     static std::string Show(const T& value) {
@@ -126,6 +128,9 @@ class Checks {
 
 enum class ShellKind { kQt, kWin32 };
 
+inline constexpr Size kLargeScreen{1920, 1080};
+inline constexpr Size kSmallScreen{1024, 768};
+
 struct ShellCase {
     const char* name;
     void (*run)(Shell& shell, Checks& check);
@@ -133,6 +138,8 @@ struct ShellCase {
     // Shells that do not pass the case yet, and why.
     std::vector<ShellKind> notYet = {};
     const char* notYetBecause = "";
+    // The screen the case needs; a runner runs the cases of the screen it was given.
+    Size screen = kLargeScreen;
 };
 
 const std::vector<ShellCase>& ShellCases();
@@ -145,11 +152,19 @@ void MakeProfile(const std::string& home, int fillers);
 std::string ExpectedReport(const std::string& home, const std::string& name);
 std::string FileText(const std::string& path, bool* exists = nullptr);
 
-// Runs every case whose name contains `filter` with a shell made by `start` (a fresh profile
-// each), prints one line per case and each failure, and gives the exit status: 1 when a case
-// failed or a case marked not yet for `kind` passed.
+// The runners' command line: [--screen=WIDTHxHEIGHT] [filter]; the screen is the one the
+// runner's windows are on (the large one unless given).
+struct RunnerArguments {
+    Size screen = kLargeScreen;
+    std::string filter;
+};
+RunnerArguments ParseRunnerArguments(int argc, char** argv);
+
+// Runs every case for `arguments.screen` whose name contains `arguments.filter` with a shell
+// made by `start` (a fresh profile each), prints one line per case and each failure, and gives
+// the exit status: 1 when a case failed or a case marked not yet for `kind` passed.
 int RunShellCases(ShellKind kind,
                   const std::function<std::unique_ptr<Shell>(const ShellCase&)>& start,
-                  std::string_view filter);
+                  const RunnerArguments& arguments);
 
 }  // namespace stalvo::shells

@@ -2,7 +2,8 @@
 // them, on a profile of its own, and drives them with Qt Test's key and mouse events on the
 // offscreen platform (a 1920 × 1080 screen at 96 dpi, offscreen.json).
 //
-//   qt_shell_cases [filter]   runs the cases whose name holds `filter` (all without one)
+//   qt_shell_cases [--screen=WxH] [filter]   runs the cases of the screen its windows are on
+//   (1920 × 1080 unless given) whose name holds `filter` (all without one)
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -155,6 +156,8 @@ class QtShell final : public Shell {
         shown->activateWindow();
         (void)QTest::qWaitForWindowActive(shown);
     }
+
+    void Close(Window window) override { WidgetOf(window)->close(); }
 
     void WhenModal(std::function<void(Window)> inside) override {
         OnModal([this, inside = std::move(inside)](QWidget* modal) { inside(KindOf(modal)); });
@@ -387,11 +390,10 @@ class QtShell final : public Shell {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    const std::string filter = argc > 1 ? argv[1] : "";
     return stalvo::shells::RunShellCases(
         stalvo::shells::ShellKind::kQt,
         [](const stalvo::shells::ShellCase& c) {
             return std::make_unique<stalvo::shells::QtShell>(c);
         },
-        filter);
+        stalvo::shells::ParseRunnerArguments(argc, argv));
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # on_xvfb.sh ROOT ARCH PROGRAM [ARGUMENTS...]: runs a Windows program as cmake/wine-run.sh does,
-# on an X display of its own: an Xvfb screen of 1920 × 1080 with no window manager, which ends
-# with the run, together with the prefix's Wine processes (they would hold the display).
+# on an X display of its own: an Xvfb screen ($STALVO_XVFB_SCREEN, else 1920x1080x24) with no
+# window manager, which ends with the run, together with the prefix's Wine processes (they would
+# hold the display).
 set -euo pipefail
 root=$1
 run="$(cd "$(dirname "$0")/../../.." && pwd)/cmake/wine-run.sh"
@@ -13,7 +14,7 @@ mkdir -p "$root"
 root=$(cd "$root" && pwd)
 
 displayfile=$(mktemp "$root/display.XXXXXX")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$displayfile" 2>"$root/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 "${STALVO_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$displayfile" 2>"$root/xvfb.log" &
 xvfb=$!
 stop() {
   WINEPREFIX="$root/prefix" wineserver -k >/dev/null 2>&1 || true

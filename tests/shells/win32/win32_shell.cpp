@@ -4,7 +4,8 @@
 // control texts, geometry and painted pixels. Dialogs and message boxes are answered from a
 // timer of the thread, which also runs inside their loops.
 //
-//   win32_shell_cases [filter]   runs the cases whose name holds `filter` (all without one)
+//   win32_shell_cases [--screen=WxH] [filter]   runs the cases of the screen its windows are on
+//   (1920 × 1080 unless given) whose name holds `filter` (all without one)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -219,6 +220,8 @@ class Win32Shell final : public Shell {
         ::SetForegroundWindow(HandleOf(window));
         Pump();
     }
+
+    void Close(Window window) override { Post(HandleOf(window), WM_CLOSE, 0, 0); }
 
     void WhenModal(std::function<void(Window)> inside) override { onModal_ = std::move(inside); }
 
@@ -632,11 +635,10 @@ class Win32Shell final : public Shell {
 int main(int argc, char** argv) {
     ::InitCommonControls();
     stalvo::viewer::StartDpi();
-    const std::string filter = argc > 1 ? argv[1] : "";
     return stalvo::shells::RunShellCases(
         stalvo::shells::ShellKind::kWin32,
         [](const stalvo::shells::ShellCase& c) {
             return std::make_unique<stalvo::shells::Win32Shell>(c);
         },
-        filter);
+        stalvo::shells::ParseRunnerArguments(argc, argv));
 }
