@@ -54,9 +54,9 @@ class LauncherStart {
     virtual void ShowSplash() = 0;  // shown and painted at once
     // Makes the main window, whose creation runs LauncherWindow::FormCreate().
     virtual void MakeMainWindow(LauncherCalls calls, const std::string& profile, bool isWin64) = 0;
-    virtual void HideSplash() = 0;
-    virtual void ShowMainWindow() = 0;
-    virtual int RunMessageLoop() = 0;  // until the timeline ends; the exit code
+    virtual void HideSplash() = 0;      // once the main window is made
+    virtual void ShowMainWindow() = 0;  // shown as the system asked the program to show
+    virtual int RunMessageLoop() = 0;   // until the timeline ends; the exit code
 };
 
 // The whole start: one launcher at a time, the splash while the main window is made, then the
@@ -69,8 +69,8 @@ class LauncherWindow {
     // `calls.setCaption` is replaced by the view's.
     LauncherWindow(LauncherView& view, LauncherCalls calls, std::string profile, bool isWin64);
 
-    void FormCreate();
-    void Timer1Timer();
+    void FormCreate();   // the window's creation: the timeline's steps, then the timer starts
+    void Timer1Timer();  // one tick of Timer1; the tick that ends the timeline quits
 
     const LauncherTimeline& timeline() const { return timeline_; }
 
