@@ -19,6 +19,9 @@ ErrorMessage ErrorMessageFor(const std::exception& error) {
         if (io->code() == io_code::kNotRegularFile && !io->file_name().empty()) {
             message.text = io->file_name() + " is not a regular file.";
         }
+        if (!io->note().empty()) {
+            message.detail += message.detail.empty() ? io->note() : ": " + io->note();
+        }
     }
     return message;
 }

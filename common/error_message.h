@@ -10,7 +10,7 @@ namespace stalvo {
 
 struct ErrorMessage {
     std::string text;    // "File not found."
-    std::string detail;  // the file, or empty when none is known
+    std::string detail;  // the file and the error's note, or empty when neither is known
     friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
 };
 

@@ -10,9 +10,21 @@ IoError::IoError(int code, const std::string& path, IoOperation operation)
       operation_(operation),
       path_(path.empty() ? nullptr : std::make_shared<const std::string>(path)) {}
 
+IoError::IoError(int code, const std::string& path, IoOperation operation, const std::string& note)
+    : IoError(code, path, operation) {
+    if (!note.empty()) {
+        note_ = std::make_shared<const std::string>(note);
+    }
+}
+
 const std::string& IoError::path() const noexcept {
     static const std::string kNoPath;
     return path_ ? *path_ : kNoPath;
+}
+
+const std::string& IoError::note() const noexcept {
+    static const std::string kNoNote;
+    return note_ ? *note_ : kNoNote;
 }
 
 namespace {
@@ -76,6 +88,8 @@ std::string IoError::MessageFor(int code) {
             return "Read beyond end of file";
         case io_code::kNotRegularFile:
             return "Not a regular file";
+        case io_code::kPathTooLong:
+            return "Path too long";
         default:
             return "I/O error " + std::to_string(code);
     }

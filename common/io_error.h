@@ -27,6 +27,9 @@ inline constexpr int kNegativePosition = 131;
 // program's own (Windows keeps bit 29 of a code for applications), so that no system code
 // can be taken for it.
 inline constexpr int kNotRegularFile = 0x20000001;
+// A path longer than the short string that must hold it (the system's "filename or extension
+// is too long").
+inline constexpr int kPathTooLong = 206;
 }  // namespace io_code
 
 // What was being done when the error came.
@@ -45,11 +48,16 @@ class IoError : public std::runtime_error {
   public:
     explicit IoError(int code, const std::string& path = {},
                      IoOperation operation = IoOperation::kNone);
+    // `note` says more than the code can: why a file was not open, which limit a path broke.
+    IoError(int code, const std::string& path, IoOperation operation, const std::string& note);
 
     int code() const noexcept { return code_; }
     // The file (or folder) as it was given to the failed call; empty when not known.
     const std::string& path() const noexcept;
     IoOperation operation() const noexcept { return operation_; }
+    // What the error adds to its message and file ("not opened at start: File not found");
+    // empty for most errors.
+    const std::string& note() const noexcept;
 
     // The last part of path() ("jockey.MAP") and what comes before it ("/x/Data/", with its
     // separator). A path without a separator is all file name; an empty path gives two empty
@@ -78,6 +86,7 @@ class IoError : public std::runtime_error {
     IoOperation operation_;
     // Shared, so that copying the error (as throwing does) cannot fail.
     std::shared_ptr<const std::string> path_;
+    std::shared_ptr<const std::string> note_;
 };
 
 }  // namespace stalvo

@@ -23,7 +23,8 @@ std::string ReportFilePath(const std::string& profile);
 std::string ViewerProgramRelative();
 // Relative to the install folder: "Code\Ombrix.EXE".
 std::string LegacyProgramRelative();
-// The data folder cut to the capacity of the viewer's short string (255).
+// The capacity of the viewer's short string for the data folder; a longer folder is an error,
+// never cut.
 inline constexpr std::size_t kDataFolderCapacity = 255;
 
 }  // namespace stalvo

@@ -15,14 +15,15 @@ class FilePair {
     // `mapFirst`: the map is the pair's first file, closed first.
     FilePair(DataFiles* files, bool mapFirst) : mapFirst_(mapFirst), index_(files), map_(files) {}
 
-    // Closes the pair, takes `folder` cut to kFolderCapacity and runs `steps`, which open and
-    // read the two files in the pair's own order. When a step fails both files are closed
-    // and the failure is raised; the pair stays closed.
+    // Closes the pair, takes `folder` (at most kFolderCapacity characters, see
+    // CheckFolderFits) and runs `steps`, which open and read the two files in the pair's own
+    // order. When a step fails both files are closed and the failure is raised; the pair
+    // stays closed.
     template <typename Steps>
     void Open(const std::string& folder, Steps&& steps) {
-        std::string cut = CutFolder(folder);
         Close();
-        folder_ = std::move(cut);
+        CheckFolderFits(folder);
+        folder_ = folder;
         try {
             steps(index_, map_);
         } catch (...) {

@@ -9,8 +9,12 @@
 
 namespace stalvo {
 
-std::string CutFolder(const std::string& folder) {
-    return folder.substr(0, kFolderCapacity);
+void CheckFolderFits(const std::string& folder) {
+    if (folder.size() > kFolderCapacity) {
+        throw IoError(io_code::kPathTooLong, folder, IoOperation::kOpen,
+                      "a data folder may be at most " + std::to_string(kFolderCapacity) +
+                          " characters long, this one has " + std::to_string(folder.size()));
+    }
 }
 
 void CloseBoth(RecordFile& first, RecordFile& second) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/layout.h"
 #include "common/platform/file.h"
 
 namespace stalvo {
@@ -14,11 +15,13 @@ namespace stalvo {
 class BlockCache;
 class DataFiles;
 
-// A data pair keeps the folder it was opened from as a short string of this capacity.
-inline constexpr std::size_t kFolderCapacity = 127;
+// A data pair keeps the folder it was opened from as a short string of the data folder's own
+// capacity, so that every data folder the viewer can form is held whole.
+inline constexpr std::size_t kFolderCapacity = kDataFolderCapacity;
 
-// The folder cut to kFolderCapacity characters.
-std::string CutFolder(const std::string& folder);
+// Throws IoError "Path too long" (with the path and the limit) for a folder of more than
+// kFolderCapacity characters: a cut folder would name files nobody asked for.
+void CheckFolderFits(const std::string& folder);
 
 class RecordFile {
   public:

@@ -33,8 +33,8 @@ void MainFormLogic::FormCreate() {
     }
     view_.SetNameBackground(kDesktopColour);
     Guarded([this] {
-        const std::string folder = DataFolder(setup_.profile);
-        dataFolder_ = folder.substr(0, std::min(folder.size(), kDataFolderCapacity));
+        // Held whole: a folder longer than its capacity fails the open with the limit named.
+        dataFolder_ = DataFolder(setup_.profile);
         view_.SetTitle(setup_.ownPath);
         if (setup_.createShortcut) {
             setup_.createShortcut(setup_.ownPath, kViewerShortcutTitle);

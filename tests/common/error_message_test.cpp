@@ -26,6 +26,13 @@ TEST(ErrorMessage, MainTextEndsWithAFullStopAndTheFileIsTheSecondLine) {
                   IoError(io_code::kNotRegularFile, "/x/Exec/F1Memo.txt", IoOperation::kCreate)),
               (ErrorMessage{"F1Memo.txt is not a regular file.", "/x/Exec/F1Memo.txt"}));
     EXPECT_EQ(ErrorMessageFor(IoError(io_code::kNotRegularFile)).text, "Not a regular file.");
+    // A note follows the file on the second line.
+    EXPECT_EQ(ErrorMessageFor(IoError(io_code::kFileNotOpen, "/x/Data/jockey.MAP",
+                                      IoOperation::kRead, "not opened at start: File not found")),
+              (ErrorMessage{"I/O error 103.",
+                            "/x/Data/jockey.MAP: not opened at start: File not found"}));
+    EXPECT_EQ(ErrorMessageFor(IoError(io_code::kPathTooLong, "", IoOperation::kOpen, "at most 9")),
+              (ErrorMessage{"Path too long.", "at most 9"}));
 }
 
 TEST(ErrorMessage, UnattendedTimeOutTakesWholeMillisecondsOnly) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/io_error.h"
+#include "common/layout.h"
 #include "data/data_set.h"
 #include "data_fixture.h"
 
@@ -175,18 +176,60 @@ TEST(PairsTest, OpenTwiceLeavesItOpenOnceFromTheSecondFolder) {
     }
 }
 
-TEST(PairsTest, FolderIsCutTo127CharactersBeforeTheFileNames) {
+// A folder of exactly `length` characters below `root`, created, ending in the separator; made
+// of several names, since one name may have at most 255 characters.
+std::string FolderOfLength(const ScratchFolder& root, std::size_t length) {
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    std::string folder = root.path();
+    while (folder.size() < length) {
+        const std::size_t room = length - folder.size();
+        // Leave no room of a single character: it could hold only the separator.
+        const std::size_t name = room <= 101 ? room - 1 : (room - 1 <= 101 ? 50 : 100);
+        folder += std::string(name, 'd') + separator;
+    }
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+TEST(PairsTest, FolderIsHeldWholeUpToTheDataFolderCapacity) {
     ScratchFolder root;
-    // A folder whose path is exactly 127 characters, ending in the separator.
-    const std::size_t fill = 127 - root.path().size() - 1;
-    const std::string folder = root.Sub(std::string(fill, 'd'));
-    ASSERT_EQ(folder.size(), 127u);
+    ASSERT_LT(root.path().size(), 120u) << "the temporary folder is too deep for this test";
+    // 130 characters was once cut to 127; 255 is the most a data folder can hold.
+    for (const std::size_t length : {std::size_t{130}, kDataFolderCapacity}) {
+        const std::string folder = FolderOfLength(root, length);
+        ASSERT_EQ(folder.size(), length);
+        testing::WriteSmallDataSet(folder);
+        for (const Pair& pair : Pairs()) {
+            DataSet data;
+            pair.open(data, folder);
+            EXPECT_TRUE(pair.isOpen(data)) << pair.name << " from " << length;
+            EXPECT_EQ(pair.folder(data), folder) << pair.name;
+        }
+        DataSet data;
+        data.OpenAll(folder);
+        EXPECT_EQ(data.charts.FirstChartDay(), 16000);
+    }
+}
+
+TEST(PairsTest, FolderLongerThanTheCapacityFailsNamingTheLimit) {
+    ScratchFolder root;
+    ASSERT_LT(root.path().size(), 120u) << "the temporary folder is too deep for this test";
+    const std::string folder = FolderOfLength(root, kDataFolderCapacity + 1);
     testing::WriteSmallDataSet(folder);
     for (const Pair& pair : Pairs()) {
         DataSet data;
-        pair.open(data, folder + "xyz");  // 130 characters
-        EXPECT_TRUE(pair.isOpen(data)) << pair.name;
-        EXPECT_EQ(pair.folder(data), folder) << pair.name;
+        try {
+            pair.open(data, folder);
+            ADD_FAILURE() << pair.name << " opened from a folder it cannot hold";
+        } catch (const IoError& error) {
+            EXPECT_EQ(error.code(), io_code::kPathTooLong) << pair.name;
+            EXPECT_STREQ(error.what(), "Path too long");
+            EXPECT_EQ(error.path(), folder);
+            EXPECT_NE(error.note().find("at most 255 characters"), std::string::npos)
+                << error.note();
+        }
+        EXPECT_FALSE(pair.isOpen(data)) << pair.name;
+        EXPECT_FALSE(pair.anyFileOpen(data)) << pair.name;
     }
 }
 

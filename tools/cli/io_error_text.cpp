@@ -9,7 +9,9 @@ namespace stalvo::cli {
 
 namespace fs = std::filesystem;
 
-std::string IoErrorText(const IoError& error) {
+namespace {
+
+std::string Described(const IoError& error) {
     const fs::path path(error.path());
     const std::string shown = error.path().empty() ? std::string("the data") : error.path();
     switch (error.code()) {
@@ -41,10 +43,18 @@ std::string IoErrorText(const IoError& error) {
             return ItemFault(shown, "not a regular file");
         case io_code::kFileNotOpen:
             return ItemFault(shown, "the file is not open");
+        case io_code::kPathTooLong:
+            return ItemFault(shown, "the path is too long");
         default:
             // Any other code is the system's own (errno on Linux, the error code on Windows).
             return ItemFault(shown, SystemWords({error.code(), std::system_category()}));
     }
+}
+
+}  // namespace
+
+std::string IoErrorText(const IoError& error) {
+    return Described(error) + (error.note().empty() ? "" : " (" + error.note() + ")");
 }
 
 }  // namespace stalvo::cli

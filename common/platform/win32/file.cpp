@@ -7,6 +7,7 @@
 
 #include "common/io_error.h"
 #include "common/platform/win32/regular_file.h"
+#include "common/platform/win32/wide_path.h"
 
 namespace stalvo::platform {
 
@@ -144,7 +145,8 @@ HANDLE HandleOf(std::intptr_t handle) {
 
 bool FolderOfPathExists(const std::string& path) {
     const std::string folder = IoError::FolderOf(path);
-    const DWORD attributes = ::GetFileAttributesA(folder.empty() ? "." : folder.c_str());
+    const DWORD attributes =
+        ::GetFileAttributesW(SystemPath(folder.empty() ? "." : folder).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

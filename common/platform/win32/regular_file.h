@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "common/platform/win32/wide_path.h"
+
 namespace stalvo::platform {
 
 struct RegularFile {
@@ -12,11 +14,12 @@ struct RegularFile {
     bool notRegular = false;  // the name opened something other than a file on a disk
 };
 
-// CreateFileA with the arguments given; `empty` empties the file once it is known to be one.
+// CreateFile with the arguments given (a long path in its "\\?\" form, see SystemPath);
+// `empty` empties the file once it is known to be one.
 inline RegularFile OpenRegularFile(const char* path, DWORD access, DWORD share, DWORD creation,
                                    bool empty = false) {
-    const HANDLE handle =
-        ::CreateFileA(path, access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(SystemPath(path).c_str(), access, share, nullptr, creation,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return RegularFile{INVALID_HANDLE_VALUE, ::GetLastError(), false};
     }
