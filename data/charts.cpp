@@ -24,18 +24,46 @@ ProbeOrder CompareRaceKey(Bytes probed, const ChartKey& masked) {
 }  // namespace
 
 void Charts::OpenChartFiles(const std::string& folder) {
-    pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
-        // The cache holds copies of CHART.MAP records: records of another file must never be
-        // served from it.
-        sampleCache_ = {};
-        map.Open(pair_.folder() + "CHART.MAP", kChartMapRecordSize);
-        cacheStamp_ = map.RunStamp();
-        map.Read(0, chartKey_);
-        n1_ = LittleEndian32(chartKey_, kHeaderN1Offset);
-        n2_ = LittleEndian32(chartKey_, kHeaderN2Offset);
-        index.Open(pair_.folder() + "CHART.IDX", kChartRecordSize);
+    pair_.Open(folder);
+}
+
+void Charts::OpenSteps(RecordFile& index, RecordFile& map) {
+    map.Open(pair_.folder() + "CHART.MAP", kChartMapRecordSize);
+    TakeMapValues();
+    index.Open(pair_.folder() + "CHART.IDX", kChartRecordSize);
+    const std::uint64_t version = index.Version();
+    index.Read(0, chartRecord_);
+    indexVersion_ = version;
+}
+
+void Charts::Recheck() {
+    pair_.Ready();
+    if (files_ == nullptr || !pair_.is_open()) {
+        return;
+    }
+    if (pair_.map_file().Version() != mapVersion_) {
+        TakeMapValues();
+    }
+    if (RecordFile& index = pair_.index_file(); index.Version() != indexVersion_) {
+        const std::uint64_t version = index.Version();
         index.Read(0, chartRecord_);
-    });
+        indexVersion_ = version;
+    }
+}
+
+void Charts::TakeMapValues() {
+    RecordFile& map = pair_.map_file();
+    // The cache holds copies of CHART.MAP records: records of another file, or of the file as
+    // it was, must never be served from it.
+    sampleCache_ = {};
+    n1_ = 0;
+    n2_ = 0;
+    // Noted only once the header was read: a failed read is made again at the next use.
+    const std::uint64_t version = map.Version();
+    map.Read(0, chartKey_);
+    n1_ = LittleEndian32(chartKey_, kHeaderN1Offset);
+    n2_ = LittleEndian32(chartKey_, kHeaderN2Offset);
+    mapVersion_ = version;
 }
 
 void Charts::CloseChartFiles() {
@@ -43,10 +71,12 @@ void Charts::CloseChartFiles() {
 }
 
 void Charts::ReadChartRecord(std::int64_t n, MutableBytes buffer) {
+    Recheck();
     pair_.index_file().Read(n, buffer);
 }
 
 void Charts::ReadChartKey(std::int64_t n, MutableBytes buffer) {
+    Recheck();
     pair_.map_file().Read(n, buffer);
 }
 
@@ -69,6 +99,7 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
     if (KeyDay(key) == kNoRaceDay) {
         return kRaceNotFound;
     }
+    Recheck();
     const ChartKey masked = RaceKeyOf(key);
     Record<kChartMapRecordSize> probe{};
     std::uint32_t record = 0;
@@ -96,15 +127,12 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
 }
 
 void Charts::FirstChartDate() {
-    // Every run starts here. CHART.MAP written or replaced since the cache was emptied: records
-    // the cache took from it may no longer be the file's.
+    // Every run starts here. CHART.MAP written or replaced since its values were taken: the
+    // counts and the records the cache took from it may no longer be the file's.
     if (files_ != nullptr) {
         files_->StartRun();
     }
-    if (const RecordFile::Stamp now = pair_.map_file().RunStamp(); now != cacheStamp_) {
-        sampleCache_ = {};
-        cacheStamp_ = now;
-    }
+    Recheck();
     pair_.map_file().Read(1, chartKey_);
     firstChartDay_ = KeyDay(chartKey_);
     firstChartDate_ = DayNumberToDate(firstChartDay_);

@@ -23,7 +23,12 @@ inline constexpr std::size_t kSampleCacheEntries = 4096;
 class Charts {
   public:
     // `files`: see RecordFile; nullptr reads the disk without a cache.
-    explicit Charts(DataFiles* files = nullptr) : files_(files), pair_(files, true) {}
+    explicit Charts(DataFiles* files = nullptr)
+        : files_(files), pair_(files, true, [this](RecordFile& index, RecordFile& map) {
+              OpenSteps(index, map);
+          }) {}
+    Charts(const Charts&) = delete;
+    Charts& operator=(const Charts&) = delete;
 
     void OpenChartFiles(const std::string& folder);
     void CloseChartFiles();
@@ -50,8 +55,16 @@ class Charts {
     const RecordFile& map_file() const { return pair_.map_file(); }      // CHART.MAP
     RecordFile& index_file() { return pair_.index_file(); }
     RecordFile& map_file() { return pair_.map_file(); }
+    FilePair& pair() { return pair_; }
 
   private:
+    void OpenSteps(RecordFile& index, RecordFile& map);
+    // N1, N2 and the sample cache are CHART.MAP's: taken again when the file may have changed.
+    void TakeMapValues();
+    // What the open took from either file, taken again from a file that may have changed
+    // since: the next lookup sees what opening the pair now would.
+    void Recheck();
+
     // Record m of CHART.MAP for the search: through the sample cache at multiples of 128,
     // otherwise read into `probe`.
     Bytes ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe);
@@ -63,7 +76,8 @@ class Charts {
     ChartRecord chartRecord_{};
     Record<kChartMapRecordSize> chartKey_{};
     std::array<Record<kChartMapRecordSize>, kSampleCacheEntries> sampleCache_{};
-    RecordFile::Stamp cacheStamp_{};  // CHART.MAP as it was when the cache was last emptied
+    std::uint64_t mapVersion_ = 0;    // CHART.MAP's version the counts and the cache are of
+    std::uint64_t indexVersion_ = 0;  // CHART.IDX's version its header was read from
     DayNumber firstChartDay_ = 0;
     CalendarDate firstChartDate_{};
 };

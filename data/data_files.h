@@ -1,24 +1,33 @@
-// Where one data set's files come from, and the blocks read from them.
+// Where one data set's files come from, the blocks read from them, and how the set learns that
+// a file changed on disk.
+//
+// The set watches its data folder (see platform/watch.h). A report run trusts what it has of
+// each file unless the watch named the file since the file was last checked; a named file is
+// checked once by its path on its next use: another file there is opened in its place, and the
+// blocks and every value taken from the file are dropped either way. Where no watch can be set
+// (or none was asked for), each run checks each file it uses by its path instead.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "common/platform/file.h"
+#include "common/platform/watch.h"
 #include "data/block_cache.h"
 
 namespace stalvo {
+
+class RecordFile;
 
 class DataFiles {
   public:
     // No cache at all when `cacheBlocks` is 0: every record read is then a read of the file.
     explicit DataFiles(platform::FileOpener& opener = platform::DiskFiles(),
-                       std::size_t cacheBlocks = BlockCache::kDefaultBlocks)
-        : opener_(&opener) {
-        if (cacheBlocks > 0) {
-            cache_.emplace(cacheBlocks);
-        }
-    }
+                       std::size_t cacheBlocks = BlockCache::kDefaultBlocks);
+    ~DataFiles();
     DataFiles(const DataFiles&) = delete;
     DataFiles& operator=(const DataFiles&) = delete;
 
@@ -27,16 +36,34 @@ class DataFiles {
     BlockCache* cache() { return cache_ ? &*cache_ : nullptr; }
     const BlockCache* cache() const { return cache_ ? &*cache_ : nullptr; }
 
-    // A report run starts. A file's cached blocks are trusted in a run only after one check
-    // of the file's stamp in that run: a file written, cut or replaced since its blocks were
-    // read gives them up. (Within one run the blocks are trusted without asking again.)
+    // Watches `folder` from now on, in place of any folder watched before. Set before the files
+    // are opened, so that no change between the open and the watch goes unseen.
+    void WatchFolder(const std::string& folder);
+    // True while the watch tells of changes; false when each file is checked by its path.
+    bool watching() const { return watch_ != nullptr; }
+
+    // A report run starts. A file is checked at most once in a run, at its first use.
     void StartRun() { ++run_; }
     std::uint64_t run() const { return run_; }
+
+    // Asks the watch once what changed and marks those files for a check at their next use.
+    // True when one of them was used in this run (or every file may have changed): what the
+    // run read may mix two versions of the files. Always false without a watch.
+    bool PollChanges();
+
+    // RecordFile's own bookkeeping.
+    void Enrol(RecordFile* file);
+    void Leave(RecordFile* file) noexcept;
 
   private:
     platform::FileOpener* opener_;
     std::optional<BlockCache> cache_;
     std::uint64_t run_ = 1;
+    std::string folder_;
+    std::unique_ptr<platform::FolderWatch> watch_;
+    bool rewatch_ = false;  // the watch was lost: set it again at the next poll
+    platform::FolderChanges changes_;
+    std::vector<RecordFile*> files_;
 };
 
 }  // namespace stalvo

@@ -3,6 +3,11 @@
 namespace stalvo {
 
 void DataSet::OpenAll(const std::string& dataFolder) {
+    files.WatchFolder(dataFolder);
+    for (FilePair* pair :
+         {&charts.pair(), &horses.pair(), &trainers.files().pair(), &jockeys.files().pair()}) {
+        pair->Defer(dataFolder);
+    }
     charts.OpenChartFiles(dataFolder);
     charts.FirstChartDate();
     horses.OpenHorseFiles(dataFolder);

@@ -28,7 +28,9 @@ struct DataSet {
     // Reads of the eight files themselves since they were opened (see RecordFile).
     std::uint64_t system_read_count() const;
 
-    // Charts (then FirstChartDate), horses, trainers, jockeys; the first error ends the steps.
+    // Watches the folder, then opens charts (then FirstChartDate), horses, trainers, jockeys;
+    // the first error ends the steps. A pair not opened then opens at the first lookup that
+    // needs it once its files are there (FilePair::Defer).
     void OpenAll(const std::string& dataFolder);
     // Jockeys, trainers, horses, charts.
     void CloseAll();

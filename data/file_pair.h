@@ -3,6 +3,7 @@
 // order of the steps that open them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -12,29 +13,28 @@ namespace stalvo {
 
 class FilePair {
   public:
+    // The steps that open and read the two files in the pair's own order (index, map).
+    using Steps = std::function<void(RecordFile& index, RecordFile& map)>;
+
     // `mapFirst`: the map is the pair's first file, closed first.
-    FilePair(DataFiles* files, bool mapFirst) : mapFirst_(mapFirst), index_(files), map_(files) {}
+    FilePair(DataFiles* files, bool mapFirst, Steps steps)
+        : mapFirst_(mapFirst), steps_(std::move(steps)), index_(files), map_(files) {}
 
     // Closes the pair, takes `folder` (at most kFolderCapacity characters, see
-    // CheckFolderFits) and runs `steps`, which open and read the two files in the pair's own
-    // order. When a step fails both files are closed and the failure is raised; the pair
-    // stays closed.
-    template <typename Steps>
-    void Open(const std::string& folder, Steps&& steps) {
-        Close();
-        CheckFolderFits(folder);
-        folder_ = folder;
-        try {
-            steps(index_, map_);
-        } catch (...) {
-            index_.Discard();
-            map_.Discard();
-            throw;
-        }
-        open_ = true;
-    }
+    // CheckFolderFits) and runs the steps. When a step fails both files are closed and the
+    // failure is raised; the pair stays closed.
+    void Open(const std::string& folder);
     // Closes both files, the second even when the first fails; the first failure is raised.
+    // A pair left for later (Defer) is forgotten.
     void Close();
+
+    // The pair is to be opened from `folder` at its first use (Ready), unless Open opens it
+    // first: a pair the program could not open at its start opens once its files are there.
+    void Defer(const std::string& folder);
+    // Opens a pair left for later; a pair open, or closed on purpose, is left as it is. While
+    // its files cannot be opened it fails as a read of a closed pair does ("I/O error 103"),
+    // naming the file and why in the error's note ("not opened at start: File not found").
+    void Ready();
 
     bool is_open() const { return open_; }
     const std::string& folder() const { return folder_; }
@@ -45,8 +45,10 @@ class FilePair {
 
   private:
     bool mapFirst_;
+    Steps steps_;
     std::string folder_;
     bool open_ = false;
+    bool deferred_ = false;
     RecordFile index_;
     RecordFile map_;
 };

@@ -36,15 +36,45 @@ ProbeOrder CompareHorseName(Bytes record, std::string_view name) {
 }
 
 void Horses::OpenHorseFiles(const std::string& folder) {
-    pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
-        index.Open(pair_.folder() + "HORSE.IDX", kHorseRecordSize);
-        map.Open(pair_.folder() + "HORSE.MAP", kHorseMapRecordSize);
-        Record<kHorseMapRecordSize> mapHeader{};
-        map.Read(0, mapHeader);
-        index.Read(0, horseRecord_);
-    });
+    pair_.Open(folder);
+}
+
+void Horses::OpenSteps(RecordFile& index, RecordFile& map) {
+    index.Open(pair_.folder() + "HORSE.IDX", kHorseRecordSize);
+    map.Open(pair_.folder() + "HORSE.MAP", kHorseMapRecordSize);
+    CheckMapHeader();
+    TakeCounts();
+}
+
+void Horses::CheckMapHeader() {
+    // Noted only once the header was read: a failed read is made again at the next use.
+    const std::uint64_t version = pair_.map_file().Version();
+    Record<kHorseMapRecordSize> mapHeader{};
+    pair_.map_file().Read(0, mapHeader);
+    mapVersion_ = version;
+}
+
+void Horses::Recheck() {
+    pair_.Ready();
+    if (!pair_.is_open()) {
+        return;
+    }
+    if (pair_.index_file().Version() != countsVersion_) {
+        TakeCounts();
+    }
+    if (pair_.map_file().Version() != mapVersion_) {
+        CheckMapHeader();
+    }
+}
+
+void Horses::TakeCounts() {
+    n1_ = 0;
+    n2_ = 0;
+    const std::uint64_t version = pair_.index_file().Version();
+    pair_.index_file().Read(0, horseRecord_);
     n1_ = LittleEndian32(horseRecord_, kHeaderN1Offset);
     n2_ = LittleEndian32(horseRecord_, kHeaderN2Offset);
+    countsVersion_ = version;
 }
 
 void Horses::CloseHorseFiles() {
@@ -52,14 +82,17 @@ void Horses::CloseHorseFiles() {
 }
 
 void Horses::ReadHorseRecord(std::int64_t n, MutableBytes buffer) {
+    Recheck();
     pair_.index_file().Read(n, buffer);
 }
 
 void Horses::ReadHorseMap(std::int64_t n, MutableBytes buffer) {
+    Recheck();
     pair_.map_file().Read(n, buffer);
 }
 
 std::int32_t Horses::FindHorse(const std::string& name) {
+    Recheck();
     const auto probe = [&](std::int64_t m) {
         pair_.index_file().Read(m, horseRecord_);
         return CompareHorseName(horseRecord_, name);

@@ -23,7 +23,11 @@ ProbeOrder CompareHorseName(Bytes record, std::string_view name);
 class Horses {
   public:
     // `files`: see RecordFile; nullptr reads the disk without a cache.
-    explicit Horses(DataFiles* files = nullptr) : pair_(files, false) {}
+    explicit Horses(DataFiles* files = nullptr)
+        : pair_(files, false,
+                [this](RecordFile& index, RecordFile& map) { OpenSteps(index, map); }) {}
+    Horses(const Horses&) = delete;
+    Horses& operator=(const Horses&) = delete;
 
     void OpenHorseFiles(const std::string& folder);
     void CloseHorseFiles();
@@ -43,9 +47,21 @@ class Horses {
     const RecordFile& map_file() const { return pair_.map_file(); }      // HORSE.MAP
     RecordFile& index_file() { return pair_.index_file(); }
     RecordFile& map_file() { return pair_.map_file(); }
+    FilePair& pair() { return pair_; }
 
   private:
+    void OpenSteps(RecordFile& index, RecordFile& map);
+    // N1 and N2 are HORSE.IDX's record 0: taken again when the file may have changed.
+    void TakeCounts();
+    // HORSE.MAP's header is read at open only to see that it is there.
+    void CheckMapHeader();
+    // What the open took from either file, taken again from a file that may have changed
+    // since: the next lookup sees what opening the pair now would.
+    void Recheck();
+
     FilePair pair_;
+    std::uint64_t countsVersion_ = 0;
+    std::uint64_t mapVersion_ = 0;
     std::uint32_t n1_ = 0;
     std::uint32_t n2_ = 0;
     HorseRecord horseRecord_{};

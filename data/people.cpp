@@ -22,7 +22,7 @@ PersonFiles::PersonFiles(std::string indexName, std::string mapName, unsigned co
     : indexName_(std::move(indexName)),
       mapName_(std::move(mapName)),
       codeBits_(codeBits),
-      pair_(files, false),
+      pair_(files, false, [this](RecordFile& index, RecordFile& map) { OpenSteps(index, map); }),
       decoded_(static_cast<DecodedName*>(std::calloc(kDecodedSlots, sizeof(DecodedName)))) {
     // calloc's zero bytes are the empty slots: objects of this type may begin in such memory.
     static_assert(std::is_aggregate_v<DecodedName> &&
@@ -36,14 +36,34 @@ void PersonFiles::Free::operator()(DecodedName* names) const noexcept {
     std::free(names);
 }
 
-void PersonFiles::Open(const std::string& folder) {
-    pair_.Open(folder, [&](RecordFile& index, RecordFile& map) {
-        index.Open(pair_.folder() + indexName_, kPersonRecordSize);
-        map.Open(pair_.folder() + mapName_, kPersonMapRecordSize);
+void PersonFiles::OpenSteps(RecordFile& index, RecordFile& map) {
+    index.Open(pair_.folder() + indexName_, kPersonRecordSize);
+    map.Open(pair_.folder() + mapName_, kPersonMapRecordSize);
+    mapVersion_ = 0;
+    indexVersion_ = 0;
+    Recheck();
+}
+
+void PersonFiles::Recheck() {
+    RecordFile& index = pair_.index_file();
+    RecordFile& map = pair_.map_file();
+    if (!index.is_open() && !map.is_open()) {
+        return;
+    }
+    // Each noted only once its header was read: a failed read is made again at the next use.
+    if (const std::uint64_t version = map.Version(); version != mapVersion_) {
         Record<kPersonMapRecordSize> mapHeader{};
         map.Read(0, mapHeader);
+        mapVersion_ = version;
+    }
+    if (const std::uint64_t version = index.Version(); version != indexVersion_) {
         index.Read(0, record_);
-    });
+        indexVersion_ = version;
+    }
+}
+
+void PersonFiles::Open(const std::string& folder) {
+    pair_.Open(folder);
 }
 
 void PersonFiles::Close() {
@@ -51,10 +71,14 @@ void PersonFiles::Close() {
 }
 
 void PersonFiles::ReadIndexRecord(std::uint16_t n, MutableBytes buffer) {
+    pair_.Ready();
+    Recheck();
     pair_.index_file().Read(n, buffer);
 }
 
 void PersonFiles::ReadMapRecord(std::uint16_t n, MutableBytes buffer) {
+    pair_.Ready();
+    Recheck();
     pair_.map_file().Read(n, buffer);
 }
 
@@ -77,6 +101,8 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
         return;
     }
     Record<kPersonMapRecordSize> mapRecord{};
+    pair_.Ready();
+    Recheck();
     pair_.map_file().Read(c, mapRecord);
     mapValue_ = LittleEndian16(mapRecord, 0);
     if (mapValue_ == 0) {
@@ -87,6 +113,8 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
 }
 
 void PersonFiles::NameInto(std::uint16_t n, PersonTextBuffer& text) {
+    pair_.Ready();
+    Recheck();
     pair_.index_file().Read(n, record_);
     const Bytes packed = Bytes(record_).first(kPersonPackedNameBytes);
     DecodedName& slot = decoded_[n % kDecodedSlots];

@@ -19,6 +19,8 @@ class PersonFiles {
     // `files`: see RecordFile; nullptr reads the disk without a cache.
     PersonFiles(std::string indexName, std::string mapName, unsigned codeBits,
                 DataFiles* files = nullptr);
+    PersonFiles(const PersonFiles&) = delete;
+    PersonFiles& operator=(const PersonFiles&) = delete;
 
     void Open(const std::string& folder);
     void Close();
@@ -40,6 +42,7 @@ class PersonFiles {
     const RecordFile& map_file() const { return pair_.map_file(); }
     RecordFile& index_file() { return pair_.index_file(); }
     RecordFile& map_file() { return pair_.map_file(); }
+    FilePair& pair() { return pair_; }
 
   private:
     // A name decoded before, filed by its index record: decoding 32 packed codes costs more than
@@ -53,6 +56,10 @@ class PersonFiles {
         std::array<std::uint8_t, kDecodedPackedBytes> packed{};
         std::array<char, kPersonDecodedLength> text{};
     };
+    void OpenSteps(RecordFile& index, RecordFile& map);
+    // The headers, read at open only to see that they are there, read again from a file that
+    // may have changed since: the next lookup sees what opening the pair now would.
+    void Recheck();
 
     std::string indexName_;
     std::string mapName_;
@@ -66,6 +73,8 @@ class PersonFiles {
     // Zero-filled by calloc, so that memory the system hands over already cleared is not
     // written again (a short-lived stalvo-report makes one of these for each pair).
     std::unique_ptr<DecodedName[], Free> decoded_;
+    std::uint64_t indexVersion_ = 0;
+    std::uint64_t mapVersion_ = 0;
 };
 
 class Jockeys {
@@ -73,10 +82,6 @@ class Jockeys {
     explicit Jockeys(DataFiles* files = nullptr) : files_{"jockey.IDX", "jockey.MAP", 14, files} {}
     void OpenJockeyFiles(const std::string& folder) { files_.Open(folder); }
     void CloseJockeyFiles() { files_.Close(); }
-    void ReadJockeyRecord(std::uint16_t n, MutableBytes buffer) {
-        files_.ReadIndexRecord(n, buffer);
-    }
-    void ReadJockeyMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
     std::string JockeyText(std::uint16_t code) { return files_.Text(code); }
     void JockeyTextInto(std::uint16_t code, PersonTextBuffer& text) { files_.TextInto(code, text); }
     std::string JockeyName(std::uint16_t n) { return files_.Name(n); }
@@ -93,10 +98,6 @@ class Trainers {
         : files_{"trainer.IDX", "trainer.MAP", 15, files} {}
     void OpenTrainerFiles(const std::string& folder) { files_.Open(folder); }
     void CloseTrainerFiles() { files_.Close(); }
-    void ReadTrainerRecord(std::uint16_t n, MutableBytes buffer) {
-        files_.ReadIndexRecord(n, buffer);
-    }
-    void ReadTrainerMap(std::uint16_t n, MutableBytes buffer) { files_.ReadMapRecord(n, buffer); }
     std::string TrainerText(std::uint16_t code) { return files_.Text(code); }
     void TrainerTextInto(std::uint16_t code, PersonTextBuffer& text) {
         files_.TextInto(code, text);

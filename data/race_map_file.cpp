@@ -10,7 +10,7 @@ namespace stalvo {
 namespace {
 
 constexpr std::size_t kStampBytes = 40;
-constexpr std::size_t kFixedBytes = 348;
+constexpr std::size_t kFixedBytes = 476;
 constexpr std::size_t kRaceBytes = 16;
 constexpr std::size_t kCountsBytes = 32;
 constexpr std::size_t kCheckSumBytes = 8;
@@ -149,6 +149,8 @@ std::string FormatRunnerMapFile(const RaceMap& map, const DataSetStamps& stamps)
         out.U64(stamp.size);
         out.U64(static_cast<std::uint64_t>(stamp.modifiedSeconds));
         out.U64(static_cast<std::uint64_t>(stamp.modifiedNanoseconds));
+        out.U64(static_cast<std::uint64_t>(stamp.changedSeconds));
+        out.U64(static_cast<std::uint64_t>(stamp.changedNanoseconds));
     }
     out.U16(map.countsDay);
     out.U16(0);
@@ -196,6 +198,8 @@ std::optional<SavedRunnerMap> ParseRunnerMapFile(std::string_view bytes) {
         stamp.size = in.U64();
         stamp.modifiedSeconds = static_cast<std::int64_t>(in.U64());
         stamp.modifiedNanoseconds = static_cast<std::int64_t>(in.U64());
+        stamp.changedSeconds = static_cast<std::int64_t>(in.U64());
+        stamp.changedNanoseconds = static_cast<std::int64_t>(in.U64());
     }
     RaceMap& map = saved.map;
     map.countsDay = in.U16();

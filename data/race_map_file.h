@@ -3,12 +3,13 @@
 //
 // "Runners.map" in the exec folder, little-endian throughout:
 //
-//   0     16 bytes  "STALVO RUNNERS 1"
-//   16    8 × 40    the stamps of the eight data files, in kDataFileNames order: volume, id,
-//                   size (unsigned 64-bit), modification seconds and nanoseconds (signed)
-//   336   2         the day the counts' 365 days end before; 2 zero bytes
-//   340   4, 4      R, the number of races; S, the number of entry slots
-//   348   R × 16    key, race record, first slot (32-bit each), entry count (8-bit), 3 zero
+//   0     16 bytes  "STALVO RUNNERS 2"
+//   16    8 × 56    the stamps of the eight data files, in kDataFileNames order: volume, id,
+//                   size (unsigned 64-bit), modification seconds and nanoseconds, change
+//                   seconds and nanoseconds (signed)
+//   464   2         the day the counts' 365 days end before; 2 zero bytes
+//   468   4, 4      R, the number of races; S, the number of entry slots
+//   476   R × 16    key, race record, first slot (32-bit each), entry count (8-bit), 3 zero
 //                   bytes; keys strictly ascending, entry counts at most 31, slots inside S
 //         S × 4     the HORSE.IDX position of each slot's horse (0: none), at most 524,287
 //         16,384 × 32, then 32,768 × 32   each jockey's, then each trainer's counts: starts,
@@ -30,7 +31,7 @@
 namespace stalvo {
 
 inline constexpr std::string_view kRunnerMapFileName = "Runners.map";
-inline constexpr std::string_view kRunnerMapMagic = "STALVO RUNNERS 1";
+inline constexpr std::string_view kRunnerMapMagic = "STALVO RUNNERS 2";
 
 // The eight files of a data set, in the order their stamps are kept.
 inline constexpr std::array<std::string_view, 8> kDataFileNames = {

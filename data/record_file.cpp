@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 #include "common/io_error.h"
 #include "data/data_files.h"
@@ -27,8 +28,17 @@ void CloseBoth(RecordFile& first, RecordFile& second) {
     second.Close();
 }
 
+RecordFile::RecordFile(DataFiles* files) : files_(files) {
+    if (files_ != nullptr) {
+        files_->Enrol(this);
+    }
+}
+
 RecordFile::~RecordFile() {
     Discard();
+    if (files_ != nullptr) {
+        files_->Leave(this);
+    }
 }
 
 void RecordFile::Open(const std::string& path, std::size_t recordSize) {
@@ -37,12 +47,14 @@ void RecordFile::Open(const std::string& path, std::size_t recordSize) {
     file_ = opener.OpenInput(path);
     recordSize_ = recordSize;
     path_ = path;
+    name_ = path.substr(IoError::FolderOf(path).size());
     reads_ = 0;
     systemReads_ = 0;
-    if (BlockCache* cache = Cache()) {
-        key_ = cache->NewFileKey();
+    if (files_ != nullptr) {
         stamp_ = file_->Stamp();
         checkedRun_ = files_->run();
+        changed_ = false;
+        Renew();
     }
 }
 
@@ -53,7 +65,16 @@ void RecordFile::DropBlocks() noexcept {
     }
 }
 
+void RecordFile::Renew() {
+    DropBlocks();
+    if (BlockCache* cache = Cache()) {
+        key_ = cache->NewFileKey();
+    }
+    ++version_;
+}
+
 void RecordFile::Close() {
+    missing_ = false;
     if (!file_) {
         return;
     }
@@ -65,15 +86,73 @@ void RecordFile::Close() {
 void RecordFile::Discard() noexcept {
     DropBlocks();
     file_.reset();
+    missing_ = false;
 }
 
-void RecordFile::CheckStamp() {
-    checkedRun_ = files_->run();
-    if (const Stamp now = file_->Stamp(); now != stamp_) {
-        DropBlocks();
-        key_ = Cache()->NewFileKey();
-        stamp_ = now;
+bool RecordFile::IsNamed(const std::string& name) const {
+#ifdef _WIN32
+    // Windows finds a file by its name without regard to case, and may report it either way.
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return name.size() == name_.size() &&
+           std::equal(name.begin(), name.end(), name_.begin(),
+                      [&](char a, char b) { return lower(a) == lower(b); });
+#else
+    return name == name_;
+#endif
+}
+
+void RecordFile::Fresh() {
+    if (files_ == nullptr) {
+        return;
     }
+    if (missing_) {
+        Reopen();  // fails as an open does while the file is still missing
+        return;
+    }
+    if (checkedRun_ == files_->run()) {
+        return;
+    }
+    checkedRun_ = files_->run();
+    if (changed_ || !files_->watching()) {
+        CheckByPath();
+    }
+}
+
+void RecordFile::CheckByPath() {
+    const bool named = changed_;
+    changed_ = false;
+    const std::optional<Stamp> now = files_->opener().StampAt(path_);
+    if (!now || !now->SameFileAs(stamp_)) {
+        Reopen();
+        return;
+    }
+    // Named by the watch: written, even when the stamp was put back as it was.
+    if (named || *now != stamp_) {
+        stamp_ = *now;
+        Renew();
+    }
+}
+
+void RecordFile::Reopen() {
+    // Whatever comes of it, nothing of the file held before may be served again.
+    DropBlocks();
+    file_.reset();
+    missing_ = true;
+    ++version_;
+    file_ = files_->opener().OpenInput(path_);
+    missing_ = false;
+    stamp_ = file_->Stamp();
+    checkedRun_ = files_->run();
+    Renew();
+}
+
+std::uint64_t RecordFile::Version() {
+    if (file_ || missing_) {
+        Fresh();
+    }
+    return version_;
 }
 
 void RecordFile::Read(std::int64_t n, MutableBytes into) {
@@ -81,12 +160,13 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
     if (readLog_ != nullptr) {
         readLog_->push_back(n);
     }
-    if (!file_) {
+    if (!file_ && !missing_) {
         throw IoError(io_code::kFileNotOpen, path_, IoOperation::kRead);
     }
     if (n < 0) {
         throw IoError(io_code::kNegativePosition, path_, IoOperation::kRead);
     }
+    Fresh();
     CheckRange(into.size(), 0, recordSize_);
     const auto size = static_cast<std::int64_t>(recordSize_);
     if (size > 0 && n > std::numeric_limits<std::int64_t>::max() / size - 1) {
@@ -109,9 +189,6 @@ BlockCache* RecordFile::Cache() const {
 }
 
 void RecordFile::ReadCached(BlockCache& cache, std::uint64_t offset, MutableBytes into) {
-    if (checkedRun_ != files_->run()) {
-        CheckStamp();
-    }
     constexpr std::size_t kBlock = BlockCache::kBlockSize;
     std::size_t done = 0;
     while (done < into.size()) {
@@ -153,16 +230,6 @@ std::int64_t RecordFile::RecordCount() const {
 
 RecordFile::Stamp RecordFile::FileStamp() const {
     return file_ ? file_->Stamp() : Stamp{};
-}
-
-RecordFile::Stamp RecordFile::RunStamp() {
-    if (!file_ || Cache() == nullptr) {
-        return FileStamp();
-    }
-    if (checkedRun_ != files_->run()) {
-        CheckStamp();
-    }
-    return stamp_;
 }
 
 }  // namespace stalvo

@@ -25,10 +25,10 @@ void CheckFolderFits(const std::string& folder);
 
 class RecordFile {
   public:
-    // With `files`, the file is opened through its opener and read through its block cache
-    // (when it has one); without, it is opened on disk. Without a cache every record read is
-    // one read of the file.
-    explicit RecordFile(DataFiles* files = nullptr) : files_(files) {}
+    // With `files`, the file is opened through its opener, read through its block cache (when
+    // it has one) and kept as the file on disk now (see DataFiles); without, it is opened on
+    // disk and read as it was opened. Without a cache every record read is one read of the file.
+    explicit RecordFile(DataFiles* files = nullptr);
     ~RecordFile();
     RecordFile(const RecordFile&) = delete;
     RecordFile& operator=(const RecordFile&) = delete;
@@ -42,21 +42,26 @@ class RecordFile {
     bool is_open() const { return file_ != nullptr; }
 
     // Reads exactly one record (n × size); a record at or past the end, or a short read, is
-    // "Read beyond end of file". A file that is not open fails with an I/O error.
+    // "Read beyond end of file". A file that is not open fails with an I/O error; one that was
+    // removed from its folder since it was opened is looked for again, and fails as an open
+    // does while it is missing.
     void Read(std::int64_t n, MutableBytes into);
 
     // What the file's status says about its contents now: another value than before means the
     // file was written or replaced since. All zero when the file is not open.
     using Stamp = platform::FileStamp;
     Stamp FileStamp() const;
-    // The stamp this report run trusts the file's blocks by (taken at the file's first use in
-    // the run); the file's stamp now when it is read without a cache.
-    Stamp RunStamp();
+
+    // A number that changes whenever what the file reads may have changed: it was written in
+    // place, or another file took its place. Whoever keeps a value taken from the file (a
+    // header count, a copy of a record) takes it again when the number moved. Checks the file
+    // first when this run has not.
+    std::uint64_t Version();
 
     // Number of whole records the file holds now (from its size).
     std::int64_t RecordCount() const;
 
-    std::size_t record_size() const { return recordSize_; }
+    const std::string& path() const { return path_; }
     // Reads made since the file was opened (each Read call counts, success or not).
     std::uint64_t read_count() const { return reads_; }
     // Reads of the file itself since it was opened: one per record without a cache, one per
@@ -67,25 +72,42 @@ class RecordFile {
     // benchmarks watch which records a search touches). nullptr turns it off.
     void set_read_log(std::vector<std::int64_t>* log) { readLog_ = log; }
 
+    // DataFiles' side: the watch named the file (or may have); whether `name` is the file's
+    // name in its folder; whether the file was used in run `run`.
+    void MarkChanged() { changed_ = true; }
+    bool IsNamed(const std::string& name) const;
+    bool UsedInRun(std::uint64_t run) const { return is_open() && checkedRun_ == run; }
+
   private:
     BlockCache* Cache() const;
     void ReadCached(BlockCache& cache, std::uint64_t offset, MutableBytes into);
-    // The run's check of the stamp: a changed file gives up its blocks.
-    void CheckStamp();
+    // The run's look at the file, once a run: by its path when the watch named it or when
+    // there is no watch.
+    void Fresh();
+    void CheckByPath();
+    // Opens the file the path names now in place of the one held.
+    void Reopen();
+    // The file's blocks and values taken from it are no longer its contents.
+    void Renew();
     void DropBlocks() noexcept;
 
     DataFiles* files_;
     std::unique_ptr<platform::InputFile> file_;
     std::size_t recordSize_ = 0;
     std::string path_;
+    std::string name_;  // the last part of path_
     std::uint64_t reads_ = 0;
     std::uint64_t systemReads_ = 0;
     std::vector<std::int64_t>* readLog_ = nullptr;
-    // With a cache: the key the file's blocks are filed under, the stamp they were read by
-    // and the run that last checked it.
+    // With `files`: the key the file's blocks are filed under (0: none), the stamp of the
+    // file held, the run that last checked it, whether the watch named it since, whether its
+    // path named no file at the last check, and the version.
     std::uint64_t key_ = 0;
     Stamp stamp_{};
     std::uint64_t checkedRun_ = 0;
+    bool changed_ = false;
+    bool missing_ = false;
+    std::uint64_t version_ = 1;
 };
 
 // Closes both files of a pair, the second even when the first fails; the first failure is

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -25,8 +26,10 @@ IoError ErrnoError(int errnoValue, const std::string& path,
                    IoOperation operation = IoOperation::kNone);
 
 // What a file's status says about its contents: another value than before means the file was
-// written, cut, extended or replaced since. Linux: device, inode, size and modification time
-// to the nanosecond. Windows: volume serial number, file index, size and last-write time.
+// written, cut, extended or replaced since. Linux: device, inode, size, modification and
+// status-change time to the nanosecond. Windows: volume serial number, file index, size,
+// last-write and change time. The change time cannot be set back by a program, so a file
+// rewritten with its old size and modification time put back still gets a new stamp.
 // All zero when the status cannot be had.
 struct FileStamp {
     std::uint64_t volume = 0;
@@ -34,8 +37,16 @@ struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    // The same file (volume and id), whatever was done to its contents.
+    bool SameFileAs(const FileStamp& other) const {
+        return volume == other.volume && id == other.id;
+    }
 };
+
+class FolderWatch;
 
 // A file open for reading only.
 class InputFile {
@@ -59,6 +70,12 @@ class FileOpener {
     // Opens an existing file for reading only; others may read and write it meanwhile.
     // A failure throws IoError with the path and operation open.
     virtual std::unique_ptr<InputFile> OpenInput(const std::string& path) = 0;
+    // The stamp of the file the path names now, without keeping it open; nullopt when no file
+    // can be found there.
+    virtual std::optional<FileStamp> StampAt(const std::string& path) = 0;
+    // A watch on the entries of `folder` (see watch.h); nullptr when changes there cannot be
+    // watched, and each file must be checked by its path instead.
+    virtual std::unique_ptr<FolderWatch> Watch(const std::string& folder) = 0;
 };
 
 // The files on disk.

@@ -3,17 +3,47 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "common/io_error.h"
+#include "common/platform/watch.h"
 
 namespace stalvo::platform {
 
 struct MemoryFiles::Contents {
     std::string bytes;
     std::uint64_t id = 0;
+    // Times the file was taken from its path (replaced or removed): as on disk, where that
+    // changes the file's status-change time, it changes the stamp of a file still open.
+    std::int64_t unlinked = 0;
+};
+
+// The changes heard by each live watch, by folder.
+struct MemoryFiles::Watchers {
+    struct Heard {
+        std::string folder;
+        std::vector<std::string> names;
+    };
+    std::vector<std::weak_ptr<Heard>> watches;
 };
 
 namespace {
+
+class MemoryWatch final : public FolderWatch {
+  public:
+    explicit MemoryWatch(std::shared_ptr<MemoryFiles::Watchers::Heard> heard)
+        : heard_(std::move(heard)) {}
+    void Poll(FolderChanges& changes) override {
+        for (std::string& name : heard_->names) {
+            changes.names.push_back(std::move(name));
+        }
+        heard_->names.clear();
+    }
+    bool lost() const override { return false; }
+
+  private:
+    std::shared_ptr<MemoryFiles::Watchers::Heard> heard_;
+};
 
 // The folder part of a path, its last separator included (either separator: the same data set
 // is named with '\' under Windows).
@@ -45,7 +75,7 @@ class MemoryInputFile final : public InputFile {
         if (!contents_) {
             return {};
         }
-        return FileStamp{1, contents_->id, contents_->bytes.size(), 0, 0};
+        return FileStamp{1, contents_->id, contents_->bytes.size(), 0, 0, contents_->unlinked, 0};
     }
 
     void Close() override { contents_.reset(); }
@@ -72,12 +102,56 @@ void MemoryFiles::Put(const std::string& path, std::string bytes) {
     auto contents = std::make_shared<Contents>();
     contents->bytes = std::move(bytes);
     contents->id = ++lastId_;
+    if (const auto old = files_.find(path); old != files_.end()) {
+        ++old->second->unlinked;
+    }
     files_.insert_or_assign(path, std::move(contents));
     folders_.emplace(FolderOf(path));
+    Tell(path);
 }
 
 void MemoryFiles::Remove(const std::string& path) {
-    files_.erase(path);
+    if (const auto old = files_.find(path); old != files_.end()) {
+        ++old->second->unlinked;
+        files_.erase(old);
+        Tell(path);
+    }
+}
+
+void MemoryFiles::Tell(const std::string& path) {
+    if (!watchers_) {
+        return;
+    }
+    const std::string_view folder = FolderOf(path);
+    auto& watches = watchers_->watches;
+    std::erase_if(watches, [](const auto& watch) { return watch.expired(); });
+    for (const auto& watch : watches) {
+        if (const auto heard = watch.lock(); heard->folder == folder) {
+            heard->names.emplace_back(path.substr(folder.size()));
+        }
+    }
+}
+
+std::optional<FileStamp> MemoryFiles::StampAt(const std::string& path) {
+    const auto it = files_.find(path);
+    if (it == files_.end()) {
+        return std::nullopt;
+    }
+    return FileStamp{1, it->second->id, it->second->bytes.size(), 0, 0, it->second->unlinked, 0};
+}
+
+std::unique_ptr<FolderWatch> MemoryFiles::Watch(const std::string& folder) {
+    if (!watchers_) {
+        watchers_ = std::make_shared<Watchers>();
+    }
+    auto heard = std::make_shared<Watchers::Heard>();
+    // The folder as a path names it: up to and with its last separator.
+    heard->folder = folder;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') {
+        heard->folder += '/';
+    }
+    watchers_->watches.push_back(heard);
+    return std::make_unique<MemoryWatch>(std::move(heard));
 }
 
 std::unique_ptr<InputFile> MemoryFiles::OpenInput(const std::string& path) {

@@ -4,6 +4,7 @@
 // A path names a file as a folder entry does; the file itself (its bytes and its stamp) is
 // shared by every InputFile opened on it. Put() at a path that holds a file puts a new file
 // there, as renaming another file over it would: files opened before keep the old bytes.
+// A watch on a folder hears of each Put() and Remove() there, as a folder's watch on disk does.
 // Files are opened as on disk: a path with no file gives "File not found" when its folder holds
 // other files (or was made), "Invalid filename" when the folder is unknown.
 #pragma once
@@ -32,11 +33,18 @@ class MemoryFiles final : public FileOpener {
     void Remove(const std::string& path);
 
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override;
+    std::optional<FileStamp> StampAt(const std::string& path) override;
+    // A watch told of every Put() and Remove() in the folder while it lives.
+    std::unique_ptr<FolderWatch> Watch(const std::string& folder) override;
 
     struct Contents;
+    struct Watchers;
 
   private:
+    void Tell(const std::string& path);
+
     std::map<std::string, std::shared_ptr<Contents>, std::less<>> files_;
+    std::shared_ptr<Watchers> watchers_;
     std::set<std::string, std::less<>> folders_;
     std::uint64_t lastId_ = 0;
 };

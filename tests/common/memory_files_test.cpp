@@ -123,7 +123,7 @@ TEST(MemoryFilesTest, EveryStepGivesWhatTheDiskGives) {
     // The disk's own results, so that the comparison above compares something.
     EXPECT_EQ(fromDisk, (std::vector<std::string>{
                             "4:0123", "4:6789", "0:", "0:", "0:", "0:", "10", "error 2", "error 3",
-                            "10:0123456789", "same stamp", "6:abcdef", "new stamp", "new stamp",
+                            "10:0123456789", "new stamp", "6:abcdef", "new stamp", "new stamp",
                             "3:cde", "error 2", "error 103", "error 103", "no stamp"}));
 }
 

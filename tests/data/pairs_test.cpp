@@ -10,6 +10,7 @@
 
 #include "common/io_error.h"
 #include "common/layout.h"
+#include "common/platform/watch.h"
 #include "data/data_set.h"
 #include "data_fixture.h"
 
@@ -266,6 +267,12 @@ class FailingCloses final : public platform::FileOpener {
     std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
         held.insert(path);
         return std::make_unique<File>(platform::DiskFiles().OpenInput(path), path, *this);
+    }
+    std::optional<platform::FileStamp> StampAt(const std::string& path) override {
+        return platform::DiskFiles().StampAt(path);
+    }
+    std::unique_ptr<platform::FolderWatch> Watch(const std::string& folder) override {
+        return platform::DiskFiles().Watch(folder);
     }
     std::vector<std::string> closes;
     std::set<std::string> held;

@@ -246,7 +246,7 @@ TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
     EXPECT_EQ(saved->map, map);
     EXPECT_EQ(saved->stamps, stamps);
 
-    constexpr std::size_t kRaces = 348;
+    constexpr std::size_t kRaces = 476;
     const std::size_t horsesAt = kRaces + map.races.size() * 16;
     const std::size_t countsAt = horsesAt + map.horses.size() * 4;
     const auto put32 = [](std::string b, std::size_t at, std::uint32_t v) {
@@ -269,7 +269,7 @@ TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
         {"a horse past the reach", put32(bytes, horsesAt, 524288)},
         {"more wins than starts", put32(bytes, countsAt + 4, 1)},
         {"more in the year than in the whole set", put32(bytes, countsAt, 1)},
-        {"a race count that does not fit the size", put32(bytes, 340, 1000)},
+        {"a race count that does not fit the size", put32(bytes, 468, 1000)},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(ParseRunnerMapFile(sealed(c.bytes)).has_value()) << c.what;

@@ -1,9 +1,10 @@
 // Faults that strike between two lookups while the data files stay open, at the level of the
-// report run (the viewer's own tests drive the same through its windows): every run ends in a
-// report or the input/output error, and once the fault is mended the next run gives the report
-// it gave before, without opening the files again.
+// report run (the viewer's own tests drive the same through its windows): every run gives what
+// the files on disk give (a set opened afresh is the judge), and once the fault is mended the
+// next run gives the report it gave before, without opening the set again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,6 +62,18 @@ std::string Lookup(DataSet& set, const std::string& name, const std::string& rep
     return ReadWholeFile(report).value_or("no report file");
 }
 
+// The same lookup by a set opened afresh now, without a cache: what the files on disk say.
+std::string FreshLookup(const std::string& folder, const std::string& name,
+                        const std::string& report) {
+    DataSet fresh(platform::DiskFiles(), 0);
+    try {
+        fresh.OpenAll(folder);
+    } catch (const IoError& e) {
+        return std::string("error: ") + e.what();
+    }
+    return Lookup(fresh, name, report);
+}
+
 struct Sets {
     test::ScratchFolder scratch{"stalvo-run-faults"};
     std::string data = scratch.path() + "Data/";
@@ -78,33 +91,45 @@ struct Sets {
     }
 };
 
+// Each lookup after a change gives what a set opened afresh then gives, whether the files were
+// renamed in, removed, written in place or cut; once mended, the set reports as before.
 TEST(RunFaults, DataFilesChangedBetweenLookupsAndMended) {
     using Change = std::function<void(const Sets&, const std::string& file)>;
     struct Case {
         const char* what;
         Change cause;
-        bool sameReport;  // the open file is still read, so the report does not change
     };
     const Case cases[] = {
-        {"removed", [](const Sets& s, const std::string& f) { fs::remove(s.data + f); }, true},
+        {"removed", [](const Sets& s, const std::string& f) { fs::remove(s.data + f); }},
+        {"removed and made again",
+         [](const Sets& s, const std::string& f) {
+             fs::remove(s.data + f);
+             WriteWholeFile(s.data + f, ReadWholeFile(s.other + f).value());
+         }},
         {"replaced by another file renamed over it",
          [](const Sets& s, const std::string& f) {
              fs::copy_file(s.other + f, s.data + f + ".new");
              fs::rename(s.data + f + ".new", s.data + f);
-         },
-         true},
+         }},
         {"overwritten in place by another set's file",
          [](const Sets& s, const std::string& f) {
              WriteWholeFile(s.data + f, ReadWholeFile(s.other + f).value());
-         },
-         false},
+         }},
+        {"overwritten in place, its size and modification time put back",
+         [](const Sets& s, const std::string& f) {
+             const auto written = fs::last_write_time(s.data + f);
+             std::string bytes = ReadWholeFile(s.data + f).value();
+             const std::string other = ReadWholeFile(s.other + f).value();
+             std::copy_n(other.begin(), std::min(other.size(), bytes.size()), bytes.begin());
+             WriteWholeFile(s.data + f, bytes);
+             fs::last_write_time(s.data + f, written);
+         }},
         {"cut to zero bytes in place",
-         [](const Sets& s, const std::string& f) { fs::resize_file(s.data + f, 0); }, false},
+         [](const Sets& s, const std::string& f) { fs::resize_file(s.data + f, 0); }},
         {"cut inside its last record",
          [](const Sets& s, const std::string& f) {
              fs::resize_file(s.data + f, fs::file_size(s.data + f) - 1);
-         },
-         false},
+         }},
     };
     for (const char* file : DataFileNames()) {
         for (const Case& c : cases) {
@@ -117,11 +142,9 @@ TEST(RunFaults, DataFilesChangedBetweenLookupsAndMended) {
             ASSERT_EQ(silver.substr(0, 4), "\r\n\r\n");
 
             c.cause(sets, file);
-            const std::string during = Lookup(*set, "SILVER DAWN", sets.report);
-            Lookup(*set, "OLD TIMER", sets.report);
-            Lookup(*set, "NOT ON FILE", sets.report);
-            if (c.sameReport) {
-                EXPECT_EQ(during, silver);
+            for (const char* name : {"SILVER DAWN", "OLD TIMER", "NOT ON FILE"}) {
+                const std::string during = Lookup(*set, name, sets.report);
+                EXPECT_EQ(during, FreshLookup(sets.data, name, sets.report)) << name;
             }
 
             // Mended: the saved file is written back in place, or put back where it was removed.

@@ -1,8 +1,8 @@
 // Faults that strike between two lookups, through the same report runs on Linux and, in the
 // Windows build, under Wine: the file cut, replaced by another renamed over it, removed; the
 // report file not writable; the exec folder missing; and, on Windows, a data file another
-// program holds without sharing it for reading. Each lookup ends in a report or the error, and
-// once the fault is mended the next lookup gives the report of before.
+// program holds without sharing it for reading. Each lookup ends in the report or the error the
+// files on disk give, and once the fault is mended the next lookup gives the report of before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 #endif
 
 #include "common/io_error.h"
+#include "common/platform/process.h"
 #include "run_fixture.h"
 
 namespace stalvo {
@@ -41,8 +42,8 @@ std::string Lookup(DataSet& set, const std::string& reportPath) {
     return ReadFile(reportPath);
 }
 
-// A rename or removal the system refused: Windows keeps a file open for reading from being
-// renamed over or removed, since the viewer opens its files without sharing them for deletion.
+// A rename or removal the system refused. The viewer shares its open files for deleting, so
+// neither system refuses one.
 bool Refused(const std::function<void()>& change) {
     try {
         change();
@@ -52,17 +53,22 @@ bool Refused(const std::function<void()>& change) {
     }
 }
 
-#ifdef _WIN32
-constexpr bool kWindows = true;
-#else
-constexpr bool kWindows = false;
-#endif
+// What a set opened afresh now, without a cache, reports: the files on disk.
+std::string FreshLookup(const std::string& dataFolder, const std::string& reportPath) {
+    DataSet fresh(platform::DiskFiles(), 0);
+    try {
+        fresh.OpenAll(dataFolder);
+    } catch (const IoError& e) {
+        return std::string("error: ") + e.what();
+    }
+    return Lookup(fresh, reportPath);
+}
 
 struct Fault {
     const char* name;
     std::function<bool(OpenDataSet&)> cause;  // true: the system refused the change
     std::function<void(OpenDataSet&)> mend;
-    std::string during;  // the lookup after the fault
+    std::string during;  // the lookup after the fault; "fresh": what a fresh set reports
 };
 
 TEST(FaultsBetweenLookups, EachLookupEndsInAReportOrTheErrorAndTheMendedSetReportsAsBefore) {
@@ -82,28 +88,23 @@ TEST(FaultsBetweenLookups, EachLookupEndsInAReportOrTheErrorAndTheMendedSetRepor
          [&](OpenDataSet& s) {
              fs::copy_file(other.path() + "CHART.IDX", s.dataFolder() + "CHART.new");
              saved = ReadFile(s.dataFolder() + "CHART.IDX");
-             return Refused(
-                 [&] { fs::rename(s.dataFolder() + "CHART.new", s.dataFolder() + "CHART.IDX"); });
+             // As stalvo-data renames a new set in: over the file, or past it while it is held.
+             std::error_code error;
+             platform::MoveFileOver(s.dataFolder() + "CHART.new", s.dataFolder() + "CHART.IDX",
+                                    error);
+             return static_cast<bool>(error);
          },
          [&](OpenDataSet& s) {
-             fs::remove(s.dataFolder() + "CHART.new");
-             if (!kWindows) {
-                 fs::remove(s.dataFolder() + "CHART.IDX");
-                 WriteFile(s.dataFolder() + "CHART.IDX", saved);
-             }
+             fs::remove(s.dataFolder() + "CHART.IDX");
+             WriteFile(s.dataFolder() + "CHART.IDX", saved);
          },
-         ""},
+         "fresh"},
         {"HORSE.MAP removed",
          [&](OpenDataSet& s) {
              saved = ReadFile(s.dataFolder() + "HORSE.MAP");
              return Refused([&] { fs::remove(s.dataFolder() + "HORSE.MAP"); });
          },
-         [&](OpenDataSet& s) {
-             if (!fs::exists(s.dataFolder() + "HORSE.MAP")) {
-                 WriteFile(s.dataFolder() + "HORSE.MAP", saved);
-             }
-         },
-         ""},
+         [&](OpenDataSet& s) { WriteFile(s.dataFolder() + "HORSE.MAP", saved); }, "fresh"},
         {"report file a folder",
          [](OpenDataSet& s) {
              fs::remove(s.reportPath());
@@ -124,11 +125,13 @@ TEST(FaultsBetweenLookups, EachLookupEndsInAReportOrTheErrorAndTheMendedSetRepor
         OpenDataSet set("sample_runner.json");
         const std::string before = Lookup(set.data, set.reportPath());
         ASSERT_EQ(before.rfind("error", 0), std::string::npos) << before;
-        // A rename over or a removal of an open file: Windows refuses it, Linux reads on from
-        // the open file; either way the lookup gives the report of before.
-        const bool refused = fault.cause(set);
-        EXPECT_EQ(refused, kWindows && fault.during.empty());
-        EXPECT_EQ(Lookup(set.data, set.reportPath()), fault.during.empty() ? before : fault.during);
+        // A rename over or a removal of an open file is allowed on both systems. The next
+        // lookup reads the files as they are then, as a set opened afresh would.
+        EXPECT_FALSE(fault.cause(set));
+        const std::string during = fault.during == "fresh"
+                                       ? FreshLookup(set.dataFolder(), set.reportPath())
+                                       : fault.during;
+        EXPECT_EQ(Lookup(set.data, set.reportPath()), during.empty() ? before : during);
         fault.mend(set);
         EXPECT_EQ(Lookup(set.data, set.reportPath()), before);
     }
@@ -162,7 +165,7 @@ TEST(FaultsBetweenLookups, AFileHeldWithoutReadSharingIsAccessDeniedUntilRelease
     }
     EXPECT_EQ(Lookup(set, reference.reportPath()), "error: I/O error 103");
     ::CloseHandle(holder);
-    set.OpenAll(reference.dataFolder());
+    // Not opened at the start, opened by the first lookup that needs it.
     EXPECT_EQ(Lookup(set, reference.reportPath()), expected);
     set.CloseAll();
 }

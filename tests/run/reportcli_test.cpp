@@ -83,145 +83,141 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         int code;
         std::string out;
         std::string errHas;
-    } cases[] =
-        {{"block as bytes",
-          {"--data", data(), "--today", "2018-06-30", "sample runner"},
-          0,
-          SampleBytes(),
-          ""},
-         {"block for a terminal",
-          {"--utf8", "--data", data(), "--today", "2018-06-30", "SAMPLE RUNNER"},
-          0,
-          SampleUtf8(),
-          ""},
-         {"data folder without separator",
-          {"--data", data().substr(0, data().size() - 1), "--today", "2018-06-30", "SAMPLE RUNNER"},
-          0,
-          SampleBytes(),
-          ""},
-         {"picks followed",
-          {"--data", data(), "--today", "2018-06-30", "--pick", "7", "--pick", "0", "AAA"},
-          0,
-          "",
-          ""},
-         {"empty name", {"--data", data(), ""}, 0, "", ""},
-         {"latest race before the data", {"--data", data(), "LATE NEWS"}, 0, "", ""},
-         {"blank picked line", {"--data", data(), "--pick", "0", "BETA"}, 0, "", ""},
-         {"no pick left",
-          {"--data", data(), "BETA"},
-          1,
-          "",
-          "stalvo-report: \"BETA\": not on file"},
-         // After "--" a name may start with "-"; before it a lone "-" is no name.
-         {"name after the end of the options",
-          {"--data", data(), "--", "-alpha"},
-          1,
-          "",
-          "stalvo-report: \"-ALPHA\": not on file"},
-         {"lone - after the end of the options",
-          {"--data", data(), "--", "-"},
-          1,
-          "",
-          "stalvo-report: \"-\": not on file"},
-         {"options before the end of the options only",
-          {"--data", data(), "--pick", "7", "--", "--today"},
-          0,
-          "",
-          ""},
-         {"lone -", {"--data", data(), "-"}, 64, "", "stalvo-report: \"-\": unexpected argument"},
-         {"picks left over", {"--data", data(), "--pick", "7", "--pick", "3", "AAAB"}, 0, "", ""},
-         // One phrase for each fault of a file or folder, with the file or folder named.
-         {"data folder missing",
-          {"--data", missing, "SAMPLE RUNNER"},
-          2,
-          "",
-          "missing: the folder is missing\n"},
-         {"data folder a file", {"--data", aFile, "X"}, 2, "", "a file: not a folder\n"},
-         {"data file missing",
-          {"--data", profile_.path(), "X"},
-          2,
-          "",
-          "CHART.MAP: the file is missing\n"},
-         "stalvo-report: CHART.MAP in " + missing + kPathSeparator + ": Invalid filename\n"},
-      {"data folder longer than a data folder can be",
-       {"--data", deep, "SAMPLE RUNNER"},
-       2,
-       "",
-       "stalvo-report: " + deep + kPathSeparator +
-           ": Path too long (a data folder may be at most 255 characters long, this one has " +
-           std::to_string(deep.size() + 1) + ")\n"},
-      {"report folder missing",
-       {"--data", data(), "--report", missing + "/F1Memo.txt", "X"},
-       2,
-       "",
-       "missing: the folder is missing\n"},
-      {"report file a folder",
-       {"--data", data(), "--report", dataFolder, "X"},
-       2,
-       "",
-       "Data: a folder, not a file\n"},
-      {"pick out of range",
-       {"--data", data(), "--pick", "15", "BETA"},
-       64,
-       "",
-       "stalvo-report: --pick: \"15\" is not a picker line from 0 to 14 (try --help)\n"},
-      {"pick below range", {"--data", data(), "--pick", "-1", "BETA"}, 64, "", "--pick"},
-      {"pick not a number", {"--data", data(), "--pick", "x", "BETA"}, 64, "", "--pick: \"x\""},
-      {"option without its value", {"--data"}, 64, "", "--data: the value is missing"},
-      {"not a date",
-       {"--data", data(), "--today", "2018-02-30", "X"},
-       64,
-       "",
-       "--today: 2018-02-30 is not a date"},
-      {"date without leading zeros",
-       {"--data", data(), "--today", "2018-6-30", "X"},
-       64,
-       "",
-       "--today"},
-      {"no name", {"--data", data()}, 64, "", "NAME: the argument is missing"},
-      {"two names", {"--data", data(), "A", "B"}, 64, "", "\"B\": unexpected argument"},
-      {"unknown option",
-       {"--data", data(), "--colour", "X"},
-       64,
-       "",
-       "stalvo-report: --colour: unknown option (try --help)\n"},
-      {"bytes and utf8",
-       {"--data", data(), "--utf8", "--bytes", "X"},
-       64,
-       "",
-       "--utf8: cannot be given with --bytes"},
-      {"bytes into a report file",
-       {"--data", data(), "--bytes", "--report", profile_ / "r.txt", "X"},
-       64,
-       "",
-       "--report: cannot be given with --bytes"},
-      {"utf8 into a report file",
-       {"--data", data(), "--utf8", "--report", profile_ / "r.txt", "X"},
-       64,
-       "",
-       "--report: cannot be given with --utf8"},
-      {"no profile folder and no --data", {"X"}, 64, "", "--data"},
-};
-for (const auto& c : cases) {
-    const Result result = Run(c.args);
-    EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
-    if (c.code != 0 || !c.out.empty()) {
-        EXPECT_EQ(result.out, c.out) << c.what;
+    } cases[] = {
+        {"block as bytes",
+         {"--data", data(), "--today", "2018-06-30", "sample runner"},
+         0,
+         SampleBytes(),
+         ""},
+        {"block for a terminal",
+         {"--utf8", "--data", data(), "--today", "2018-06-30", "SAMPLE RUNNER"},
+         0,
+         SampleUtf8(),
+         ""},
+        {"data folder without separator",
+         {"--data", data().substr(0, data().size() - 1), "--today", "2018-06-30", "SAMPLE RUNNER"},
+         0,
+         SampleBytes(),
+         ""},
+        {"picks followed",
+         {"--data", data(), "--today", "2018-06-30", "--pick", "7", "--pick", "0", "AAA"},
+         0,
+         "",
+         ""},
+        {"empty name", {"--data", data(), ""}, 0, "", ""},
+        {"latest race before the data", {"--data", data(), "LATE NEWS"}, 0, "", ""},
+        {"blank picked line", {"--data", data(), "--pick", "0", "BETA"}, 0, "", ""},
+        {"no pick left", {"--data", data(), "BETA"}, 1, "", "stalvo-report: \"BETA\": not on file"},
+        // After "--" a name may start with "-"; before it a lone "-" is no name.
+        {"name after the end of the options",
+         {"--data", data(), "--", "-alpha"},
+         1,
+         "",
+         "stalvo-report: \"-ALPHA\": not on file"},
+        {"lone - after the end of the options",
+         {"--data", data(), "--", "-"},
+         1,
+         "",
+         "stalvo-report: \"-\": not on file"},
+        {"options before the end of the options only",
+         {"--data", data(), "--pick", "7", "--", "--today"},
+         0,
+         "",
+         ""},
+        {"lone -", {"--data", data(), "-"}, 64, "", "stalvo-report: \"-\": unexpected argument"},
+        {"picks left over", {"--data", data(), "--pick", "7", "--pick", "3", "AAAB"}, 0, "", ""},
+        // One phrase for each fault of a file or folder, with the file or folder named.
+        {"data folder missing",
+         {"--data", missing, "SAMPLE RUNNER"},
+         2,
+         "",
+         "missing: the folder is missing\n"},
+        {"data folder a file", {"--data", aFile, "X"}, 2, "", "a file: not a folder\n"},
+        {"data file missing",
+         {"--data", profile_.path(), "X"},
+         2,
+         "",
+         "CHART.MAP: the file is missing\n"},
+        {"data folder longer than a data folder can be",
+         {"--data", deep, "SAMPLE RUNNER"},
+         2,
+         "",
+         deep + kPathSeparator +
+             ": the path is too long (a data folder may be at most 255 characters long, this "
+             "one has " +
+             std::to_string(deep.size() + 1) + ")\n"},
+        {"report folder missing",
+         {"--data", data(), "--report", missing + "/F1Memo.txt", "X"},
+         2,
+         "",
+         "missing: the folder is missing\n"},
+        {"report file a folder",
+         {"--data", data(), "--report", dataFolder, "X"},
+         2,
+         "",
+         "Data: a folder, not a file\n"},
+        {"pick out of range",
+         {"--data", data(), "--pick", "15", "BETA"},
+         64,
+         "",
+         "stalvo-report: --pick: \"15\" is not a picker line from 0 to 14 (try --help)\n"},
+        {"pick below range", {"--data", data(), "--pick", "-1", "BETA"}, 64, "", "--pick"},
+        {"pick not a number", {"--data", data(), "--pick", "x", "BETA"}, 64, "", "--pick: \"x\""},
+        {"option without its value", {"--data"}, 64, "", "--data: the value is missing"},
+        {"not a date",
+         {"--data", data(), "--today", "2018-02-30", "X"},
+         64,
+         "",
+         "--today: 2018-02-30 is not a date"},
+        {"date without leading zeros",
+         {"--data", data(), "--today", "2018-6-30", "X"},
+         64,
+         "",
+         "--today"},
+        {"no name", {"--data", data()}, 64, "", "NAME: the argument is missing"},
+        {"two names", {"--data", data(), "A", "B"}, 64, "", "\"B\": unexpected argument"},
+        {"unknown option",
+         {"--data", data(), "--colour", "X"},
+         64,
+         "",
+         "stalvo-report: --colour: unknown option (try --help)\n"},
+        {"bytes and utf8",
+         {"--data", data(), "--utf8", "--bytes", "X"},
+         64,
+         "",
+         "--utf8: cannot be given with --bytes"},
+        {"bytes into a report file",
+         {"--data", data(), "--bytes", "--report", profile_ / "r.txt", "X"},
+         64,
+         "",
+         "--report: cannot be given with --bytes"},
+        {"utf8 into a report file",
+         {"--data", data(), "--utf8", "--report", profile_ / "r.txt", "X"},
+         64,
+         "",
+         "--report: cannot be given with --utf8"},
+        {"no profile folder and no --data", {"X"}, 64, "", "--data"},
+    };
+    for (const auto& c : cases) {
+        const Result result = Run(c.args);
+        EXPECT_EQ(result.code, c.code) << c.what << "\n" << result.err;
+        if (c.code != 0 || !c.out.empty()) {
+            EXPECT_EQ(result.out, c.out) << c.what;
+        }
+        EXPECT_NE(result.err.find(c.errHas), std::string::npos) << c.what << "\n" << result.err;
+        if (c.code == 0) {
+            EXPECT_EQ(result.err, "") << c.what;
+        }
+        // A refusal is one line in the tool's words, not the data layer's or a library's.
+        if (c.code == 2 || c.code == 64) {
+            EXPECT_EQ(result.err.rfind("stalvo-report: ", 0), 0u) << c.what;
+            EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << c.what;
+        }
+        for (const char* internal : {"File not found", "Invalid filename", "access denied",
+                                     "excludes", "is required", "INT"}) {
+            EXPECT_EQ(result.err.find(internal), std::string::npos) << c.what << ": " << internal;
+        }
     }
-    EXPECT_NE(result.err.find(c.errHas), std::string::npos) << c.what << "\n" << result.err;
-    if (c.code == 0) {
-        EXPECT_EQ(result.err, "") << c.what;
-    }
-    // A refusal is one line in the tool's words, not the data layer's or a library's.
-    if (c.code == 2 || c.code == 64) {
-        EXPECT_EQ(result.err.rfind("stalvo-report: ", 0), 0u) << c.what;
-        EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << c.what;
-    }
-    for (const char* internal : {"File not found", "Invalid filename", "access denied", "excludes",
-                                 "is required", "INT"}) {
-        EXPECT_EQ(result.err.find(internal), std::string::npos) << c.what << ": " << internal;
-    }
-}
 }
 
 // Decoded for a terminal, the report's own bytes elsewhere; --utf8 and --bytes force either.

@@ -213,23 +213,19 @@ TEST_F(MainFormLogicTest, AfterAnErrorTheKeptNameIsSelectedSoTypingReplacesIt) {
     EXPECT_EQ(view.errors.size(), 1u);
 }
 
-// Windows refuses to remove a file that is open, so there the report cannot go during a run.
-#ifndef _WIN32
-TEST_F(MainFormLogicTest, AReportFileGoneAfterTheRunShowsThePickerUnfilled) {
+// The run writes its report file whole when it ends, so a report file removed while the picker
+// is open does not take the run's report with it.
+TEST_F(MainFormLogicTest, AReportFileRemovedWhileThePickerIsOpenIsWrittenAgain) {
     Create();
-    // The picker's first showing is the run's; the report file goes while it is open.
     pickerView.whenShown = [&] {
         fs::remove(reportPath());
         pickerView.whenShown = nullptr;
     };
-    const TextGrid before = view.grid;
     view.Type("silver\r");
-    EXPECT_EQ(pickerView.showings, 2);
-    EXPECT_EQ(pickerView.linesSet, 2 * kPickerLines);  // the second showing fills nothing
-    EXPECT_EQ(view.grid, before);
+    EXPECT_EQ(pickerView.showings, 1);
+    EXPECT_TRUE(fs::exists(reportPath()));
     EXPECT_TRUE(view.errors.empty());
 }
-#endif
 
 // The main window closed while the picker is open inside a run: the run then fails on the
 // closed files, and nothing is focused, selected or given a caret in a window that is gone.

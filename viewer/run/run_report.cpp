@@ -1,5 +1,9 @@
 #include "viewer/run/run_report.h"
 
+#include <exception>
+#include <optional>
+
+#include "common/io_error.h"
 #include "data/lookup.h"
 #include "data/names.h"
 #include "data/report_run.h"
@@ -19,8 +23,12 @@ bool IsBlankLine(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
 }
 
+// The files changed under a run before it could show the picker: the run is made again.
+struct FilesChanged {};
+
+// `picked` is set to each name the user picks.
 void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData& neighbours,
-                    ShownRaces* shown) {
+                    ShownRaces* shown, bool firstPass, std::optional<std::string>& picked) {
     for (;;) {
         LookupHorse(data.horses, run);
         if (run.LookupResult >= 0) {
@@ -42,12 +50,16 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
             }
             return;
         }
+        // The user is shown names to choose from: they must be those of the files as they are.
+        if (firstPass && data.files.PollChanges()) {
+            throw FilesChanged{};
+        }
         ListNeighbours(data.horses, run.LookupResult, neighbours);
-        const std::string picked = picker.Pick(neighbours);
-        if (IsBlankLine(picked)) {
+        picked = picker.Pick(neighbours);
+        if (IsBlankLine(*picked)) {
             return;
         }
-        run.CurrentName = Cut(picked, kCurrentNameCapacity);
+        run.CurrentName = Cut(*picked, kCurrentNameCapacity);
     }
 }
 
@@ -70,11 +82,21 @@ TextOut& MemoryReportTarget::Create() {
     return out_;
 }
 
-void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
-               ReportTarget& target, Picker& picker, NeighbourData& neighbours, ShownRaces* shown) {
+namespace {
+
+// One pass of the run, its report gathered in `out`; `created` is set where the run creates the
+// report file. `firstPass`: a change to a file the pass read makes it throw FilesChanged (at
+// the picker) or return false, so that the run is made again; the second pass reports what it
+// read. A second pass goes on from the name the user picked in the first, if any: the user is
+// not asked twice.
+bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, StringOut& out,
+             bool& created, Picker& picker, NeighbourData& neighbours, ShownRaces* shown,
+             bool firstPass, std::optional<std::string>& picked) {
     if (shown != nullptr) {
         *shown = ShownRaces{};
     }
+    out = StringOut();
+    created = false;
     ReportRun run;
     run.TypedName = Cut(name, kTypedNameCapacity);
     data.charts.FirstChartDate();
@@ -82,15 +104,32 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
     run.ThisYear = DayNumberToDate(run.TodayDay).year;
     run.StartDay = DateToDayNumber(data.charts.FirstChartCalendar());
 
-    run.ReportFile = &target.Create();
-    try {
+    created = true;
+    run.ReportFile = &out;
+    if (picked) {
+        if (IsBlankLine(*picked)) {
+            return true;  // the user picked a blank line: the report stays empty
+        }
+        run.CurrentName = Cut(*picked, kCurrentNameCapacity);
+        LookUpAndWrite(data, run, picker, neighbours, shown, firstPass, picked);
+    } else {
         run.CurrentName = Cut(run.TypedName, kCurrentNameCapacity);
         if (!run.CurrentName.empty()) {
             run.CurrentName = Cut(UpperName(run.CurrentName), kCurrentNameCapacity);
-            LookUpAndWrite(data, run, picker, neighbours, shown);
+            LookUpAndWrite(data, run, picker, neighbours, shown, firstPass, picked);
         }
+    }
+    // The one look at the watch of a run that met no picker.
+    return !(firstPass && data.files.PollChanges());
+}
+
+// The report of the pass that counts goes to the target whole: a pass made again never leaves
+// a report of the files as they were, nor empties the report file before its time.
+void Deliver(ReportTarget& target, const StringOut& out) {
+    TextOut& file = target.Create();
+    try {
+        file.Write(out.text());
     } catch (...) {
-        // The run's own error is the one to report; the file is closed either way.
         try {
             target.Close();
         } catch (...) {
@@ -98,6 +137,55 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
         throw;
     }
     target.Close();
+}
+
+// A run that failed after it created its report file leaves what it wrote before the error,
+// closed; the run's own error is the one to report, unless the file could not even be created,
+// which came first.
+[[noreturn]] void DeliverPartly(ReportTarget& target, const StringOut& out, bool created) {
+    const std::exception_ptr error = std::current_exception();
+    if (created) {
+        TextOut& file = target.Create();
+        try {
+            file.Write(out.text());
+        } catch (...) {
+        }
+        try {
+            target.Close();
+        } catch (...) {
+        }
+    }
+    std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
+               ReportTarget& target, Picker& picker, NeighbourData& neighbours, ShownRaces* shown) {
+    StringOut out;
+    bool created = false;
+    std::optional<std::string> picked;
+    bool done = false;
+    try {
+        done = RunPass(data, name, today, out, created, picker, neighbours, shown, true, picked);
+    } catch (const FilesChanged&) {
+    } catch (const IoError&) {
+        // A file changing under the run can make it fail (a record read as the file was cut):
+        // the files as they are now decide.
+        if (!data.files.PollChanges()) {
+            DeliverPartly(target, out, created);
+        }
+    } catch (...) {
+        DeliverPartly(target, out, created);
+    }
+    if (!done) {
+        try {
+            RunPass(data, name, today, out, created, picker, neighbours, shown, false, picked);
+        } catch (...) {
+            DeliverPartly(target, out, created);
+        }
+    }
+    Deliver(target, out);
 }
 
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,

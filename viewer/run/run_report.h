@@ -64,6 +64,11 @@ struct ShownRaces {
 // today from `today`, the file created empty, the lookup loop (through `picker` while the name
 // is not found), the block. The file is closed on every way out; IoError reaches the caller.
 // `shown`, when given, is emptied first and filled once the block is written.
+//
+// The block is gathered first and written to the file whole at the end, so that it comes from
+// one version of the data files: a run during which the data set's watch names a file the run
+// read is made once more (once: if the files change again it reports what it has). A run that
+// fails leaves in the file what it wrote up to the error, as a run writing as it goes would.
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
                const std::string& reportPath, Picker& picker, NeighbourData& neighbours,
                ShownRaces* shown = nullptr);

@@ -9,10 +9,21 @@
 
 #include "common/io_error.h"
 #include "common/platform/posix/regular_file.h"
+#include "common/platform/watch.h"
 
 namespace stalvo::platform {
 
 namespace {
+
+FileStamp StampOf(const struct stat& info) {
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev),
+                     static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size),
+                     static_cast<std::int64_t>(info.st_mtim.tv_sec),
+                     static_cast<std::int64_t>(info.st_mtim.tv_nsec),
+                     static_cast<std::int64_t>(info.st_ctim.tv_sec),
+                     static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
+}
 
 class DiskInputFile final : public InputFile {
   public:
@@ -66,11 +77,7 @@ class DiskInputFile final : public InputFile {
         if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
             return {};
         }
-        return FileStamp{static_cast<std::uint64_t>(info.st_dev),
-                         static_cast<std::uint64_t>(info.st_ino),
-                         static_cast<std::uint64_t>(info.st_size),
-                         static_cast<std::int64_t>(info.st_mtim.tv_sec),
-                         static_cast<std::int64_t>(info.st_mtim.tv_nsec)};
+        return StampOf(info);
     }
 
     void Close() override {
@@ -107,6 +114,18 @@ class DiskOpener final : public FileOpener {
             ::close(fd);
             throw;
         }
+    }
+
+    std::optional<FileStamp> StampAt(const std::string& path) override {
+        struct stat info {};
+        if (::stat(path.c_str(), &info) != 0) {
+            return std::nullopt;
+        }
+        return StampOf(info);
+    }
+
+    std::unique_ptr<FolderWatch> Watch(const std::string& folder) override {
+        return WatchDiskFolder(folder);
     }
 };
 

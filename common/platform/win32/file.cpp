@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "common/io_error.h"
+#include "common/platform/watch.h"
 #include "common/platform/win32/regular_file.h"
 #include "common/platform/win32/wide_path.h"
 
@@ -26,6 +27,35 @@ IoError CodeError(DWORD code, const std::string& path, IoOperation operation) {
 
 IoError LastError(const std::string& path, IoOperation operation) {
     return CodeError(::GetLastError(), path, operation);
+}
+
+std::int64_t Ticks(DWORD high, DWORD low) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(high) << 32) | low);
+}
+
+// Times in 100-nanosecond steps since 1601 as seconds and nanoseconds.
+void SplitTicks(std::int64_t ticks, std::int64_t& seconds, std::int64_t& nanoseconds) {
+    seconds = ticks / 10000000;
+    nanoseconds = ticks % 10000000 * 100;
+}
+
+FileStamp StampOf(HANDLE handle) noexcept {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) {
+        return {};
+    }
+    FileStamp stamp;
+    stamp.volume = info.dwVolumeSerialNumber;
+    stamp.id = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    stamp.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    SplitTicks(Ticks(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime),
+               stamp.modifiedSeconds, stamp.modifiedNanoseconds);
+    // The change time, which no program sets back, is only in the basic information.
+    FILE_BASIC_INFO basic{};
+    if (::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+        SplitTicks(basic.ChangeTime.QuadPart, stamp.changedSeconds, stamp.changedNanoseconds);
+    }
+    return stamp;
 }
 
 // Reads and writes go in pieces a DWORD can count.
@@ -84,20 +114,7 @@ class DiskInputFile final : public InputFile {
     }
 
     FileStamp Stamp() const noexcept override {
-        BY_HANDLE_FILE_INFORMATION info{};
-        if (handle_ == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(handle_, &info)) {
-            return {};
-        }
-        // Last-write time in 100-nanosecond steps since 1601.
-        const std::uint64_t written =
-            (static_cast<std::uint64_t>(info.ftLastWriteTime.dwHighDateTime) << 32) |
-            info.ftLastWriteTime.dwLowDateTime;
-        return FileStamp{
-            info.dwVolumeSerialNumber,
-            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow,
-            (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow,
-            static_cast<std::int64_t>(written / 10000000u),
-            static_cast<std::int64_t>(written % 10000000u * 100u)};
+        return handle_ == INVALID_HANDLE_VALUE ? FileStamp{} : StampOf(handle_);
     }
 
     void Close() override {
@@ -119,8 +136,11 @@ class DiskInputFile final : public InputFile {
 class DiskOpener final : public FileOpener {
   public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override {
-        const RegularFile opened = OpenRegularFile(
-            path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+        // Shared for deleting too, so that a new set can be renamed over the files while the
+        // viewer holds them open.
+        const RegularFile opened =
+            OpenRegularFile(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
         if (opened.notRegular) {
             throw IoError(io_code::kNotRegularFile, path, IoOperation::kOpen);
         }
@@ -134,6 +154,31 @@ class DiskOpener final : public FileOpener {
             ::CloseHandle(handle);
             throw;
         }
+    }
+
+    std::optional<FileStamp> StampAt(const std::string& path) override {
+        // Opened for its attributes only, sharing everything: no other program is hindered. A
+        // short path goes as it is, so that the check of a lookup allocates nothing.
+        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const HANDLE handle =
+            path.size() < MAX_PATH
+                ? ::CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)
+                : ::CreateFileW(SystemPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            return std::nullopt;
+        }
+        const FileStamp stamp = StampOf(handle);
+        ::CloseHandle(handle);
+        if (stamp == FileStamp{}) {
+            return std::nullopt;
+        }
+        return stamp;
+    }
+
+    std::unique_ptr<FolderWatch> Watch(const std::string& folder) override {
+        return WatchDiskFolder(folder);
     }
 };
 
