@@ -1,6 +1,6 @@
 #include "data/race_map_file.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "data/charts.h"
 #include "data/two_run_search.h"
@@ -12,13 +12,15 @@ namespace {
 constexpr std::size_t kStampBytes = 40;
 constexpr std::size_t kFixedBytes = 476;
 constexpr std::size_t kRaceBytes = 16;
-constexpr std::size_t kCountsBytes = 32;
+constexpr std::size_t kPersonBytes = 36;  // code, 2 zero bytes, 8 counts
 constexpr std::size_t kCheckSumBytes = 8;
 constexpr std::uint64_t kMostRaces = kTwoRunReach;
 constexpr std::uint64_t kMostSlots = kTwoRunReach * 31;
 
-std::uint64_t CountsBytes() {
-    return (kJockeyCodes + kTrainerCodes) * kCountsBytes;
+// The people whose counts are not all zero: the only ones the file holds.
+std::size_t Counted(const std::vector<PersonCounts>& people) {
+    return static_cast<std::size_t>(std::count_if(
+        people.begin(), people.end(), [](const PersonCounts& p) { return p != PersonCounts{}; }));
 }
 
 class Writer {
@@ -91,14 +93,34 @@ bool Within(const PlaceCounts& part, const PlaceCounts& whole) {
            part.seconds <= whole.seconds && part.thirds <= whole.thirds;
 }
 
-bool ReadPeople(Reader& in, std::vector<PersonCounts>& people) {
-    for (PersonCounts& person : people) {
+void WritePeople(Writer& out, const std::vector<PersonCounts>& people) {
+    out.U32(static_cast<std::uint32_t>(Counted(people)));
+    for (std::size_t code = 0; code < people.size(); ++code) {
+        if (people[code] != PersonCounts{}) {
+            out.U16(static_cast<std::uint16_t>(code));
+            out.U16(0);
+            WriteCounts(out, people[code].lastYear);
+            WriteCounts(out, people[code].whole);
+        }
+    }
+}
+
+// `count` people, codes strictly ascending below the vector's size, none all zero.
+bool ReadPeople(Reader& in, std::uint64_t count, std::vector<PersonCounts>& people) {
+    std::int64_t last = -1;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        const std::uint16_t code = in.U16();
+        const std::uint16_t zero = in.U16();
+        PersonCounts person;
         person.lastYear = ReadCounts(in);
         person.whole = ReadCounts(in);
-        if (!Plausible(person.lastYear) || !Plausible(person.whole) ||
+        if (zero != 0 || code <= last || code >= people.size() || person == PersonCounts{} ||
+            !Plausible(person.lastYear) || !Plausible(person.whole) ||
             !Within(person.lastYear, person.whole)) {
             return false;
         }
+        people[code] = person;
+        last = code;
     }
     return true;
 }
@@ -135,13 +157,14 @@ std::uint64_t RunnerMapCheckSum(std::string_view bytes) {
 }
 
 std::uint64_t LargestRunnerMapFile() {
-    return kFixedBytes + kMostRaces * kRaceBytes + kMostSlots * 4 + CountsBytes() + kCheckSumBytes;
+    return kFixedBytes + kMostRaces * kRaceBytes + kMostSlots * 4 + 8 +
+           (kJockeyCodes + kTrainerCodes) * kPersonBytes + kCheckSumBytes;
 }
 
 std::string FormatRunnerMapFile(const RaceMap& map, const DataSetStamps& stamps) {
     Writer out;
-    out.Reserve(kFixedBytes + map.races.size() * kRaceBytes + map.horses.size() * 4 +
-                CountsBytes() + kCheckSumBytes);
+    out.Reserve(kFixedBytes + map.races.size() * kRaceBytes + map.horses.size() * 4 + 8 +
+                (Counted(map.jockeys) + Counted(map.trainers)) * kPersonBytes + kCheckSumBytes);
     out.Text(kRunnerMapMagic);
     for (const platform::FileStamp& stamp : stamps) {
         out.U64(stamp.volume);
@@ -167,19 +190,14 @@ std::string FormatRunnerMapFile(const RaceMap& map, const DataSetStamps& stamps)
     for (const std::uint32_t horse : map.horses) {
         out.U32(horse);
     }
-    for (const auto* people : {&map.jockeys, &map.trainers}) {
-        for (const PersonCounts& person : *people) {
-            WriteCounts(out, person.lastYear);
-            WriteCounts(out, person.whole);
-        }
-    }
+    WritePeople(out, map.jockeys);
+    WritePeople(out, map.trainers);
     out.U64(RunnerMapCheckSum(out.bytes()));
     return std::move(out.bytes());
 }
 
 std::optional<SavedRunnerMap> ParseRunnerMapFile(std::string_view bytes) {
-    if (bytes.size() < kFixedBytes + CountsBytes() + kCheckSumBytes ||
-        bytes.size() > LargestRunnerMapFile()) {
+    if (bytes.size() < kFixedBytes + 8 + kCheckSumBytes || bytes.size() > LargestRunnerMapFile()) {
         return std::nullopt;
     }
     const std::string_view body = bytes.substr(0, bytes.size() - kCheckSumBytes);
@@ -206,8 +224,8 @@ std::optional<SavedRunnerMap> ParseRunnerMapFile(std::string_view bytes) {
     const std::uint16_t zero = in.U16();
     const std::uint64_t races = in.U32();
     const std::uint64_t slots = in.U32();
-    if (zero != 0 || races > kMostRaces || slots > kMostSlots ||
-        body.size() != kFixedBytes + races * kRaceBytes + slots * 4 + CountsBytes()) {
+    const std::uint64_t peopleAt = kFixedBytes + races * kRaceBytes + slots * 4;
+    if (zero != 0 || races > kMostRaces || slots > kMostSlots || body.size() < peopleAt + 8) {
         return std::nullopt;
     }
     map.races.resize(races);
@@ -232,7 +250,15 @@ std::optional<SavedRunnerMap> ParseRunnerMapFile(std::string_view bytes) {
             return std::nullopt;
         }
     }
-    if (!ReadPeople(in, map.jockeys) || !ReadPeople(in, map.trainers)) {
+    const std::uint64_t jockeys = in.U32();
+    if (jockeys > kJockeyCodes || body.size() < peopleAt + 8 + jockeys * kPersonBytes ||
+        !ReadPeople(in, jockeys, map.jockeys)) {
+        return std::nullopt;
+    }
+    const std::uint64_t trainers = in.U32();
+    if (trainers > kTrainerCodes ||
+        body.size() != peopleAt + 8 + (jockeys + trainers) * kPersonBytes ||
+        !ReadPeople(in, trainers, map.trainers)) {
         return std::nullopt;
     }
     return saved;

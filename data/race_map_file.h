@@ -12,8 +12,12 @@
 //   476   R × 16    key, race record, first slot (32-bit each), entry count (8-bit), 3 zero
 //                   bytes; keys strictly ascending, entry counts at most 31, slots inside S
 //         S × 4     the HORSE.IDX position of each slot's horse (0: none), at most 524,287
-//         16,384 × 32, then 32,768 × 32   each jockey's, then each trainer's counts: starts,
-//                   wins, seconds, thirds over the 365 days, then the same over the whole set
+//         4, J × 36 J, the number of jockeys whose counts are not all zero, and for each: its
+//                   code (16-bit, strictly ascending, below 16,384), 2 zero bytes, then its
+//                   starts, wins, seconds, thirds over the 365 days and the same over the whole
+//                   set (32-bit each; wins + seconds + thirds at most the starts, the 365 days'
+//                   at most the whole set's)
+//         4, T × 36 the same for trainers, codes below 32,768
 //   end − 8  8      a check sum of every byte before it
 //
 // A file that breaks any of these rules, is cut or longer, or carries other stamps than the

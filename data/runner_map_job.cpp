@@ -57,6 +57,19 @@ DataSetStamps StampsOfDataSet(platform::FileOpener& opener, const std::string& d
     return stamps;
 }
 
+DataSetStamps StampsOfOpenSet(const DataSet& data) {
+    const RecordFile* const files[] = {
+        &data.charts.index_file(),           &data.charts.map_file(),
+        &data.horses.index_file(),           &data.horses.map_file(),
+        &data.jockeys.files().index_file(),  &data.jockeys.files().map_file(),
+        &data.trainers.files().index_file(), &data.trainers.files().map_file()};
+    DataSetStamps stamps{};
+    for (std::size_t i = 0; i < stamps.size(); ++i) {
+        stamps[i] = files[i]->FileStamp();
+    }
+    return stamps;
+}
+
 std::optional<SavedRunnerMap> ReadRunnerMapFile(platform::FileOpener& opener,
                                                 const std::string& mapPath) {
     try {

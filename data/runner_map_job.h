@@ -8,6 +8,7 @@
 
 #include "common/day_number.h"
 #include "common/platform/file.h"
+#include "data/data_set.h"
 #include "data/race_map.h"
 #include "data/race_map_file.h"
 
@@ -24,6 +25,9 @@ struct RunnerMapResult {
 // The stamps of the eight files of `dataFolder` (ending in a separator) as they are now. A file
 // that cannot be opened throws IoError.
 DataSetStamps StampsOfDataSet(platform::FileOpener& opener, const std::string& dataFolder);
+
+// The stamps of the eight files an open data set reads now (all zero for a pair not open).
+DataSetStamps StampsOfOpenSet(const DataSet& data);
 
 // The map of the data set in `dataFolder` with the counts for `today`, by way of the file at
 // `mapPath`: used when it is sound and carries the files' stamps, its counts made again when

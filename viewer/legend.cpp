@@ -6,14 +6,21 @@ namespace stalvo::viewer {
 
 namespace {
 
-constexpr std::array<KeyUse, 17> kKeys = {{
+constexpr std::array<KeyUse, 24> kKeys = {{
     {"Enter", "look up the name in the box (or the chosen suggestion)"},
+    {"typing a name", "suggests names beginning so, then by a later word"},
     {"Down, Up", "move in the suggestions under the box"},
     {"Escape", "close the suggestions"},
     {"Up, Down", "in the empty box: the names looked up before"},
     {"F1", "this legend"},
     {"F2", "the figure graph of the horse shown"},
-    {"Ctrl+C", "copy the report as text"},
+    {"F3", "the chart of the newest start's race: its whole field"},
+    {"in the chart: Page Up", "a newer start's race (Page Down: an older one)"},
+    {"in the chart: Up, Down", "choose a runner; Enter shows its block, as if typed"},
+    {"F4", "its trainers' and jockeys' starts, wins, 2nds, 3rds"},
+    {"", "and win %: the last 365 days and the whole data set"},
+    {"Escape in the chart", "close it (also in the records window)"},
+    {"Ctrl+C", "copy the report as text (chart, records: theirs)"},
     {"Ctrl+S", "save the report as UTF-8 text or as the file's bytes"},
     {"Ctrl+P", "print the report, or print it to a PDF file"},
     {"click on a suggestion", "look it up"},
@@ -27,7 +34,7 @@ constexpr std::array<KeyUse, 17> kKeys = {{
 }};
 
 // The block's columns and marks. The examples are lines of the sample runner's block.
-constexpr std::string_view kLegendBody = R"(THE PAST-PERFORMANCE BLOCK
+constexpr std::string_view kLegendBody = R"legend(THE PAST-PERFORMANCE BLOCK
 
  21     4^SAMPLE RUNNER              ┌────────┬───────trainer one
  28 09Jun18- 7Bel fast  6.0   1+ 2.1 │        |  43        │jockey one      A2
@@ -95,9 +102,18 @@ OTHER LINES
                  starts below it, up to the next such line
   ⌂⌂⌂⌂⌂⌂⌂⌂       a jockey or trainer who is not on file
 
+THE CHART (F3)
+One race, every runner in finishing order: the place, the horse, its jockey and
+trainer, the margin (the winner's over the second, as in the block) and the
+figure with the block's "-" and "." marks. "-" alone: no margin or no figure on
+file. "(not on file)": a runner whose horse no horse's chain of starts reaches.
+The first time, the viewer finds the horse of every entry of the data set (a
+few seconds, shown in the window) and keeps it in Exec/Runners.map for later
+starts, made again when a data file changes.
+
 A block stops after 20 lines, so a horse with many layoffs and trainer changes
 can show fewer than seven starts.
-)";
+)legend";
 
 }  // namespace
 

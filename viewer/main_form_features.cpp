@@ -3,15 +3,168 @@
 #include <algorithm>
 #include <exception>
 
+#include "data/horse_words.h"
+#include "data/runner_map_job.h"
 #include "viewer/legend.h"
 
 namespace stalvo::viewer {
 
-MainFormFeatures::MainFormFeatures(FeatureView& view, Horses& horses, std::string recentPath)
-    : view_(view), horses_(horses), recent_(std::move(recentPath)) {}
+MainFormFeatures::MainFormFeatures(FeatureView& view, DataSet& data, std::string recentPath,
+                                   std::string dataFolder, std::string documentsFolder)
+    : view_(view),
+      data_(data),
+      horses_(data.horses),
+      dataFolder_(std::move(dataFolder)),
+      documentsFolder_(std::move(documentsFolder)),
+      chart_(*this, data),
+      records_(*this, data),
+      recent_(std::move(recentPath)) {
+    if (documentsFolder_.empty()) {
+        // No documents folder known: beside the history, in the exec folder with the report.
+        const std::string& history = recent_.path();
+        documentsFolder_ = history.substr(0, history.find_last_of("/\\") + 1);
+    }
+}
 
 void MainFormFeatures::Start() {
     recent_.Load();
+}
+
+void MainFormFeatures::SetBackground(BackgroundWork* work) {
+    background_ = work;
+    if (background_ != nullptr) {
+        background_->StartWordIndex();
+    }
+}
+
+void MainFormFeatures::WorkerWoke() {
+    if (background_ == nullptr || !background_->Collect()) {
+        return;
+    }
+    if (const auto error = background_->TakeRunnerError()) {
+        view_.ShowError(*error);
+    }
+    const RaceMap* map = CurrentMap();
+    const double progress = background_->runner_progress();
+    if (chartOpen_) {
+        Guarded([&] { chart_.MapProgress(map, progress); });
+    }
+    if (recordsOpen_) {
+        Guarded([&] { records_.MapProgress(map, progress); });
+    }
+}
+
+const RaceMap* MainFormFeatures::CurrentMap() {
+    if (background_ == nullptr || races_.count == 0) {
+        return nullptr;
+    }
+    const DataSetStamps now = StampsOfOpenSet(data_);
+    const RaceMap* map = background_->runner_map();
+    if (map != nullptr && background_->runner_stamps() == now &&
+        background_->runner_day() == races_.madeFor) {
+        return map;
+    }
+    // Not made yet, made from files that have changed since, or for another day.
+    if (!background_->runner_busy()) {
+        background_->RequestRunnerMap(races_.madeFor, now);
+    }
+    return nullptr;
+}
+
+void MainFormFeatures::OpenChart() {
+    chartOpen_ = true;
+    Guarded([&] {
+        chart_.Open(races_, CurrentMap(), background_ ? background_->runner_progress() : 0);
+    });
+}
+
+void MainFormFeatures::OpenRecords() {
+    recordsOpen_ = true;
+    Guarded([&] {
+        records_.Open(races_, CurrentMap(), background_ ? background_->runner_progress() : 0);
+    });
+}
+
+void MainFormFeatures::ShowChartLines(const std::vector<std::string>& lines, int selected) {
+    if (chartOpen_) {
+        view_.ShowChart(lines, selected);
+    }
+}
+
+void MainFormFeatures::ShowRecordsLines(const std::vector<std::string>& lines) {
+    if (recordsOpen_) {
+        view_.ShowRecords(lines);
+    }
+}
+
+void MainFormFeatures::ChartKey(WindowKey key) {
+    WindowAction action;
+    Guarded([&] { action = chart_.Key(key); });
+    if (action.kind == WindowAction::Kind::kClose) {
+        chartOpen_ = false;
+        view_.CloseChart();
+        return;
+    }
+    Perform(action, chart_.text(), "chart");
+}
+
+void MainFormFeatures::RecordsKey(WindowKey key) {
+    const WindowAction action = records_.Key(key);
+    if (action.kind == WindowAction::Kind::kClose) {
+        recordsOpen_ = false;
+        view_.CloseRecords();
+        return;
+    }
+    Perform(action, records_.text(), "records");
+}
+
+void MainFormFeatures::Perform(const WindowAction& action, const std::string& text,
+                               const char* what) {
+    switch (action.kind) {
+        case WindowAction::Kind::kShowHorse:
+            // As if the name were typed into the box and Enter pressed.
+            CloseSuggestions();
+            view_.RunName(action.horseName);
+            return;
+        case WindowAction::Kind::kCopy:
+            view_.CopyToClipboard(ReportAsUtf8(text, LineEnds::kLineFeeds));
+            return;
+        case WindowAction::Kind::kSave:
+            Guarded([&] { SaveText(text, what); });
+            return;
+        case WindowAction::Kind::kPrint:
+            Guarded([&] { PrintText(text, what); });
+            return;
+        case WindowAction::Kind::kOpenChart:
+            OpenChart();
+            return;
+        case WindowAction::Kind::kOpenRecords:
+            OpenRecords();
+            return;
+        case WindowAction::Kind::kNone:
+        case WindowAction::Kind::kClose:
+            return;
+    }
+}
+
+void MainFormFeatures::SaveText(const std::string& text, const char* what) {
+    std::string name = races_.horseName;
+    if (what != nullptr) {
+        name += name.empty() ? what : std::string(" ") + what;
+    }
+    const std::string offer = SuggestedFilePath(documentsFolder_, name, races_.madeFor, "txt");
+    if (const auto choice = view_.AskSaveReport(offer)) {
+        SaveReport(choice->path, text, choice->form);
+    }
+}
+
+void MainFormFeatures::PrintText(const std::string& text, const char* what) {
+    std::string name = races_.horseName;
+    if (what != nullptr) {
+        name += name.empty() ? what : std::string(" ") + what;
+    }
+    view_.PrintReport(text, PrintTitle{races_.horseName, races_.madeFor, dataFolder_},
+                      SuggestedFilePath(documentsFolder_, name, races_.madeFor, "pdf"));
 }
 
 bool MainFormFeatures::KeyDown(ViewerKey key) {
@@ -48,10 +201,16 @@ bool MainFormFeatures::KeyDown(ViewerKey key) {
             view_.CopyToClipboard(ReportAsUtf8(report_, LineEnds::kLineFeeds));
             return true;
         case ViewerKey::kSave:
-            Guarded(&MainFormFeatures::Save);
+            Guarded([this] { Save(); });
             return true;
         case ViewerKey::kPrint:
-            Guarded(&MainFormFeatures::Print);
+            Guarded([this] { Print(); });
+            return true;
+        case ViewerKey::kChart:
+            OpenChart();
+            return true;
+        case ViewerKey::kRecords:
+            OpenRecords();
             return true;
     }
     return false;
@@ -93,7 +252,12 @@ void MainFormFeatures::NameTextChanged(const std::string& text) {
     selected_ = -1;
     suggestions_.clear();
     try {
-        CompleteHorseNames(horses_, text, found_);
+        // The word index answers only for the horse file it was made from.
+        const HorseWords* words = background_ != nullptr ? background_->words() : nullptr;
+        if (words != nullptr && words->stamp() != horses_.index_file().FileStamp()) {
+            words = nullptr;
+        }
+        CompleteHorseNames(horses_, text, found_, words);
         for (std::size_t i = 0; i < found_.size(); ++i) {
             suggestions_.emplace_back(found_[i]);
         }
@@ -142,18 +306,16 @@ void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* ra
 }
 
 void MainFormFeatures::Save() {
-    if (const auto choice = view_.AskSaveReport()) {
-        SaveReport(choice->path, report_, choice->form);
-    }
+    SaveText(report_, nullptr);
 }
 
 void MainFormFeatures::Print() {
-    view_.PrintReport(report_);
+    PrintText(report_, nullptr);
 }
 
-void MainFormFeatures::Guarded(void (MainFormFeatures::*step)()) {
+void MainFormFeatures::Guarded(const std::function<void()>& step) {
     try {
-        (this->*step)();
+        step();
     } catch (const std::exception& error) {
         view_.ShowError(ErrorMessageFor(error));
     }

@@ -136,6 +136,11 @@ void MainFormLogic::NameEditExit() {
     inExit_ = false;
 }
 
+void MainFormLogic::RunTypedName(const std::string& name) {
+    view_.SetNameText(name);
+    NameEditExit();
+}
+
 void MainFormLogic::GLASSClick() {
     view_.MoveTo({view_.Position().x, view_.Screen().bounds.top});
 }

@@ -100,6 +100,9 @@ class MainFormLogic {
     void TrainerLabelClick();
     void JockeyLabelClick();
     void FormClose();
+    // Runs `name` as a name typed into the box and entered (from another window, whose
+    // keyboard the box does not have): the report, then the box cleared and given the focus.
+    void RunTypedName(const std::string& name);
 
     DataSet& data() { return data_; }
     const std::string& reportPath() const { return reportPath_; }

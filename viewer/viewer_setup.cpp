@@ -1,6 +1,7 @@
 #include "viewer/viewer_setup.h"
 
 #include "common/environ.h"
+#include "common/layout.h"
 #include "common/platform/platform.h"
 
 namespace stalvo::viewer {
@@ -13,6 +14,11 @@ ViewerSetup ProcessSetup() {
         platform::CreateDesktopShortcut(target, title);
     };
     setup.today = [] { return LocalDateNow(); };
+    setup.documentsFolder = platform::DocumentsFolder();
+    if (setup.documentsFolder.empty()) {
+        // No documents folder known: beside the report file, where the viewer's files are.
+        setup.documentsFolder = ExecFolder(setup.profile);
+    }
     return setup;
 }
 

@@ -1,5 +1,6 @@
 // What the viewer takes from its surroundings: the profile folder, its own path, the shortcut
-// writer and the clock. The program fills it from the process; tests fill it as they need.
+// writer, the clock and the folder the save and print dialogs offer. The program fills it from the
+// process; tests fill it as they need.
 #pragma once
 
 #include <functional>
@@ -19,6 +20,7 @@ struct ViewerSetup {
     std::string ownPath;  // the running program file
     std::function<void(const std::string& target, const std::string& title)> createShortcut;
     std::function<CalendarDate()> today;
+    std::string documentsFolder;  // the user's documents folder; empty: none known
 };
 
 // The setup of this process: the environment read at start, /proc/self/exe, the platform's

@@ -270,8 +270,19 @@ TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
         {"32 entries", put32(bytes, kRaces + 12, 32)},
         {"padding", put32(bytes, kRaces + 12, 0x100 | map.races[0].entries)},
         {"a horse past the reach", put32(bytes, horsesAt, 524288)},
-        {"more wins than starts", put32(bytes, countsAt + 4, 1)},
-        {"more in the year than in the whole set", put32(bytes, countsAt, 1)},
+        {"more wins than starts", put32(bytes, countsAt + 12, 100)},
+        {"more in the year than in the whole set", put32(bytes, countsAt + 8, 100)},
+        {"people out of order", put32(bytes, countsAt + 4 + 36, 1)},
+        {"a jockey code past 14 bits", put32(bytes, countsAt + 4, 16384)},
+        {"a person with no counts",
+         [&] {
+             std::string b = bytes;
+             for (std::size_t at = countsAt + 8; at < countsAt + 40; at += 4) {
+                 b = put32(b, at, 0);
+             }
+             return b;
+         }()},
+        {"more jockeys than the file holds", put32(bytes, countsAt, 3)},
         {"a race count that does not fit the size", put32(bytes, 468, 1000)},
     };
     for (const Case& c : cases) {

@@ -90,9 +90,15 @@ void SuggestionKeys(Shell& shell, Checks& check) {
     shell.Press(Key::kEscape);
     check.Equal(shell.Suggestions().size(), 0u, "Escape closes the list");
     check.Equal(shell.NameText(), "FI", "Escape keeps the typed text");
-    Clear(shell);
-    shell.Type("al");
-    check.Equal(shell.Suggestions(), std::vector<std::string>{"ALPINE LAD"}, "the list for 'al'");
+    // Once the word index is made, a name with a later word AL follows those beginning with it.
+    const std::vector<std::string> al = {"ALPINE LAD", "FILLER AL"};
+    const bool indexed = shell.WaitFor([&] {
+        Clear(shell);
+        shell.Type("al");
+        return shell.Suggestions() == al;
+    });
+    check.True(indexed, "the list for 'al' once the word index is made");
+    check.Equal(shell.Suggestions(), al, "the list for 'al'");
     shell.Press(Key::kDown);
     shell.Press(Key::kEnter);
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "the report file");
@@ -315,23 +321,109 @@ void SaveKey(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// The file the print dialog offers: the horse and the day its block was made for (the shells'
+// clock says 2018-08-01), in the documents folder.
+std::string OfferedPdf(Shell& shell, const std::string& name) {
+    return shell.Home() + "/Documents/" + name + " 2018-08-01.pdf";
+}
+
 void PrintKeyCancelled(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.AnswerPrint(false);
     shell.Press(Key::kCtrlP);
     bool exists = true;
-    FileText(ExecFolder(shell.Home()) + "F1Memo.pdf", &exists);
+    FileText(OfferedPdf(shell, "SILVER DAWN"), &exists);
     check.True(!exists, "a cancelled print writes nothing");
     NoErrors(shell, check);
 }
 
-// Ctrl+P offers Exec/F1Memo.pdf; printing writes it.
+// Ctrl+P offers Documents/SILVER DAWN 2018-08-01.pdf; printing writes it.
 void PrintKeyToPdf(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.AnswerPrint(true);
     shell.Press(Key::kCtrlP);
-    const std::string pdf = FileText(ExecFolder(shell.Home()) + "F1Memo.pdf");
+    const std::string pdf = FileText(OfferedPdf(shell, "SILVER DAWN"));
     check.Equal(pdf.substr(0, 5), "%PDF-", "the offered PDF file");
+    NoErrors(shell, check);
+}
+
+// F3: the race of the newest start, every runner in finishing order, the shown horse marked;
+// Page Down an older start; Enter on a runner shows its block as if typed; Escape closes.
+void ChartWindowKeys(Shell& shell, Checks& check) {
+    Enter(shell, "alpine lad");
+    shell.Press(Key::kF3);
+    if (!check.True(shell.Shows(Window::kChart), "F3 shows the chart")) {
+        return;
+    }
+    // The first time the runners of every race are found on the worker.
+    const bool made = shell.WaitFor([&] { return shell.ChartLines().size() == 6; });
+    if (!check.True(made, "the chart shows its race once the runners are found")) {
+        check.Equal(shell.ChartLines(), std::vector<std::string>{}, "the chart");
+        return;
+    }
+    const auto runner = [&](int line) {
+        const auto lines = shell.ChartLines();
+        // the finishing place and the horse's column
+        return line >= 0 && line < static_cast<int>(lines.size())
+                   ? Trimmed(lines[static_cast<std::size_t>(line)].substr(0, 31))
+                   : std::string();
+    };
+    check.Equal(shell.ChartLines().at(1).substr(0, 7), "09Jun18", "the newest start's race");
+    check.Equal(runner(4), "  1+ ALPINE LAD", "the winner");
+    check.Equal(runner(5), "  2- SILVER DAWN", "the second");
+    check.Equal(shell.ChartSelected(), 4, "the shown horse's own line is marked");
+    shell.Press(Key::kPageDown);
+    check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "Page Down: the older start");
+    check.Equal(runner(shell.ChartSelected()), "  2- ALPINE LAD", "marked there too");
+    shell.Press(Key::kPageDown);  // nothing older
+    check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "no start older");
+    shell.Press(Key::kDown);
+    check.Equal(runner(shell.ChartSelected()), "  3- ZIP CODE", "Down: the next runner");
+    shell.Press(Key::kCtrlC);
+    check.True(shell.Clipboard().rfind("DATE ", 0) == 0, "Ctrl+C copies the chart");
+    shell.Press(Key::kEnter);
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ZIP CODE"),
+                "Enter shows the runner's block");
+    check.Equal(shell.NameText(), "", "the box is cleared as after a typed name");
+    shell.Press(Key::kF3);  // the chart again, on ZIP CODE's newest start
+    check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "F3 on the new block");
+    shell.Press(Key::kEscape);
+    check.True(!shell.Shows(Window::kChart), "Escape closes the chart");
+    NoErrors(shell, check);
+}
+
+// F4: the present trainer and the people of every shown start, with their counts.
+void RecordsWindowLines(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF4);
+    if (!check.True(shell.Shows(Window::kRecords), "F4 shows the records")) {
+        return;
+    }
+    const bool made = shell.WaitFor([&] { return shell.RecordsLines().size() > 1; });
+    if (!check.True(made, "the records show once the counts are made")) {
+        return;
+    }
+    const auto lines = shell.RecordsLines();
+    check.Equal(lines.at(0), "TRAINERS AND JOCKEYS OF SILVER DAWN", "the title");
+    // The present trainer (2), the starts' trainers (2, then 1) and jockeys (1): 3 lines.
+    check.Equal(lines.size(), std::size_t{9}, "the lines");
+    check.Equal(Trimmed(lines.at(4).substr(0, 18)), "T*mcbride-hall t.", "the present trainer");
+    check.Equal(Trimmed(lines.at(6).substr(0, 18)), "J smith john", "the jockey");
+    shell.Press(Key::kEscape);
+    check.True(!shell.Shows(Window::kRecords), "Escape closes the records");
+    NoErrors(shell, check);
+}
+
+// After the names that begin with the typed letters, those with a later word that does.
+void LaterWordSuggestions(Shell& shell, Checks& check) {
+    const bool found = shell.WaitFor([&] {
+        Clear(shell);
+        shell.Type("da");
+        return shell.Suggestions() == std::vector<std::string>{"SILVER DAWN"};
+    });
+    check.True(found, "typing DA offers SILVER DAWN once the word index is made");
+    shell.Type("x");
+    check.Equal(shell.Suggestions(), std::vector<std::string>{}, "DAX: none");
     NoErrors(shell, check);
 }
 
@@ -458,6 +550,9 @@ const std::vector<ShellCase>& ShellCases() {
         {"print key to pdf", PrintKeyToPdf, 0, {kWin32},
          "the Win32 print dialog offers no PDF file yet"},
         {"trainer index lists", TrainerIndexLists},
+        {"chart window keys", ChartWindowKeys},
+        {"records window lines", RecordsWindowLines},
+        {"later word suggestions", LaterWordSuggestions},
         {"box drawing column", BoxDrawingColumn},
     };
     // clang-format on
@@ -483,6 +578,7 @@ void MakeProfile(const std::string& home, int fillers) {
     fs::create_directories(DataFolder(home));
     fs::create_directories(ExecFolder(home));
     fs::create_directories(fs::path(home) / "Desktop");
+    fs::create_directories(fs::path(home) / "Documents");
     datatool::BuildDataSet(FixtureJson(fillers), DataFolder(home));
 }
 

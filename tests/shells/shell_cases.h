@@ -27,9 +27,24 @@ using viewer::Rect;
 using viewer::Size;
 
 // The keys the cases press, to the control that has the keyboard in the active window.
-enum class Key { kEnter, kEscape, kUp, kDown, kBackspace, kF1, kF2, kCtrlC, kCtrlS, kCtrlP };
+enum class Key {
+    kEnter,
+    kEscape,
+    kUp,
+    kDown,
+    kBackspace,
+    kF1,
+    kF2,
+    kCtrlC,
+    kCtrlS,
+    kCtrlP,
+    kF3,
+    kF4,
+    kPageUp,
+    kPageDown,
+};
 
-enum class Window { kMain, kPicker, kLegend, kGraph, kTrainer };
+enum class Window { kMain, kPicker, kLegend, kGraph, kTrainer, kChart, kRecords };
 
 // What a shell's name box shows once text is in it.
 struct NameFit {
@@ -85,6 +100,13 @@ class Shell {
     virtual std::string LegendText() const = 0;  // UTF-8, line feeds
     virtual std::string GraphHorse() const = 0;  // the horse the graph window draws
     virtual std::string Clipboard() const = 0;   // UTF-8, line feeds
+    // The chart and records windows' lines (UTF-8) and the chart's marked line (-1: none).
+    virtual std::vector<std::string> ChartLines() const = 0;
+    virtual int ChartSelected() const = 0;
+    virtual std::vector<std::string> RecordsLines() const = 0;
+    // Lets the windows handle their events (the worker's news among them) until `done` holds;
+    // false when ten seconds pass first.
+    virtual bool WaitFor(const std::function<bool()>& done) = 0;
     // The error boxes shown so far, their main texts.
     virtual std::vector<std::string> Errors() const = 0;
 

@@ -82,9 +82,15 @@ void FeaturesTest::typedLettersListNamesAndDownEnterRunsOne() {
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Backspace);
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("al"));  // "FAL": none
     QVERIFY(!viewer.main().extras().suggestionList()->isVisible());
-    viewer.nameEdit().clear();
-    QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("al"));
-    QCOMPARE(Suggestions(viewer), QStringList{QStringLiteral("ALPINE LAD")});
+    // Once the word index is made (on the worker, at start), a name with a later word AL
+    // follows the one that begins with it.
+    const QStringList al = {QStringLiteral("ALPINE LAD"), QStringLiteral("FILLER AL")};
+    const auto typeAl = [&] {
+        viewer.nameEdit().clear();
+        QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("al"));
+        return Suggestions(viewer) == al;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(typeAl(), 10000);
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Down);
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
     QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ALPINE LAD"));
@@ -193,13 +199,14 @@ void FeaturesTest::ctrlPPrintsToAPdfWhoseTextIsTheReport() {
     Viewer viewer(profile);
     EnterName(viewer, QStringLiteral("silver dawn"));
     WhenModal([](QWidget* modal) {
-        // The dialog offers the PDF file beside the report; printing takes it.
+        // Without a documents folder the dialog offers the PDF file beside the report, named
+        // after the horse and the day; printing takes it.
         auto* dialog = qobject_cast<QDialog*>(modal);
         QVERIFY(dialog != nullptr);
         dialog->accept();
     });
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_P, Qt::ControlModifier);
-    const QString pdf = QString::fromStdString(profile.execFolder() + "F1Memo.pdf");
+    const QString pdf = QString::fromStdString(profile.execFolder() + "SILVER DAWN 2018-08-01.pdf");
     QProcess process;
     process.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     QVERIFY(process.waitForFinished(30000));
@@ -207,7 +214,15 @@ void FeaturesTest::ctrlPPrintsToAPdfWhoseTextIsTheReport() {
     const QString text = QString::fromUtf8(process.readAllStandardOutput());
     const QString report = QString::fromStdString(Cp437ToUtf8(FileText(profile.reportPath())));
     QVERIFY(!TextLines(report).isEmpty());
-    QCOMPARE(TextLines(text), TextLines(report));
+    // Each page is headed by the horse, the day its block was made for, the data folder and
+    // its number; the report follows.
+    QStringList lines = TextLines(text);
+    QVERIFY(!lines.isEmpty());
+    const QString header = lines.takeFirst();
+    QVERIFY2(header.startsWith(QStringLiteral("SILVER DAWN Wed 01-Aug-2018 ")), qPrintable(header));
+    QVERIFY2(header.endsWith(QStringLiteral("page 1 of 1")), qPrintable(header));
+    QVERIFY2(header.contains(QStringLiteral("QuillmereData")), qPrintable(header));
+    QCOMPARE(lines, TextLines(report));
     QVERIFY(viewer.box.messages.isEmpty());
 }
 

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <fstream>
+#include <functional>
+#include <mutex>
 
 #include "common/io_error.h"
+#include "common/layout.h"
 #include "tests/run/run_fixture.h"
 #include "viewer/legend.h"
 
@@ -28,16 +33,30 @@ class RecordingFeatures final : public FeatureView {
     }
     void SetNameText(const std::string& text) override { box = text; }
     void RunNameInBox() override { runs.push_back(box); }
+    void RunName(const std::string& name) override { runs.push_back(name); }
     void ShowLegend(const std::string& text) override { legend = text; }
     void ShowGraph(const FigureGraph& g) override { graph = g; }
     void CopyToClipboard(const std::string& utf8) override { clipboard = utf8; }
-    std::optional<SaveChoice> AskSaveReport() override { return save; }
-    void PrintReport(std::string_view report) override {
+    std::optional<SaveChoice> AskSaveReport(const std::string& suggested) override {
+        offered = suggested;
+        return save;
+    }
+    void PrintReport(std::string_view report, const PrintTitle& title,
+                     const std::string& pdfPath) override {
         if (printFails) {
             throw IoError(io_code::kAccessDenied);
         }
         printed = std::string(report);
+        printTitle = title;
+        offered = pdfPath;
     }
+    void ShowChart(const Names& lines, int selected) override {
+        chart = lines;
+        chartSelected = selected;
+    }
+    void ShowRecords(const Names& lines) override { records = lines; }
+    void CloseChart() override { chart.clear(); }
+    void CloseRecords() override { records.clear(); }
     void ShowError(const ErrorMessage& message) override { errors.push_back(message.text); }
 
     Names list;
@@ -50,7 +69,12 @@ class RecordingFeatures final : public FeatureView {
     std::string clipboard;
     std::optional<SaveChoice> save;
     std::optional<std::string> printed;
+    PrintTitle printTitle;
+    std::string offered;
     bool printFails = false;
+    Names chart;
+    int chartSelected = -2;
+    Names records;
     Names errors;
 };
 
@@ -78,7 +102,8 @@ class MainFormFeaturesTest : public ::testing::Test {
     NeighbourData neighbours_;
     ShownRaces shown_;
     RecordingFeatures view_;
-    MainFormFeatures features_{view_, set_.data.horses, set_.dataFolder() + "Recent.txt"};
+    MainFormFeatures features_{view_, set_.data, set_.dataFolder() + "Recent.txt",
+                               set_.dataFolder(), "Docs"};
 };
 
 TEST_F(MainFormFeaturesTest, SuggestionsFollowTheTypingAndAChosenOneIsRunByEnter) {
@@ -155,7 +180,7 @@ TEST_F(MainFormFeaturesTest, UpAndDownInTheEmptyBoxStepThroughTheHorsesShownAcro
 
     features_.FlushRecent();
     RecordingFeatures later;
-    MainFormFeatures next(later, set_.data.horses, set_.dataFolder() + "Recent.txt");
+    MainFormFeatures next(later, set_.data, set_.dataFolder() + "Recent.txt");
     next.Start();
     EXPECT_EQ(next.recent().names(), (Names{"ALPHA", "SAMPLE RUNNER"}));
 }
@@ -185,8 +210,14 @@ TEST_F(MainFormFeaturesTest, LegendGraphCopySaveAndPrintOfTheShownReport) {
     features_.KeyDown(ViewerKey::kSave);
     EXPECT_EQ(view_.errors, (Names{"Invalid filename."}));
 
+    EXPECT_EQ(view_.offered, std::string("Docs") + kPathSeparator + "SAMPLE RUNNER 2018-06-30.txt");
+
     features_.KeyDown(ViewerKey::kPrint);
     EXPECT_EQ(view_.printed, report);
+    EXPECT_EQ(view_.offered, std::string("Docs") + kPathSeparator + "SAMPLE RUNNER 2018-06-30.pdf");
+    EXPECT_EQ(view_.printTitle.horseName, "SAMPLE RUNNER");
+    EXPECT_EQ(view_.printTitle.madeFor, DateToDayNumber({2018, 6, 30}));
+    EXPECT_EQ(view_.printTitle.dataFolder, set_.dataFolder());
     view_.printFails = true;
     features_.KeyDown(ViewerKey::kPrint);
     EXPECT_EQ(view_.errors.back(), "File access denied.");
@@ -201,6 +232,78 @@ TEST_F(MainFormFeaturesTest, AnUnreadableHorseIndexGivesNoSuggestions) {
     set_.data.horses.index_file().Close();
     EXPECT_NO_THROW(Type("AL"));
     EXPECT_FALSE(view_.listShown);
+}
+
+// Stands in for the shell's posted event: WaitForWork() returns once the worker has woken
+// the window thread again, or after ten seconds.
+class WakeSignal final : public Wake {
+  public:
+    void WakeWindowThread() override {
+        std::lock_guard lock(mutex_);
+        ++wakes_;
+        woken_.notify_all();
+    }
+    bool WaitForWork(int seen) {
+        std::unique_lock lock(mutex_);
+        return woken_.wait_for(lock, std::chrono::seconds(10), [&] { return wakes_ != seen; });
+    }
+    int wakes() {
+        std::lock_guard lock(mutex_);
+        return wakes_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    int wakes_ = 0;
+};
+
+TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunner) {
+    WakeSignal wake;
+    BackgroundWork work(set_.dataFolder(), set_.dataFolder() + "Runners.map", wake);
+    features_.SetBackground(&work);
+    const auto workUntil = [&](const std::function<bool()>& done) {
+        for (int seen = wake.wakes(); !done(); seen = wake.wakes()) {
+            if (!wake.WaitForWork(seen)) {
+                return false;
+            }
+            features_.WorkerWoke();
+        }
+        return true;
+    };
+    // Before a block there is nothing to chart, and nothing is asked of the worker.
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kChart));
+    EXPECT_EQ(view_.chart, Names{"No start to chart: look up a horse with races first."});
+
+    Look("SAMPLE RUNNER");
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kChart));
+    EXPECT_EQ(view_.chart.at(0).rfind("Finding the horses of every race", 0), 0u);
+    EXPECT_TRUE(features_.KeyDown(ViewerKey::kRecords));
+    EXPECT_EQ(view_.records.at(0).rfind("Finding the horses of every race", 0), 0u);
+    ASSERT_TRUE(workUntil([&] { return view_.chart.size() > 1 && view_.records.size() > 1; }));
+    EXPECT_EQ(view_.records.at(0), "TRAINERS AND JOCKEYS OF SAMPLE RUNNER");
+    // The newest start's race, SAMPLE RUNNER's own line chosen; Enter runs it as if typed.
+    ASSERT_GE(view_.chartSelected, 0);
+    EXPECT_NE(view_.chart.at(static_cast<std::size_t>(view_.chartSelected)).find("SAMPLE RUNNER"),
+              std::string::npos);
+    features_.ChartKey(WindowKey::kEnter);
+    EXPECT_EQ(view_.runs.back(), "SAMPLE RUNNER");
+
+    features_.ChartKey(WindowKey::kCopy);
+    EXPECT_EQ(view_.clipboard.substr(0, 4), "DATE");
+    features_.RecordsKey(WindowKey::kPrint);
+    EXPECT_EQ(view_.printed->substr(0, 12), "TRAINERS AND");
+    EXPECT_EQ(view_.offered,
+              std::string("Docs") + kPathSeparator + "SAMPLE RUNNER records 2018-06-30.pdf");
+    features_.ChartKey(WindowKey::kEscape);
+    EXPECT_TRUE(view_.chart.empty());
+    features_.RecordsKey(WindowKey::kEscape);
+    EXPECT_TRUE(view_.records.empty());
+
+    // A later word finds a name once the word index is there.
+    ASSERT_TRUE(workUntil([&] { return work.words() != nullptr; }));
+    Type("RUNNER");
+    EXPECT_EQ(view_.list, (Names{"SAMPLE RUNNER"}));
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 namespace stalvo::viewer {
 namespace {
 
-constexpr std::array<std::pair<ViewerKey, int>, 5> kWindowKeys = {{
+constexpr std::array<std::pair<ViewerKey, int>, 7> kWindowKeys = {{
     {ViewerKey::kLegend, Qt::Key_F1},
     {ViewerKey::kGraph, Qt::Key_F2},
+    {ViewerKey::kChart, Qt::Key_F3},
+    {ViewerKey::kRecords, Qt::Key_F4},
     {ViewerKey::kCopy, Qt::CTRL | Qt::Key_C},
     {ViewerKey::kSave, Qt::CTRL | Qt::Key_S},
     {ViewerKey::kPrint, Qt::CTRL | Qt::Key_P},

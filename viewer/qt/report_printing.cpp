@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "common/io_error.h"
@@ -30,7 +31,7 @@ double CellAspect() {
 
 }  // namespace
 
-void PrintReportOn(QPrinter& printer, std::string_view report) {
+void PrintReportOn(QPrinter& printer, std::string_view report, const PrintTitle& title) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         OutputFailed(printer);
@@ -41,12 +42,28 @@ void PrintReportOn(QPrinter& printer, std::string_view report) {
         LayOutPrint(area.width(), area.height(), CellAspect(), grid.RowCount());
     const QSize cell(layout.cellWidth, layout.cellHeight);
     const GridStyle style{PrintCellFont(cell), cell, Qt::black, Qt::white};
+    QFont headerFont = PrintCellFont(cell);
     for (int page = 0; page < layout.pages; ++page) {
         if (page > 0) {
             printer.newPage();
         }
+        const PageHeader header = PageHeaderOf(title, page, layout.pages);
+        const QRect line(0, 0, area.width(), layout.cellHeight);
+        painter.setFont(headerFont);
+        painter.setPen(Qt::black);
+        const QString right = QString::fromLatin1(header.right.c_str());
+        const QFontMetrics metrics(headerFont, &printer);
+        const int leftWidth =
+            area.width() - metrics.horizontalAdvance(right) - 2 * layout.cellWidth;
+        // A long data folder gives way in its middle, so that the page number always shows.
+        const QString left = metrics.elidedText(QString::fromLocal8Bit(header.left.c_str()),
+                                                Qt::ElideMiddle, std::max(leftWidth, 0));
+        painter.drawText(QRect(0, 0, std::max(leftWidth, 0), layout.cellHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, left);
+        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, right);
         const RowRange rows = PageRows(layout, page, grid.RowCount());
-        PaintGrid(painter, grid, style, QPoint(0, 0), rows.end - rows.first, rows.first);
+        PaintGrid(painter, grid, style, QPoint(0, kPrintHeaderRows * layout.cellHeight),
+                  rows.end - rows.first, rows.first);
     }
     painter.end();
 }

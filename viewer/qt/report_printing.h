@@ -6,10 +6,13 @@
 #include <QPrinter>
 #include <string_view>
 
+#include "viewer/print_layout.h"
+
 namespace stalvo::viewer {
 
-// Prints `report` (code page 437 bytes) on `printer`. Throws IoError when the printer's output
-// (a PDF file that cannot be written) cannot be opened.
-void PrintReportOn(QPrinter& printer, std::string_view report);
+// Prints `report` (code page 437 bytes) on `printer`, each page headed by `title` and its page
+// number. Throws IoError when the printer's output (a PDF file that cannot be written) cannot
+// be opened.
+void PrintReportOn(QPrinter& printer, std::string_view report, const PrintTitle& title = {});
 
 }  // namespace stalvo::viewer

@@ -92,6 +92,11 @@ void TMainForm::ShowError(const ErrorMessage& message) {
 
 LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case kWorkerWokeMessage:
+            if (extras_ != nullptr) {
+                extras_->WorkerWoke();
+            }
+            return 0;
         case NameEdit::kExitMessage:
             logic_->NameEditFocusOut(FocusCause::kWithinWindow);
             return 0;

@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "common/io_error.h"
+#include "common/layout.h"
 #include "common/win32/message_box.h"
+#include "data/race_map_file.h"
 #include "viewer/print_layout.h"
 #include "viewer/recent_lookups.h"
 #include "viewer/win32/grid_painter.h"
@@ -17,12 +19,6 @@ namespace {
 
 constexpr int kSuggestionHeight = 24;  // a line of the list under the name box
 constexpr int kSuggestionsShown = 8;
-
-// Next to the report file: where the user finds what the viewer writes.
-std::string BesideReport(const MainFormLogic& logic, const char* name) {
-    const std::string& report = logic.reportPath();
-    return report.substr(0, report.find_last_of("/\\") + 1) + name;
-}
 
 std::optional<ViewerKey> WindowKeyOf(WPARAM key) {
     const bool control = ::GetKeyState(VK_CONTROL) < 0;
@@ -36,6 +32,12 @@ std::optional<ViewerKey> WindowKeyOf(WPARAM key) {
     if (!control && key == VK_F2) {
         return ViewerKey::kGraph;
     }
+    if (!control && key == VK_F3) {
+        return ViewerKey::kChart;
+    }
+    if (!control && key == VK_F4) {
+        return ViewerKey::kRecords;
+    }
     if (control && key == 'C') {
         return ViewerKey::kCopy;
     }
@@ -48,8 +50,46 @@ std::optional<ViewerKey> WindowKeyOf(WPARAM key) {
     return std::nullopt;
 }
 
-// The printed page: the report's rows, black on white, the box pieces as strokes.
-void PrintOn(HDC printer, std::string_view report) {
+// A key in the chart or records window; nullopt for any other.
+std::optional<stalvo::viewer::WindowKey> LinesWindowKeyOf(WPARAM key) {
+    using Key = stalvo::viewer::WindowKey;
+    const bool control = ::GetKeyState(VK_CONTROL) < 0;
+    if (::GetKeyState(VK_MENU) < 0) {
+        return std::nullopt;
+    }
+    if (control) {
+        switch (key) {
+            case 'C':
+                return Key::kCopy;
+            case 'S':
+                return Key::kSave;
+            case 'P':
+                return Key::kPrint;
+            default:
+                return std::nullopt;
+        }
+    }
+    switch (key) {
+        case VK_PRIOR:
+            return Key::kPageUp;
+        case VK_NEXT:
+            return Key::kPageDown;
+        case VK_UP:
+            return Key::kUp;
+        case VK_DOWN:
+            return Key::kDown;
+        case VK_RETURN:
+            return Key::kEnter;
+        case VK_ESCAPE:
+            return Key::kEscape;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The printed page: a header line, then the report's rows, black on white, the box pieces as
+// strokes.
+void PrintOn(HDC printer, std::string_view report, const PrintTitle& title) {
     const TextGrid grid = TextGrid::FromReport(report);
     const int width = ::GetDeviceCaps(printer, HORZRES);
     const int height = ::GetDeviceCaps(printer, VERTRES);
@@ -65,17 +105,38 @@ void PrintOn(HDC printer, std::string_view report) {
     const Size cell{layout.cellWidth, layout.cellHeight};
     const Font font(CellFont(printer, cell));
     const Brush black(::CreateSolidBrush(RGB(0, 0, 0)));
+    const std::wstring name =
+        WideText(title.horseName.empty() ? "Stalvo report" : title.horseName, false);
     DOCINFOW document{};
     document.cbSize = sizeof document;
-    document.lpszDocName = L"F1Memo";
+    document.lpszDocName = name.c_str();
     if (::StartDocW(printer, &document) <= 0) {
         throw IoError(static_cast<int>(::GetLastError()));
     }
     for (int page = 0; page < layout.pages; ++page) {
         ::StartPage(printer);
+        const PageHeader header = PageHeaderOf(title, page, layout.pages);
+        const HGDIOBJ old = ::SelectObject(printer, font.get());
+        ::SetTextColor(printer, RGB(0, 0, 0));
+        ::SetBkMode(printer, TRANSPARENT);
+        RECT line{0, 0, width, layout.cellHeight};
+        const std::wstring right = WideText(header.right, false);
+        const std::wstring left(header.left.begin(), header.left.end());
+        ::DrawTextW(printer, right.c_str(), static_cast<int>(right.size()), &line,
+                    DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SIZE rightSize{};
+        ::GetTextExtentPoint32W(printer, right.c_str(), static_cast<int>(right.size()), &rightSize);
+        line.right -= rightSize.cx + layout.cellWidth;
+        ::DrawTextW(printer, left.c_str(), static_cast<int>(left.size()), &line,
+                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        ::SelectObject(printer, old);
         const RowRange rows = PageRows(layout, page, grid.RowCount());
         PaintGridRows(printer, grid, rows.first, rows.end,
-                      {font.get(), RGB(0, 0, 0), black.get(), cell, {0, 0}});
+                      {font.get(),
+                       RGB(0, 0, 0),
+                       black.get(),
+                       cell,
+                       {0, kPrintHeaderRows * layout.cellHeight}});
         ::EndPage(printer);
     }
     if (::EndDoc(printer) <= 0) {
@@ -89,10 +150,18 @@ MainFormExtras::MainFormExtras(HWND form, NameEdit& box, MainFormLogic& logic)
     : form_(form),
       box_(box),
       logic_(logic),
-      features_(*this, logic.data().horses, RecentLookupsPath(logic.setup().profile)),
+      features_(*this, logic.data(), RecentLookupsPath(logic.setup().profile),
+                DataFolder(logic.setup().profile), logic.setup().documentsFolder),
       listFont_(FixedFont(Face::kConsolas, kSuggestionHeight - 4, false)),
       legend_(form),
-      graph_(form) {
+      graph_(form),
+      chart_(form),
+      records_(form),
+      background_(std::make_unique<BackgroundWork>(
+          DataFolder(logic.setup().profile),
+          ExecFolder(logic.setup().profile) + std::string(kRunnerMapFileName), *this)) {
+    chart_.SetClosedHandler([this] { features_.ChartClosed(); });
+    records_.SetClosedHandler([this] { features_.RecordsClosed(); });
     RECT place{};
     ::GetWindowRect(box.handle(), &place);
     ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
@@ -104,11 +173,13 @@ MainFormExtras::MainFormExtras(HWND form, NameEdit& box, MainFormLogic& logic)
     ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, kSuggestionHeight);
     ::SetWindowSubclass(list_, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     features_.Start();
+    features_.SetBackground(background_.get());
     logic.SetFeatures(&features_);
     box.SetFeatures(&features_);
 }
 
 MainFormExtras::~MainFormExtras() {
+    background_.reset();
     box_.SetFeatures(nullptr);
     logic_.SetFeatures(nullptr);
     if (::IsWindow(list_)) {
@@ -120,16 +191,34 @@ bool MainFormExtras::WindowKey(const MSG& message) {
     if (message.message != WM_KEYDOWN) {
         return false;
     }
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     const std::optional<ViewerKey> key = WindowKeyOf(message.wParam);
+    const bool fromChart = root == chart_.handle();
+    if ((fromChart || root == records_.handle()) &&
+        !(key && *key != ViewerKey::kCopy && *key != ViewerKey::kSave &&
+          *key != ViewerKey::kPrint)) {
+        // The chart's and the records' own keys, copy, save and print of their text included.
+        const auto lineKey = LinesWindowKeyOf(message.wParam);
+        if (!lineKey) {
+            return false;
+        }
+        if (fromChart) {
+            features_.ChartKey(*lineKey);
+        } else {
+            features_.RecordsKey(*lineKey);
+        }
+        return true;
+    }
     if (!key) {
         return false;
     }
-    // The legend and the graph also come up from each other's windows; copy, save and print
-    // belong to the main window.
-    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    // The legend, the graph, the chart and the records also come up from each other's
+    // windows; copy, save and print belong to each window.
     const bool fromMain = root == form_ && ::IsWindowEnabled(form_);
-    const bool fromTool = root == legend_.handle() || root == graph_.handle();
-    const bool anyWindow = *key == ViewerKey::kLegend || *key == ViewerKey::kGraph;
+    const bool fromTool = root == legend_.handle() || root == graph_.handle() || fromChart ||
+                          root == records_.handle();
+    const bool anyWindow = *key == ViewerKey::kLegend || *key == ViewerKey::kGraph ||
+                           *key == ViewerKey::kChart || *key == ViewerKey::kRecords;
     if (!fromMain && !(anyWindow && fromTool)) {
         return false;
     }
@@ -166,6 +255,10 @@ void MainFormExtras::RunNameInBox() {
     logic_.NameEditKeyPress('\r');
 }
 
+void MainFormExtras::RunName(const std::string& name) {
+    logic_.RunTypedName(name);
+}
+
 void MainFormExtras::ShowLegend(const std::string& text) {
     legend_.ShowText(text);
 }
@@ -193,9 +286,8 @@ void MainFormExtras::CopyToClipboard(const std::string& utf8) {
     ::CloseClipboard();
 }
 
-std::optional<SaveChoice> MainFormExtras::AskSaveReport() {
+std::optional<SaveChoice> MainFormExtras::AskSaveReport(const std::string& suggested) {
     char path[MAX_PATH] = "";
-    const std::string suggested = BesideReport(logic_, "report.txt");
     lstrcpynA(path, suggested.c_str(), sizeof path);
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -215,7 +307,11 @@ std::optional<SaveChoice> MainFormExtras::AskSaveReport() {
                       dialog.nFilterIndex == 2 ? SaveForm::kReportBytes : SaveForm::kUtf8Text};
 }
 
-void MainFormExtras::PrintReport(std::string_view report) {
+void MainFormExtras::PrintReport(std::string_view report, const PrintTitle& title,
+                                 const std::string& pdfPath) {
+    // The system's print dialog asks for a file itself when "print to a file" is chosen; the
+    // name offered is for the dialogs that ask.
+    (void)pdfPath;
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = form_;
@@ -231,7 +327,27 @@ void MainFormExtras::PrintReport(std::string_view report) {
             ::GlobalFree(dialog.hDevNames);
         }
     } released{dialog};
-    PrintOn(dialog.hDC, report);
+    PrintOn(dialog.hDC, report, title);
+}
+
+void MainFormExtras::ShowChart(const std::vector<std::string>& lines, int selected) {
+    chart_.ShowLines(lines, selected);
+}
+
+void MainFormExtras::ShowRecords(const std::vector<std::string>& lines) {
+    records_.ShowLines(lines, -1);
+}
+
+void MainFormExtras::CloseChart() {
+    chart_.Hide();
+}
+
+void MainFormExtras::CloseRecords() {
+    records_.Hide();
+}
+
+void MainFormExtras::WakeWindowThread() {
+    ::PostMessageA(form_, kWorkerWokeMessage, 0, 0);
 }
 
 void MainFormExtras::ShowError(const ErrorMessage& message) {

@@ -119,13 +119,19 @@ class QtShell final : public Shell {
             {Qt::Key_C, Qt::ControlModifier},
             {Qt::Key_S, Qt::ControlModifier},
             {Qt::Key_P, Qt::ControlModifier},
+            {Qt::Key_F3, {}},
+            {Qt::Key_F4, {}},
+            {Qt::Key_PageUp, {}},
+            {Qt::Key_PageDown, {}},
         };
         const Stroke& stroke = kStrokes[static_cast<int>(key)];
         QTest::keyClick(target, stroke.key, stroke.modifiers);
         // A window the key brought up has the keyboard before the next step.
-        if (key == Key::kF1 || key == Key::kF2) {
-            QWidget* shown = key == Key::kF1 ? static_cast<QWidget*>(main().extras().legendWindow())
-                                             : static_cast<QWidget*>(main().extras().graphWindow());
+        if (key == Key::kF1 || key == Key::kF2 || key == Key::kF3 || key == Key::kF4) {
+            QWidget* shown = WidgetOf(key == Key::kF1   ? Window::kLegend
+                                      : key == Key::kF2 ? Window::kGraph
+                                      : key == Key::kF3 ? Window::kChart
+                                                        : Window::kRecords);
             if (shown->isVisible()) {
                 (void)QTest::qWaitForWindowActive(shown);
             }
@@ -286,6 +292,16 @@ class QtShell final : public Shell {
         return main().extras().legendWindow()->textBox()->toPlainText().toStdString();
     }
 
+    std::vector<std::string> ChartLines() const override {
+        return main().extras().chartWindow()->ShownLines();
+    }
+    int ChartSelected() const override { return main().extras().chartWindow()->SelectedLine(); }
+    std::vector<std::string> RecordsLines() const override {
+        return main().extras().recordsWindow()->ShownLines();
+    }
+    bool WaitFor(const std::function<bool()>& done) override {
+        return QTest::qWaitFor([&] { return done(); }, 10000);
+    }
     std::string GraphHorse() const override {
         return main().extras().graphWindow()->view()->graph().horseName;
     }
@@ -326,6 +342,7 @@ class QtShell final : public Shell {
         setup.ownPath = ExecFolder(Home()) + "Stalvo32";
         setup.createShortcut = [](const std::string&, const std::string&) {};
         setup.today = [] { return CalendarDate{2018, 8, 1}; };
+        setup.documentsFolder = Home() + "/Documents";
         windows_ = viewer::CreateViewerWindows(setup, box_);
         windows_.MainForm->show();
         windows_.MainForm->activateWindow();
@@ -347,7 +364,8 @@ class QtShell final : public Shell {
         const QWidget* active = QApplication::activeWindow();
         if (active != nullptr &&
             (active == WidgetOf(Window::kMain) || active == WidgetOf(Window::kLegend) ||
-             active == WidgetOf(Window::kGraph))) {
+             active == WidgetOf(Window::kGraph) || active == WidgetOf(Window::kChart) ||
+             active == WidgetOf(Window::kRecords))) {
             return;
         }
         // The offscreen platform gives the keyboard back to no window by itself.
@@ -367,6 +385,10 @@ class QtShell final : public Shell {
                 return main().extras().graphWindow();
             case Window::kTrainer:
                 return windows_.NoSuchTRAINER.get();
+            case Window::kChart:
+                return main().extras().chartWindow();
+            case Window::kRecords:
+                return main().extras().recordsWindow();
         }
         return nullptr;
     }

@@ -1,0 +1,14 @@
+// The records window (F4): the trainers' and jockeys' lines of the shown horse, drawn as the
+// chart window draws its lines.
+#pragma once
+
+#include "viewer/qt/chart_window.h"
+
+namespace stalvo::viewer {
+
+class RecordsWindow final : public LinesWindow {
+  public:
+    explicit RecordsWindow(QWidget* owner);
+};
+
+}  // namespace stalvo::viewer
