@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/platform/watch_events.h"
+
 namespace stalvo::platform {
 
 namespace {
@@ -39,7 +41,12 @@ bool ChangesMayBeMissed(const std::string& folder) {
 
 constexpr std::uint32_t kEntryEvents =
     IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO | IN_CREATE | IN_DELETE;
-constexpr std::uint32_t kFolderGone = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+// The reader of the events spells the system's values out; they must be these.
+static_assert(inotify_bits::kEntry == kEntryEvents);
+static_assert(inotify_bits::kFolderGone ==
+              (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED));
+static_assert(inotify_bits::kQueueOverflow == IN_Q_OVERFLOW);
+static_assert(kInotifyHeadSize == sizeof(inotify_event));
 
 class InotifyWatch final : public FolderWatch {
   public:
@@ -79,26 +86,9 @@ class InotifyWatch final : public FolderWatch {
 
   private:
     void Take(std::size_t length, FolderChanges& changes) {
-        std::size_t at = 0;
-        while (at + sizeof(inotify_event) <= length) {
-            inotify_event event{};
-            std::memcpy(&event, buffer_.data() + at, sizeof event);
-            const std::size_t next = at + sizeof event + event.len;
-            if (next > length) {
-                break;
-            }
-            if ((event.mask & IN_Q_OVERFLOW) != 0) {
-                changes.all = true;
-            }
-            if ((event.mask & kFolderGone) != 0) {
-                changes.all = true;
-                lost_ = true;
-            }
-            if ((event.mask & kEntryEvents) != 0 && event.len > 0) {
-                const char* name = buffer_.data() + at + sizeof event;
-                changes.names.emplace_back(name, ::strnlen(name, event.len));
-            }
-            at = next;
+        if (TakeInotifyEvents(reinterpret_cast<const unsigned char*>(buffer_.data()), length,
+                              changes)) {
+            lost_ = true;
         }
     }
 

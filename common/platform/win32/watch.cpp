@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/platform/watch_events.h"
 #include "common/platform/win32/wide_path.h"
 
 namespace stalvo::platform {
@@ -29,6 +30,15 @@ std::string Narrowed(const wchar_t* name, int length) {
     }
     return narrow;
 }
+
+std::string NarrowedRecordName(std::u16string_view name) {
+    const std::wstring wide(name.begin(), name.end());
+    return Narrowed(wide.data(), static_cast<int>(wide.size()));
+}
+
+// The reader of the records spells their layout out; it must be this one.
+static_assert(offsetof(FILE_NOTIFY_INFORMATION, FileName) == kNotifyRecordHeadSize);
+static_assert(offsetof(FILE_NOTIFY_INFORMATION, FileNameLength) == 8);
 
 constexpr DWORD kWatched = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
                            FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE |
@@ -89,25 +99,8 @@ class DirectoryWatch final : public FolderWatch {
 
   private:
     void Take(DWORD length, FolderChanges& changes) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer_.data());
-        std::size_t at = 0;
-        constexpr std::size_t kFixed = offsetof(FILE_NOTIFY_INFORMATION, FileName);
-        while (at + kFixed <= length) {
-            FILE_NOTIFY_INFORMATION info{};
-            std::memcpy(&info, bytes + at, kFixed);
-            const std::size_t nameBytes = info.FileNameLength;
-            if (at + kFixed + nameBytes > length) {
-                changes.all = true;
-                return;
-            }
-            std::vector<wchar_t> name(nameBytes / sizeof(wchar_t));
-            std::memcpy(name.data(), bytes + at + kFixed, name.size() * sizeof(wchar_t));
-            changes.names.push_back(Narrowed(name.data(), static_cast<int>(name.size())));
-            if (info.NextEntryOffset == 0) {
-                return;
-            }
-            at += info.NextEntryOffset;
-        }
+        TakeNotifyRecords(reinterpret_cast<const unsigned char*>(buffer_.data()), length,
+                          NarrowedRecordName, changes);
     }
 
     HANDLE folder_;
