@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr UINT kTimerMs = 20;
 constexpr auto kModalLimit = std::chrono::seconds(20);  // a modal window left open is closed
+constexpr auto kPumpLimit = std::chrono::seconds(20);
 
 std::string Utf8(const std::wstring& wide) {
     if (wide.empty()) {
@@ -428,13 +429,19 @@ class Win32Shell final : public Shell {
     void Pump() {
         MSG message{};
         int idle = 0;
-        while (idle < 3) {
+        // 50 ms with nothing to do: what the step brought about is done. Windows that never
+        // stop sending themselves messages end the step after a while all the same.
+        const auto until = Clock::now() + kPumpLimit;
+        while (idle < 5 && Clock::now() < until) {
             if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
                 ++idle;
-                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
                 continue;
             }
-            idle = 0;
+            // The timers tick on by themselves: only other messages are work still going on.
+            if (message.message != WM_TIMER) {
+                idle = 0;
+            }
             if (message.message == WM_QUIT) {
                 continue;  // the main window's end when a start is taken down
             }
