@@ -49,9 +49,10 @@ std::string Latin1(const QString& text) {
 }
 
 // Calls `act` with the application's modal window once one shows, from within its loop; the
-// window is closed a while after if `act` left it open.
-void OnModal(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer(qApp);
+// window is closed a while after if `act` left it open. The wait ends with `owner` (the shell):
+// a case's `act` never reaches into the next case.
+void OnModal(QObject* owner, std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer(owner);
     auto left = std::make_shared<int>(kModalWaitMs / 10);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, left, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -166,11 +167,12 @@ class QtShell final : public Shell {
     void Close(Window window) override { WidgetOf(window)->close(); }
 
     void WhenModal(std::function<void(Window)> inside) override {
-        OnModal([this, inside = std::move(inside)](QWidget* modal) { inside(KindOf(modal)); });
+        OnModal(&waits_,
+                [this, inside = std::move(inside)](QWidget* modal) { inside(KindOf(modal)); });
     }
 
     void AnswerSave(std::optional<std::string> path, int type) override {
-        OnModal([path, type](QWidget* modal) {
+        OnModal(&waits_, [path, type](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (dialog == nullptr) {
                 return;
@@ -191,7 +193,7 @@ class QtShell final : public Shell {
     }
 
     void AnswerPrint(bool print) override {
-        OnModal([print](QWidget* modal) {
+        OnModal(&waits_, [print](QWidget* modal) {
             if (auto* dialog = qobject_cast<QDialog*>(modal)) {
                 print ? dialog->accept() : dialog->reject();
             }
@@ -403,6 +405,7 @@ class QtShell final : public Shell {
     }
 
     QTemporaryDir home_;
+    QObject waits_;  // the armed waits for modal windows
     RecordingBox box_;
     viewer::ViewerWindows windows_;
 };
