@@ -178,11 +178,8 @@ TEST_F(RunnersSet, TheFileIsReusedWhileTheSetIsUnchangedAndRebuiltOtherwise) {
     EXPECT_EQ(later.map.Jockey(1).whole, first.map.Jockey(1).whole);
     EXPECT_EQ(Job(Day(2019, 3, 10)).source, RunnerMapResult::Source::kFile);
 
-    // The set built again is another set of files: the file is stale. (Windows replaces no file
-    // that is open without delete sharing, so the set is let go for the build.)
-    data.CloseAll();
+    // The set built again is another set of files: the file is stale.
     datatool::BuildDataSetFromFile(Fixture("runners.json"), dataFolder());
-    data.OpenAll(dataFolder());
     EXPECT_EQ(Job(today).source, RunnerMapResult::Source::kBuilt);
 }
 
