@@ -238,46 +238,36 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
-// On a 1920 × 1080 screen the legend and the graph open beside the main window, on screen.
-void LegendAndGraphPlacement(Shell& shell, Checks& check) {
-    Enter(shell, "silver dawn");
-    shell.Press(Key::kF1);
-    shell.Press(Key::kF2);
-    const Rect main = shell.Frame(Window::kMain);
-    const Rect area = shell.WorkArea();
-    for (const Window window : {Window::kLegend, Window::kGraph}) {
-        const char* name = window == Window::kLegend ? "legend" : "graph";
-        if (!check.True(shell.Shows(window), std::string(name) + " shown")) {
-            continue;
-        }
-        const Rect frame = shell.Frame(window);
-        check.True(Inside(frame, area), std::string("the ") + name + " is inside the work area");
-        check.True(!Overlap(frame, main),
-                   std::string("the ") + name + " does not cover the main window");
-        check.True(!Overlap(frame, shell.NameBoxFrame()),
-                   std::string("the ") + name + " leaves the name box free");
-    }
-}
-
-// On a screen with no room beside the main window the legend and the graph stay on screen and
-// leave the name box free.
-void LegendAndGraphOnASmallScreen(Shell& shell, Checks& check) {
+// Opens the legend and the graph from the main window and checks where they stand: on the
+// screen, clear of the name box, and (`beside`) clear of the whole main window.
+void CheckPlacement(Shell& shell, Checks& check, Size screen, bool beside) {
     Enter(shell, "silver dawn");
     shell.Press(Key::kF1);
     shell.Activate(Window::kMain);
     shell.Press(Key::kF2);
+    const Rect main = shell.Frame(Window::kMain);
     const Rect area = shell.WorkArea();
-    check.Equal(Size{area.width, area.height}, kSmallScreen, "the work area");
+    check.Equal(Size{area.width, area.height}, screen, "the work area");
     for (const Window window : {Window::kLegend, Window::kGraph}) {
-        const char* name = window == Window::kLegend ? "legend" : "graph";
-        if (!check.True(shell.Shows(window), std::string(name) + " shown")) {
+        const std::string name = window == Window::kLegend ? "the legend" : "the graph";
+        if (!check.True(shell.Shows(window), name + " shown")) {
             continue;
         }
         const Rect frame = shell.Frame(window);
-        check.True(Inside(frame, area), std::string("the ") + name + " is inside the work area");
-        check.True(!Overlap(frame, shell.NameBoxFrame()),
-                   std::string("the ") + name + " leaves the name box free");
+        check.True(Inside(frame, area), name + " is inside the work area");
+        check.True(!beside || !Overlap(frame, main), name + " does not cover the main window");
+        check.True(!Overlap(frame, shell.NameBoxFrame()), name + " leaves the name box free");
     }
+}
+
+// On a 1920 × 1080 screen the legend and the graph open beside the main window.
+void LegendAndGraphPlacement(Shell& shell, Checks& check) {
+    CheckPlacement(shell, check, kLargeScreen, true);
+}
+
+// On a screen with no room beside the main window they stay on it and leave the name box free.
+void LegendAndGraphOnASmallScreen(Shell& shell, Checks& check) {
+    CheckPlacement(shell, check, kSmallScreen, false);
 }
 
 // Thirty characters fit the name box whole, with the caret after them.
