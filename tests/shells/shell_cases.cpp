@@ -480,22 +480,6 @@ bool Checks::True(bool condition, std::string_view what) {
     return condition;
 }
 
-std::string Checks::Show(const std::vector<std::string>& lines) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        text += (i > 0 ? ", " : "") + Show(lines[i]);
-    }
-    return text + "]";
-}
-
-std::string Checks::Show(const std::vector<int>& numbers) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < numbers.size(); ++i) {
-        text += (i > 0 ? ", " : "") + std::to_string(numbers[i]);
-    }
-    return text + "]";
-}
-
 std::string Checks::Show(const Rect& r) {
     return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " +
            std::to_string(r.width) + " x " + std::to_string(r.height) + ")";
@@ -503,14 +487,6 @@ std::string Checks::Show(const Rect& r) {
 
 std::string Checks::Show(const Size& size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height);
-}
-
-std::string Checks::Show(const std::vector<Rect>& rects) {
-    std::string text = "[";
-    for (std::size_t i = 0; i < rects.size(); ++i) {
-        text += (i > 0 ? ", " : "") + Show(rects[i]);
-    }
-    return text + "]";
 }
 
 const std::vector<ShellCase>& ShellCases() {

@@ -134,11 +134,16 @@ class Checks {
   private:
     static std::string Show(const std::string& text) { return '"' + text + '"'; }
     static std::string Show(const char* text) { return Show(std::string(text)); }
-    static std::string Show(const std::vector<std::string>& lines);
-    static std::string Show(const std::vector<int>& numbers);
     static std::string Show(const Rect& r);
     static std::string Show(const Size& size);
-    static std::string Show(const std::vector<Rect>& rects);
+    template <class T>
+    static std::string Show(const std::vector<T>& items) {
+        std::string text = "[";
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            text += (i > 0 ? ", " : "") + Show(items[i]);
+        }
+        return text + "]";
+    }
     template <class T>
     static std::string Show(const T& value) {
         std::ostringstream text;
