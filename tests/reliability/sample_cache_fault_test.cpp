@@ -41,6 +41,28 @@ std::string Lookup(DataSet& set, const std::string& name, const std::string& rep
     return ReadWholeFile(report).value_or("no report file");
 }
 
+// The same lookup by a set opened afresh now, without a cache: what the files on disk give.
+std::string FreshLookup(const std::string& data, const std::string& name,
+                        const std::string& report) {
+    DataSet fresh(platform::DiskFiles(), 0);
+    try {
+        fresh.OpenAll(data);
+    } catch (const IoError& e) {
+        return std::string("error: ") + e.what() + " " + e.file_name();
+    }
+    return Lookup(fresh, name, report);
+}
+
+// What the open set's lookup must give, given the fresh set's: the same, except that a name not
+// on file needs neither the jockeys' nor the trainers' files, so a fault of theirs that stops a
+// fresh open does not stop that lookup.
+std::string Expected(const std::string& fresh, const std::string& name) {
+    const bool peopleFault = fresh.rfind("error: ", 0) == 0 &&
+                             (fresh.find(" jockey.") != std::string::npos ||
+                              fresh.find(" trainer.") != std::string::npos);
+    return peopleFault && name == "NO SUCH HORSE" ? "picker" : fresh;
+}
+
 // The chart search keeps copies of CHART.MAP records at every 128th position, filled when a
 // search first passes there. Records read while the file held other bytes must not outlive
 // the fault: after the mend the lookups give the reports of a freshly opened set.
@@ -127,6 +149,24 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
              bytes += std::string(5000, '\x11');
              WriteWholeFile(path, bytes);
          }},
+        {"replaced by the other set's file, renamed over it",
+         [](const std::string& path, const std::string& otherPath) {
+             fs::copy_file(otherPath, path + ".new");
+             fs::rename(path + ".new", path);
+         }},
+        {"removed and made again from the other set's file",
+         [](const std::string& path, const std::string& otherPath) {
+             fs::remove(path);
+             fs::copy_file(otherPath, path);
+         }},
+        {"written over in place, its size and modification time put back",
+         [](const std::string& path, const std::string& otherPath) {
+             const auto written = fs::last_write_time(path);
+             std::string bytes = ReadWholeFile(otherPath).value();
+             bytes.resize(fs::file_size(path), '\x5A');
+             WriteWholeFile(path, bytes);
+             fs::last_write_time(path, written);
+         }},
         {"removed", [](const std::string& path, const std::string&) { fs::remove(path); }},
         {"made a folder",
          [](const std::string& path, const std::string&) {
@@ -147,19 +187,17 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
                 WriteWholeFile(path, saved[i]);
             }
             auto cached = std::make_unique<DataSet>();
-            auto straight = std::make_unique<DataSet>(platform::DiskFiles(), 0);
             cached->OpenAll(data);
-            straight->OpenAll(data);
             for (const std::string& name : names) {
                 ASSERT_EQ(Lookup(*cached, name, scratch / "cached.txt"),
-                          Lookup(*straight, name, scratch / "straight.txt"))
+                          FreshLookup(data, name, scratch / "fresh.txt"))
                     << name;
             }
             const std::uint64_t warm = cached->system_read_count();
             change.change(data + file, other + file);
             for (const std::string& name : names) {
                 EXPECT_EQ(Lookup(*cached, name, scratch / "cached.txt"),
-                          Lookup(*straight, name, scratch / "straight.txt"))
+                          Expected(FreshLookup(data, name, scratch / "fresh.txt"), name))
                     << name;
             }
             if (std::string(change.what) == "unchanged") {
@@ -167,6 +205,54 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
                 EXPECT_EQ(cached->system_read_count(), warm);
             }
         }
+    }
+}
+
+// A whole set put in place of the open one, file by file or as a new folder renamed in place of
+// the data folder: the next lookups give what the new set gives.
+TEST(BlockCacheFaults, AWholeSetRenamedInIsWhatTheNextLookupsShow) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& data, const std::string& other)> change;
+    } changes[] = {
+        {"each file renamed over",
+         [](const std::string& data, const std::string& other) {
+             for (const char* file : DataFileNames()) {
+                 fs::copy_file(other + file, data + file + ".new");
+                 fs::rename(data + file + ".new", data + file);
+             }
+         }},
+        {"the folder renamed aside and another renamed in",
+         [](const std::string& data, const std::string& other) {
+             const std::string folder = data.substr(0, data.size() - 1);
+             fs::rename(folder, folder + ".old");
+             fs::copy(other, folder);
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.what);
+        test::ScratchFolder scratch("stalvo-cache-faults");
+        const std::string data = scratch.path() + "Data/";
+        const std::string other = scratch.path() + "Other/";
+        const datatool::Source source = datatool::Synthesize({.horses = 600, .seed = 7});
+        const datatool::Source newer = datatool::Synthesize({.horses = 900, .seed = 8});
+        datatool::WriteDataSet(source, data);
+        datatool::WriteDataSet(newer, other);
+        const std::vector<std::string> names = {source.horses[5].name, newer.horses[7].name,
+                                                "NO SUCH HORSE"};
+        auto cached = std::make_unique<DataSet>();
+        cached->OpenAll(data);
+        const std::string before = Lookup(*cached, names[0], scratch / "cached.txt");
+        ASSERT_EQ(before, FreshLookup(data, names[0], scratch / "fresh.txt"));
+        change.change(data, other);
+        for (const std::string& name : names) {
+            EXPECT_EQ(Lookup(*cached, name, scratch / "cached.txt"),
+                      FreshLookup(data, name, scratch / "fresh.txt"))
+                << name;
+        }
+        EXPECT_NE(Lookup(*cached, names[1], scratch / "cached.txt").find(names[1]),
+                  std::string::npos)
+            << "the new set's horse is found";
     }
 }
 
