@@ -1,12 +1,17 @@
 // The block cache under RecordFile against the file itself: any sequence of reads, cuts,
 // writes in place, extensions, replacements, removals and reopenings of two real files that
 // share one small cache. Every read in a report run that follows a change of the file (a new
-// run, or the file opened again) gives what a fresh pread of the open file gives: the same
-// bytes, or "Read beyond end of file" where the file no longer holds the whole record. (Within
+// run, or the file opened again) gives what a fresh pread of the file its path names gives: the
+// same bytes, or "Read beyond end of file" where the file no longer holds the whole record. (Within
 // one run the cache trusts its blocks without asking again, as the viewer's runs do; a read
 // after a change in the same run is made but not compared.)
 //
-// The input is a sequence of 4-byte steps: what, which file, and two bytes of argument.
+// A file replaced by another under its name is the new file from the next run on: the data
+// layer checks each file by its path at its first use in a run, or, where the folder is
+// watched (the first byte's bit 2), when the watch named it.
+//
+// The input is the first byte (record size of the second file, the watch), then a sequence of
+// 4-byte steps: what, which file, and two bytes of argument.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +71,17 @@ struct File {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         changed = false;
     }
+    // The file the data layer reads from the next run on: the one its path names now.
+    void Follow() {
+        struct stat held {
+        }, named{};
+        if (::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+            (held.st_dev != named.st_dev || held.st_ino != named.st_ino)) {
+            ::close(fd);
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        }
+        changed = false;
+    }
     std::uint64_t Size() const {
         struct stat info {};
         return ::fstat(fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
@@ -96,7 +112,15 @@ void Read(File& f, std::int64_t n) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static fuzz::ScratchFolder scratch;
-    DataFiles files(platform::DiskFiles(), kCacheBlocks);
+    // The watched files are kept from input to input: setting a watch is cheap, but ending one
+    // waits for the system (milliseconds), which would make the watched inputs most of the time.
+    static DataFiles watched(platform::DiskFiles(), kCacheBlocks);
+    DataFiles unwatched(platform::DiskFiles(), kCacheBlocks);
+    const bool watch = size > 0 && (data[0] & 4) != 0;
+    if (watch && !watched.watching()) {
+        watched.WatchFolder(scratch.DataFolder());
+    }
+    DataFiles& files = watch ? watched : unwatched;
     std::array<File, 2> pair;
     for (std::size_t i = 0; i < pair.size(); ++i) {
         pair[i].path = scratch.DataFolder() + (i == 0 ? "A.IDX" : "A.MAP");
@@ -130,16 +154,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 }
                 f.changed = true;
                 break;
-            case 5: {  // replaced by another file renamed over it: the open file is read on
+            case 5: {  // replaced by another file renamed over it
                 const std::string fresh = f.path + ".new";
                 WriteAt(fresh, 0, Pattern(arg % kMaxFile, data[at + 3]), O_TRUNC);
                 std::rename(fresh.c_str(), f.path.c_str());
+                f.changed = true;
                 break;
             }
-            case 6:  // a report run begins
+            case 6:  // a report run begins, having asked the watch (if any) what changed
                 files.StartRun();
+                files.PollChanges();
                 for (File& each : pair) {
-                    each.changed = false;
+                    each.Follow();
                 }
                 break;
             case 7:  // opened again (the file put back first when it was removed or replaced)
