@@ -3,11 +3,15 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <ostream>
 
 #include "common/environ.h"
 #include "common/io_error.h"
 #include "common/layout.h"
+#include "common/platform/file.h"
+#include "common/platform/watch.h"
 #include "data/data_set.h"
 #include "data/names.h"
 #include "report/cp437.h"
@@ -23,6 +27,21 @@ namespace stalvo::reportcli {
 namespace {
 
 constexpr std::string_view kProgram = "stalvo-report";
+
+// The disk without a watch on the data folder. The program makes one report run, which checks
+// each file it uses by its path; a watch would add nothing to that, and on Linux it costs a
+// process that ends the kernel's wait for a grace period as its watch goes (10 to 20 ms, several
+// times all the rest of the program).
+class UnwatchedDisk final : public platform::FileOpener {
+  public:
+    std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
+        return platform::DiskFiles().OpenInput(path);
+    }
+    std::optional<platform::FileStamp> StampAt(const std::string& path) override {
+        return platform::DiskFiles().StampAt(path);
+    }
+    std::unique_ptr<platform::FolderWatch> Watch(const std::string&) override { return nullptr; }
+};
 
 std::string WithSeparator(std::string folder) {
     if (!folder.empty() && folder.back() != kPathSeparator) {
@@ -187,7 +206,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     // Decoded for a terminal, the report's own bytes elsewhere, as `ls --color=auto` decides.
     const bool utf8 = options.utf8 || (!options.bytes && outIsTerminal && options.report.empty());
 
-    DataSet data;
+    UnwatchedDisk disk;
+    DataSet data(disk);
     // The name box upper-cases a to z before the run starts; the run does it again.
     const std::string name = UpperName(options.name);
     ScriptPicker picker(setting.picks, name);
