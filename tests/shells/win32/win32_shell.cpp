@@ -130,6 +130,14 @@ Stroke StrokeOf(Key key) {
             return {'S', true, 0x13};
         case Key::kCtrlP:
             return {'P', true, 0x10};
+        case Key::kF3:
+            return {VK_F3, false, 0};
+        case Key::kF4:
+            return {VK_F4, false, 0};
+        case Key::kPageUp:
+            return {VK_PRIOR, false, 0};
+        case Key::kPageDown:
+            return {VK_NEXT, false, 0};
     }
     return {0, false, 0};
 }
@@ -335,6 +343,31 @@ class Win32Shell final : public Shell {
         return WithoutCarriageReturns(text);
     }
 
+    std::vector<std::string> ChartLines() const override {
+        return WideListTexts(main_->extras().chartWindow().list());
+    }
+
+    int ChartSelected() const override {
+        const LRESULT selected =
+            ::SendMessageW(main_->extras().chartWindow().list(), LB_GETCURSEL, 0, 0);
+        return selected == LB_ERR ? -1 : static_cast<int>(selected);
+    }
+
+    std::vector<std::string> RecordsLines() const override {
+        return WideListTexts(main_->extras().recordsWindow().list());
+    }
+
+    bool WaitFor(const std::function<bool()>& done) override {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (Clock::now() >= until) {
+                return false;
+            }
+            Pump();
+        }
+        return true;
+    }
+
     std::vector<std::string> Errors() const override { return errors_; }
 
     std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
@@ -388,6 +421,7 @@ class Win32Shell final : public Shell {
         setup.ownPath = ExecFolder(home_) + "Stalvo32.EXE";
         setup.createShortcut = [](const std::string&, const std::string&) {};
         setup.today = [] { return CalendarDate{2018, 8, 1}; };
+        setup.documentsFolder = home_ + "\\Documents";
         // In the program's order (viewer/viewer_start_logic.h).
         main_.emplace(setup);
         picker_.emplace(main_->handle());
@@ -562,6 +596,10 @@ class Win32Shell final : public Shell {
                 return OwnedWindow("TFigureGraph");
             case Window::kTrainer:
                 return trainer_ ? trainer_->handle() : nullptr;
+            case Window::kChart:
+                return main_ ? main_->extras().chartWindow().handle() : nullptr;
+            case Window::kRecords:
+                return main_ ? main_->extras().recordsWindow().handle() : nullptr;
         }
         return nullptr;
     }
@@ -604,6 +642,20 @@ class Win32Shell final : public Shell {
             }
         }
         return whole;
+    }
+
+    // A list box's lines in UTF-8.
+    static std::vector<std::string> WideListTexts(HWND list) {
+        std::vector<std::string> texts;
+        const int count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            std::wstring text(
+                static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(
+                ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
+            texts.push_back(Utf8(text));
+        }
+        return texts;
     }
 
     static std::vector<std::string> ListTexts(HWND list) {
