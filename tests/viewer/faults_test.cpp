@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "common/platform/platform.h"
+#include "tools/datatool/writer.h"
 #include "viewer/qt/display_text.h"
 #include "viewer/viewer_setup.h"
 #include "viewer_harness.h"
@@ -49,6 +50,7 @@ class FaultsTest : public QObject {
     Q_OBJECT
   private slots:
     void faultBetweenLookups();
+    void aSetRenamedInIsWhatTheNextLookupShows();
     void secondInstanceIsRefusedUntilTheFirstDies();
 };
 
@@ -121,6 +123,29 @@ void FaultsTest::faultBetweenLookups() {
         QVERIFY(viewer.glass().grid() == GridOf(ExpectedReport(profile, "ALPINE LAD")));
         QCOMPARE(viewer.nameEdit().text(), QString());
     }
+}
+
+// A new set renamed over the open one, file by file as stalvo-data does, while the window stays
+// open: the next lookup shows the new set's report, with no error and no restart.
+void FaultsTest::aSetRenamedInIsWhatTheNextLookupShows() {
+    Profile profile(FixtureJson());
+    Viewer viewer(profile);
+    EnterName(viewer, QStringLiteral("SILVER DAWN"));
+    QVERIFY(viewer.glass().grid() == GridOf(ExpectedReport(profile, "SILVER DAWN")));
+
+    const std::string staging = profile.home() + "/Staging/";
+    datatool::BuildDataSetFromFile(
+        std::string(STALVO_SOURCE_DIR) + "/tests/fixtures/twelve_races.json", staging);
+    for (const char* file : {"CHART.IDX", "CHART.MAP", "HORSE.IDX", "HORSE.MAP", "jockey.IDX",
+                             "jockey.MAP", "trainer.IDX", "trainer.MAP"}) {
+        std::filesystem::rename(staging + file, profile.dataFile(file));
+    }
+    EnterName(viewer, QStringLiteral("LONG CAREER"));
+    QCOMPARE(viewer.box.messages.size(), 0u);
+    const std::string expected = ExpectedReport(profile, "LONG CAREER");
+    QVERIFY(expected.find("LONG CAREER") != std::string::npos);
+    QCOMPARE(FileText(profile.reportPath()), expected);
+    QVERIFY(viewer.glass().grid() == GridOf(expected));
 }
 
 void FaultsTest::secondInstanceIsRefusedUntilTheFirstDies() {
