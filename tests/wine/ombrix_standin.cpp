@@ -16,19 +16,28 @@ int GivenShowCommand() {
     return (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : -1;
 }
 
+// Sized by the system's answer: the build folder, and so these paths, may lie deep.
 std::string CurrentFolder() {
-    char folder[MAX_PATH + 1] = "";
-    const DWORD length = ::GetCurrentDirectoryA(sizeof folder, folder);
-    return length < sizeof folder ? std::string(folder, length) : std::string();
+    const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
+    std::string folder(needed, '\0');
+    const DWORD length = needed == 0 ? 0 : ::GetCurrentDirectoryA(needed, folder.data());
+    return length > 0 && length < needed ? folder.substr(0, length) : std::string();
+}
+
+std::string RecordPath() {
+    const DWORD needed = ::GetEnvironmentVariableA("STALVO_STANDIN_RECORD", nullptr, 0);
+    std::string path(needed, '\0');
+    const DWORD length =
+        needed == 0 ? 0 : ::GetEnvironmentVariableA("STALVO_STANDIN_RECORD", path.data(), needed);
+    return length > 0 && length < needed ? path.substr(0, length) : std::string();
 }
 
 bool Record(int showCommand, bool zoomed) {
-    char path[MAX_PATH + 1] = "";
-    const DWORD length = ::GetEnvironmentVariableA("STALVO_STANDIN_RECORD", path, sizeof path);
-    if (length == 0 || length >= sizeof path) {
+    const std::string path = RecordPath();
+    if (path.empty()) {
         return false;
     }
-    std::FILE* file = std::fopen(path, "ab");
+    std::FILE* file = std::fopen(path.c_str(), "ab");
     if (file == nullptr) {
         return false;
     }
