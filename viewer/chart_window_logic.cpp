@@ -138,6 +138,9 @@ ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start
 }
 
 std::string MapProgressLine(double fraction) {
+    if (fraction < 0) {
+        return "The runners could not be found (see the error message); F3 or F4 tries again.";
+    }
     const int percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
     return "Finding the horses of every race of the data set: " + std::to_string(percent) + "%";
 }

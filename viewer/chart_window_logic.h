@@ -64,7 +64,10 @@ struct ChartText {
 // failed read throws IoError.
 ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
 
-// The line that says how far the runner map is.
+// The progress of a map whose making ended in an error.
+inline constexpr double kMapFailed = -1;
+
+// The line that says how far the runner map is, or (kMapFailed) that it could not be made.
 std::string MapProgressLine(double fraction);
 
 class ChartWindowView {

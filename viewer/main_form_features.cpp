@@ -42,10 +42,17 @@ void MainFormFeatures::WorkerWoke() {
         return;
     }
     if (const auto error = background_->TakeRunnerError()) {
+        // Shown once; the windows say so until F3 or F4 asks again.
+        mapFailed_ = true;
         view_.ShowError(*error);
     }
-    const RaceMap* map = CurrentMap();
-    const double progress = background_->runner_progress();
+    // A map made from files that changed meanwhile is asked for once more, no further.
+    const bool retry = retryMap_ && !mapFailed_ && !background_->runner_busy();
+    const RaceMap* map = CurrentMap(retry);
+    if (retry && background_->runner_busy()) {
+        retryMap_ = false;
+    }
+    const double progress = MapProgressNow();
     if (chartOpen_) {
         Guarded([&] { chart_.MapProgress(map, progress); });
     }
@@ -54,8 +61,15 @@ void MainFormFeatures::WorkerWoke() {
     }
 }
 
-const RaceMap* MainFormFeatures::CurrentMap() {
-    if (background_ == nullptr || races_.count == 0) {
+double MainFormFeatures::MapProgressNow() const {
+    if (mapFailed_) {
+        return kMapFailed;
+    }
+    return background_ != nullptr ? background_->runner_progress() : 0;
+}
+
+const RaceMap* MainFormFeatures::CurrentMap(bool ask) {
+    if (background_ == nullptr || races_.horseName.empty()) {
         return nullptr;
     }
     const DataSetStamps now = StampsOfOpenSet(data_);
@@ -65,7 +79,7 @@ const RaceMap* MainFormFeatures::CurrentMap() {
         return map;
     }
     // Not made yet, made from files that have changed since, or for another day.
-    if (!background_->runner_busy()) {
+    if (ask && StampsKnown(now) && !background_->runner_busy()) {
         background_->RequestRunnerMap(races_.madeFor, now);
     }
     return nullptr;
@@ -73,16 +87,16 @@ const RaceMap* MainFormFeatures::CurrentMap() {
 
 void MainFormFeatures::OpenChart() {
     chartOpen_ = true;
-    Guarded([&] {
-        chart_.Open(races_, CurrentMap(), background_ ? background_->runner_progress() : 0);
-    });
+    mapFailed_ = false;
+    retryMap_ = true;
+    Guarded([&] { chart_.Open(races_, CurrentMap(true), MapProgressNow()); });
 }
 
 void MainFormFeatures::OpenRecords() {
     recordsOpen_ = true;
-    Guarded([&] {
-        records_.Open(races_, CurrentMap(), background_ ? background_->runner_progress() : 0);
-    });
+    mapFailed_ = false;
+    retryMap_ = true;
+    Guarded([&] { records_.Open(races_, CurrentMap(true), MapProgressNow()); });
 }
 
 void MainFormFeatures::ShowChartLines(const std::vector<std::string>& lines, int selected) {

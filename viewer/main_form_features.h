@@ -130,8 +130,11 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
     void ShowChartLines(const std::vector<std::string>& lines, int selected) override;
     void ShowRecordsLines(const std::vector<std::string>& lines) override;
 
-    // The runner map for the shown block's day and the open files, or null (then asked for).
-    const RaceMap* CurrentMap();
+    // The runner map for the shown block's day and the open files, or null (then, with `ask`,
+    // asked of the worker).
+    const RaceMap* CurrentMap(bool ask);
+    // How far the map is, or kMapFailed.
+    double MapProgressNow() const;
     void OpenChart();
     void OpenRecords();
     void Perform(const WindowAction& action, const std::string& text, const char* what);
@@ -156,6 +159,8 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
     RecordsWindowLogic records_;
     bool chartOpen_ = false;
     bool recordsOpen_ = false;
+    bool mapFailed_ = false;  // the last making of the map ended in an error
+    bool retryMap_ = false;   // one more request is allowed without a key
     RecentLookups recent_;
     RecentCursor cursor_;
     NameCompletions found_;

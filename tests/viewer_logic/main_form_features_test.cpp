@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <mutex>
@@ -304,6 +305,29 @@ TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunn
     ASSERT_TRUE(workUntil([&] { return work.words() != nullptr; }));
     Type("RUNNER");
     EXPECT_EQ(view_.list, (Names{"SAMPLE RUNNER"}));
+}
+
+// A data file gone from the folder: the worker's error is shown once, the windows say so, and
+// nothing is asked of the worker again until F3 or F4.
+TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByItself) {
+    WakeSignal wake;
+    BackgroundWork work(set_.dataFolder(), set_.dataFolder() + "Runners.map", wake);
+    features_.SetBackground(&work);
+    Look("SAMPLE RUNNER");
+    std::filesystem::remove(set_.dataFolder() + "jockey.MAP");  // the viewer keeps its copy open
+    features_.KeyDown(ViewerKey::kRecords);
+    for (int seen = wake.wakes(); view_.errors.empty(); seen = wake.wakes()) {
+        ASSERT_TRUE(wake.WaitForWork(seen));
+        features_.WorkerWoke();
+    }
+    EXPECT_EQ(view_.errors, (Names{"File not found."}));
+    EXPECT_EQ(view_.records.at(0).rfind("The runners could not be found", 0), 0u);
+    EXPECT_FALSE(work.runner_busy());
+    features_.WorkerWoke();  // a late wake-up asks nothing
+    EXPECT_FALSE(work.runner_busy());
+    EXPECT_EQ(view_.errors.size(), 1u);
+    features_.KeyDown(ViewerKey::kChart);  // a key asks again
+    EXPECT_TRUE(work.runner_busy());
 }
 
 }  // namespace
