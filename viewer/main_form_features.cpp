@@ -89,25 +89,29 @@ void MainFormFeatures::OpenChart() {
     chartOpen_ = true;
     mapFailed_ = false;
     retryMap_ = true;
+    activate_ = true;
     Guarded([&] { chart_.Open(races_, CurrentMap(true), MapProgressNow()); });
+    activate_ = false;
 }
 
 void MainFormFeatures::OpenRecords() {
     recordsOpen_ = true;
     mapFailed_ = false;
     retryMap_ = true;
+    activate_ = true;
     Guarded([&] { records_.Open(races_, CurrentMap(true), MapProgressNow()); });
+    activate_ = false;
 }
 
 void MainFormFeatures::ShowChartLines(const std::vector<std::string>& lines, int selected) {
     if (chartOpen_) {
-        view_.ShowChart(lines, selected);
+        view_.ShowChart(lines, selected, activate_);
     }
 }
 
 void MainFormFeatures::ShowRecordsLines(const std::vector<std::string>& lines) {
     if (recordsOpen_) {
-        view_.ShowRecords(lines);
+        view_.ShowRecords(lines, activate_);
     }
 }
 

@@ -82,11 +82,11 @@ class FeatureView {
     // IoError when the output cannot be written.
     virtual void PrintReport(std::string_view report, const PrintTitle& title,
                              const std::string& pdfPath) = 0;
-    // The chart window: its lines (code page 437), line `selected` marked (-1: none); shown,
-    // raised and given the keyboard when it was not open.
-    virtual void ShowChart(const std::vector<std::string>& lines, int selected) = 0;
+    // The chart window: its lines (code page 437), line `selected` marked (-1: none); shown
+    // when it was not open, and with `activate` (F3, F4) brought to the front with the keyboard.
+    virtual void ShowChart(const std::vector<std::string>& lines, int selected, bool activate) = 0;
     // The records window: its lines (code page 437).
-    virtual void ShowRecords(const std::vector<std::string>& lines) = 0;
+    virtual void ShowRecords(const std::vector<std::string>& lines, bool activate) = 0;
     virtual void CloseChart() = 0;
     virtual void CloseRecords() = 0;
     virtual void ShowError(const ErrorMessage& message) = 0;
@@ -159,6 +159,7 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
     RecordsWindowLogic records_;
     bool chartOpen_ = false;
     bool recordsOpen_ = false;
+    bool activate_ = false;   // the window being shown comes to the front
     bool mapFailed_ = false;  // the last making of the map ended in an error
     bool retryMap_ = false;   // one more request is allowed without a key
     RecentLookups recent_;

@@ -51,11 +51,11 @@ class RecordingFeatures final : public FeatureView {
         printTitle = title;
         offered = pdfPath;
     }
-    void ShowChart(const Names& lines, int selected) override {
+    void ShowChart(const Names& lines, int selected, bool) override {
         chart = lines;
         chartSelected = selected;
     }
-    void ShowRecords(const Names& lines) override { records = lines; }
+    void ShowRecords(const Names& lines, bool) override { records = lines; }
     void CloseChart() override { chart.clear(); }
     void CloseRecords() override { records.clear(); }
     void ShowError(const ErrorMessage& message) override { errors.push_back(message.text); }

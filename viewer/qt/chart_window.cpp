@@ -83,7 +83,7 @@ LinesWindow::LinesWindow(QWidget* owner, const QString& name, const QString& tit
            lines * (metrics.lineSpacing() + 2) + 8);
 }
 
-void LinesWindow::ShowLines(const std::vector<std::string>& lines, int selected) {
+void LinesWindow::ShowLines(const std::vector<std::string>& lines, int selected, bool activate) {
     list_->clear();
     for (const std::string& line : lines) {
         const std::string utf8 = Cp437ToUtf8(line);
@@ -99,7 +99,7 @@ void LinesWindow::ShowLines(const std::vector<std::string>& lines, int selected)
         item->setSelected(true);
         list_->scrollToItem(item);
     }
-    if (!isVisible()) {
+    if (!isVisible() || activate) {
         show();
         raise();
         activateWindow();

@@ -28,8 +28,8 @@ class LinesWindow : public QDialog {
     void SetKeyHandler(KeyHandler handler) { onKey_ = std::move(handler); }
     void SetClosedHandler(std::function<void()> handler) { onClosed_ = std::move(handler); }
     // Shows `lines` (code page 437) with line `selected` marked (-1: none); brings the window
-    // up when it was hidden.
-    void ShowLines(const std::vector<std::string>& lines, int selected);
+    // up when it was hidden, and to the front with the keyboard with `activate`.
+    void ShowLines(const std::vector<std::string>& lines, int selected, bool activate);
     QListWidget* list() const { return list_; }
     // The lines as shown, UTF-8.
     std::vector<std::string> ShownLines() const;

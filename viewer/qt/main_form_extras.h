@@ -46,8 +46,8 @@ class MainFormExtras final : public QObject, public FeatureView, public Wake {
     std::optional<SaveChoice> AskSaveReport(const std::string& suggested) override;
     void PrintReport(std::string_view report, const PrintTitle& title,
                      const std::string& pdfPath) override;
-    void ShowChart(const std::vector<std::string>& lines, int selected) override;
-    void ShowRecords(const std::vector<std::string>& lines) override;
+    void ShowChart(const std::vector<std::string>& lines, int selected, bool activate) override;
+    void ShowRecords(const std::vector<std::string>& lines, bool activate) override;
     void CloseChart() override;
     void CloseRecords() override;
     void ShowError(const ErrorMessage& message) override;

@@ -38,7 +38,7 @@ LinesWindow::LinesWindow(HWND owner, const char* className, const char* title, i
     ::MoveWindow(list_, 0, 0, client.right, client.bottom, FALSE);
 }
 
-void LinesWindow::ShowLines(const std::vector<std::string>& lines, int selected) {
+void LinesWindow::ShowLines(const std::vector<std::string>& lines, int selected, bool activate) {
     ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     ::SendMessageW(list_, LB_RESETCONTENT, 0, 0);
     for (const std::string& line : lines) {
@@ -48,7 +48,7 @@ void LinesWindow::ShowLines(const std::vector<std::string>& lines, int selected)
     ::SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
     ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(list_, nullptr, TRUE);
-    if (!shown()) {
+    if (!shown() || activate) {
         ::ShowWindow(handle(), SW_SHOWNORMAL);
         ::SetForegroundWindow(handle());
         ::SetFocus(list_);

@@ -18,8 +18,8 @@ class LinesWindow : public win32::Window {
     LinesWindow(HWND owner, const char* className, const char* title, int lines);
 
     // Shows `lines` (code page 437) with line `selected` marked (-1: none); brings the window
-    // up when it was hidden.
-    void ShowLines(const std::vector<std::string>& lines, int selected);
+    // up when it was hidden, and to the front with the keyboard with `activate`.
+    void ShowLines(const std::vector<std::string>& lines, int selected, bool activate);
     void Hide();
     bool shown() const;
     HWND list() const { return list_; }

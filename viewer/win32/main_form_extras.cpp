@@ -330,12 +330,12 @@ void MainFormExtras::PrintReport(std::string_view report, const PrintTitle& titl
     PrintOn(dialog.hDC, report, title);
 }
 
-void MainFormExtras::ShowChart(const std::vector<std::string>& lines, int selected) {
-    chart_.ShowLines(lines, selected);
+void MainFormExtras::ShowChart(const std::vector<std::string>& lines, int selected, bool activate) {
+    chart_.ShowLines(lines, selected, activate);
 }
 
-void MainFormExtras::ShowRecords(const std::vector<std::string>& lines) {
-    records_.ShowLines(lines, -1);
+void MainFormExtras::ShowRecords(const std::vector<std::string>& lines, bool activate) {
+    records_.ShowLines(lines, -1, activate);
 }
 
 void MainFormExtras::CloseChart() {

@@ -370,6 +370,30 @@ class Win32Shell final : public Shell {
 
     std::vector<std::string> Errors() const override { return errors_; }
 
+    std::vector<std::string> ChartLines() const override {
+        return ListLines(main_->extras().chartWindow().list());
+    }
+    int ChartSelected() const override {
+        return static_cast<int>(
+            ::SendMessageW(main_->extras().chartWindow().list(), LB_GETCURSEL, 0, 0));
+    }
+    std::vector<std::string> RecordsLines() const override {
+        return ListLines(main_->extras().recordsWindow().list());
+    }
+    bool WaitFor(const std::function<bool()>& done) override {
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        for (;;) {
+            Pump();
+            if (done()) {
+                return true;
+            }
+            if (Clock::now() >= until) {
+                return false;
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        }
+    }
+
     std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
         const int width = cell.width * viewer::kGridColumns;
         const int height = cell.height * grid.RowCount();
@@ -602,6 +626,21 @@ class Win32Shell final : public Shell {
                 return main_ ? main_->extras().recordsWindow().handle() : nullptr;
         }
         return nullptr;
+    }
+
+    // The lines of a list box, UTF-8.
+    static std::vector<std::string> ListLines(HWND list) {
+        std::vector<std::string> lines;
+        const LRESULT count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            const LRESULT length = ::SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+            std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+            ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i),
+                           reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+            lines.push_back(Utf8(text));
+        }
+        return lines;
     }
 
     HWND OwnedWindow(const char* className) const {
