@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "common/layout.h"
+#include "common/platform/process.h"
 #include "data/data_set.h"
 #include "tools/datatool/writer.h"
 #include "viewer/box_drawing.h"
@@ -69,6 +70,29 @@ void NoErrors(Shell& shell, Checks& check) {
 }
 
 // ---- the cases ----
+
+// A new data set renamed over the open one, file by file as stalvo-data renames one in, while
+// the windows stay open: the next lookup finds a horse only the new set has, with no picker and
+// no error box.
+void SetRenamedIn(Shell& shell, Checks& check) {
+    namespace fs = std::filesystem;
+    Enter(shell, "alpine lad");
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "the old set's report");
+    const std::string staging = (fs::path(shell.Home()) / "Staging").string() + kPathSeparator;
+    datatool::BuildDataSet(FixtureJson(3), staging);
+    for (const char* file : {"CHART.IDX", "CHART.MAP", "HORSE.IDX", "HORSE.MAP", "jockey.IDX",
+                             "jockey.MAP", "trainer.IDX", "trainer.MAP"}) {
+        std::error_code error;
+        platform::MoveFileOver(staging + file, DataFolder(shell.Home()) + file, error);
+        check.True(!error, std::string("renamed in: ") + file);
+    }
+    bool picker = false;
+    shell.WhenModal([&](Window) { picker = true; });
+    Enter(shell, "filler ab");
+    check.True(!picker, "no picker for a horse of the new set");
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "FILLER AB"), "the new set's report");
+    NoErrors(shell, check);
+}
 
 // Typing lists up to ten names in order; Down and Up choose (Up above the first line gives the
 // typed text back); Escape closes the list; Enter looks the chosen name up.
@@ -498,6 +522,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"suggestion keys", SuggestionKeys, 12, {kWin32},
          "the Win32 list shows 8 names; the list's length moves into the window logic"},
         {"suggestion click", SuggestionClick},
+        {"set renamed in under the running windows", SetRenamedIn},
         {"picker lines and slide", PickerLinesAndSlide, 40},
         {"recent lookups", RecentLookups},
         {"legend window and keys", LegendWindowKeys},
