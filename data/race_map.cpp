@@ -45,7 +45,10 @@ void Report(const WorkProgress& progress, double fraction) {
 template <typename Visit>
 void ForEachRecord(platform::InputFile& file, std::size_t size, std::uint64_t first,
                    std::uint64_t end, const std::function<void(double)>& chunkDone, Visit&& visit) {
-    std::vector<std::uint8_t> chunk(kChunkRecords * size);
+    if (end <= first) {
+        return;
+    }
+    std::vector<std::uint8_t> chunk(std::min<std::uint64_t>(kChunkRecords, end - first) * size);
     for (std::uint64_t n = first; n < end;) {
         const std::uint64_t want = std::min<std::uint64_t>(kChunkRecords, end - n);
         const std::size_t got =

@@ -6,8 +6,8 @@
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
 // OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add),
 // OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names), OUT_DIR/fuzz_grid/
-// (the report files of its first horses) and OUT_DIR/fuzz_runner_map/ (its runner map file
-// without the check sum, which that fuzzer adds).
+// (the report files of its first horses), OUT_DIR/fuzz_runner_map/ (its runner map file
+// without the check sum, which that fuzzer adds) and OUT_DIR/fuzz_runner_build/ (its files).
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -148,6 +148,7 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     fuzz::WriteWholeFile((out / "fuzz_data_set" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_check" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_data_set_files" / stem).string(), joined);
+    fuzz::WriteWholeFile((out / "fuzz_runner_build" / stem).string(), joined);
 
     // The horse pair alone, with first letters of its names typed in both cases.
     fuzz::DataSetInput horsePair;
@@ -196,7 +197,7 @@ int main(int argc, char** argv) {
     const fs::path out = argv[1];
     for (const char* sub :
          {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block", "fuzz_recent", "fuzz_complete",
-          "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map"}) {
+          "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map", "fuzz_runner_build"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

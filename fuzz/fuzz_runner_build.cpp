@@ -1,0 +1,88 @@
+// Any eight data files, held in memory, as the runner map is made from them: the making ends
+// (a loop in the chains must not hang it), fails only with the input/output error, and gives a
+// map that holds together and survives its own file.
+//
+// The input is a data-set input (fuzz_input.h); the free text is not used. The map must name
+// no horse outside HORSE.IDX's runs and no horse twice in one race, keep every race's entries
+// inside its slots, count each entry once for its jockey and once for its trainer, and read
+// back from the bytes it is written as exactly.
+#include <cstdint>
+#include <exception>
+#include <set>
+#include <string>
+
+#include "common/io_error.h"
+#include "common/platform/memory_files.h"
+#include "data/race_map.h"
+#include "data/race_map_file.h"
+#include "data/two_run_search.h"
+#include "fuzz/data_set_runs.h"
+#include "fuzz/fuzz_input.h"
+
+namespace {
+
+[[noreturn]] void Finding(const std::string& what) {
+    stalvo::fuzz::ReportFinding("runner build", what);
+}
+
+std::uint64_t WholeStarts(const std::vector<stalvo::PersonCounts>& people) {
+    std::uint64_t starts = 0;
+    for (const auto& person : people) {
+        starts += person.whole.starts;
+    }
+    return starts;
+}
+
+void CheckMap(const stalvo::RaceMap& map) {
+    using namespace stalvo;
+    for (std::size_t i = 0; i < map.races.size(); ++i) {
+        const MappedRace& race = map.races[i];
+        if (i > 0 && !(map.races[i - 1].key < race.key)) {
+            Finding("races out of key order");
+        }
+        if (std::uint64_t{race.firstSlot} + race.entries > map.horses.size() || race.entries > 31) {
+            Finding("a race's entries run past its slots");
+        }
+        std::set<std::uint32_t> named;
+        for (unsigned k = 1; k <= race.entries; ++k) {
+            const std::uint32_t horse = map.horses[race.firstSlot + k - 1];
+            if (horse > kTwoRunReach) {
+                Finding("a horse past the index's reach");
+            }
+            if (horse != RaceMap::kNoHorse && !named.insert(horse).second) {
+                Finding("one horse twice in one race");
+            }
+        }
+    }
+    if (WholeStarts(map.jockeys) != WholeStarts(map.trainers)) {
+        Finding("the jockeys' starts and the trainers' starts differ");
+    }
+    const DataSetStamps stamps{};
+    const auto again = ParseRunnerMapFile(FormatRunnerMapFile(map, stamps));
+    if (!again || !(again->map == map)) {
+        Finding("the map does not read back from its own file");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace stalvo;
+    const auto input = fuzz::SplitDataSet(data, size);
+    platform::MemoryFiles files;
+    fuzz::PutDataSet(files, fuzz::kMemoryFolder, input);
+    try {
+        const auto chartMap = files.OpenInput(std::string(fuzz::kMemoryFolder) + "CHART.MAP");
+        const auto chartIndex = files.OpenInput(std::string(fuzz::kMemoryFolder) + "CHART.IDX");
+        const auto horseIndex = files.OpenInput(std::string(fuzz::kMemoryFolder) + "HORSE.IDX");
+        RaceMap map = BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, 16000, nullptr);
+        CheckMap(map);
+        RecountPeople(map, *chartIndex, 17000, nullptr);
+        CheckMap(map);
+    } catch (const IoError&) {
+        // A file that is missing or cannot be read: the window says so.
+    } catch (const std::exception& e) {
+        Finding(std::string("exception other than the input/output error: ") + e.what());
+    }
+    return 0;
+}
