@@ -73,6 +73,7 @@ GraphGeometry LayOutGraph(const FigureGraph& graph, int width, int height, int c
     const int bottom = lineHeight * 2;
     g.plot = {left, top, std::max(1, width - left - charWidth * 3),
               std::max(1, height - top - bottom)};
+    g.titleAt = {left, lineHeight / 2};
 
     int lowest = graph.par;
     int highest = graph.par;

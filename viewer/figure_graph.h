@@ -58,6 +58,7 @@ struct GraphGeometry {
     std::vector<PlotLabel> dates;                  // under each start, with or without a figure
     std::vector<PlotLabel> ticks;                  // values of the vertical axis, left of it
     std::string title;                             // horse name and par
+    PlotPoint titleAt;                             // the title's top left
 };
 
 // Lays the graph out in an area of `width` × `height` pixels for text whose characters are

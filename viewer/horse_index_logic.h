@@ -11,21 +11,8 @@
 
 namespace stalvo::viewer {
 
-inline constexpr int kHorseListWidth = 576;
-inline constexpr int kHorseListHeight = 559;
-inline constexpr int kHorseLineHeight = 37;  // font height too: Lucida Console 37, bold
-inline constexpr char kHorsePickerTitle[] = "NoSuchHORSE";
 // The longest line the list shows: the centre line before the first filling.
 inline constexpr char kInitialCentreLine[] = "=0      +-------+-------<><><><>";
-
-class PickerView : public WindowView {
-  public:
-    virtual void SetLine(int line, const std::string& text) = 0;  // keeps the selection
-    virtual int SelectedLine() const = 0;                         // -1 when none
-    virtual void SelectLine(int line) = 0;
-    // The list gets the keyboard when the window shows.
-    virtual void FocusList() = 0;
-};
 
 enum class ListKey { kUp, kDown, kOther };
 enum class MouseButton { kLeft, kRight, kMiddle };

@@ -1,21 +1,37 @@
 #include "viewer/main_form_features.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 
 #include "data/horse_words.h"
 #include "data/runner_map_job.h"
+#include "viewer/design.h"
 #include "viewer/legend.h"
 
 namespace stalvo::viewer {
 
-MainFormFeatures::MainFormFeatures(FeatureView& view, DataSet& data, std::string recentPath,
-                                   std::string dataFolder, std::string documentsFolder)
+namespace {
+
+constexpr std::array<SaveType, 2> kSaveTypes = {{
+    {"UTF-8 text", "*.txt", SaveForm::kUtf8Text},
+    {"The report file's own bytes, code page 437", "*.txt", SaveForm::kReportBytes},
+}};
+
+}  // namespace
+
+std::span<const SaveType> SaveTypes() {
+    return kSaveTypes;
+}
+
+MainFormFeatures::MainFormFeatures(MainView& view, DataSet& data, std::string recentPath,
+                                   std::string dataFolder, std::string documentsFolder, Runs runs)
     : view_(view),
       data_(data),
       horses_(data.horses),
       dataFolder_(std::move(dataFolder)),
       documentsFolder_(std::move(documentsFolder)),
+      runs_(std::move(runs)),
       chart_(*this, data),
       records_(*this, data),
       recent_(std::move(recentPath)) {
@@ -28,6 +44,11 @@ MainFormFeatures::MainFormFeatures(FeatureView& view, DataSet& data, std::string
 
 void MainFormFeatures::Start() {
     recent_.Load();
+}
+
+void MainFormFeatures::SetToolWindows(LegendView* legend, GraphView* graph) {
+    legend_ = legend;
+    graph_ = graph;
 }
 
 void MainFormFeatures::SetBackground(BackgroundWork* work) {
@@ -142,7 +163,9 @@ void MainFormFeatures::Perform(const WindowAction& action, const std::string& te
         case WindowAction::Kind::kShowHorse:
             // As if the name were typed into the box and Enter pressed.
             CloseSuggestions();
-            view_.RunName(action.horseName);
+            if (runs_.typedName) {
+                runs_.typedName(action.horseName);
+            }
             return;
         case WindowAction::Kind::kCopy:
             view_.CopyToClipboard(ReportAsUtf8(text, LineEnds::kLineFeeds));
@@ -170,9 +193,17 @@ void MainFormFeatures::SaveText(const std::string& text, const char* what) {
     if (what != nullptr) {
         name += name.empty() ? what : std::string(" ") + what;
     }
-    const std::string offer = SuggestedFilePath(documentsFolder_, name, races_.madeFor, "txt");
-    if (const auto choice = view_.AskSaveReport(offer)) {
-        SaveReport(choice->path, text, choice->form);
+    SaveRequest request{std::string(kSaveTitle),
+                        SuggestedFilePath(documentsFolder_, name, races_.madeFor, "txt"),
+                        {},
+                        std::string(kSaveExtension)};
+    for (const SaveType& type : kSaveTypes) {
+        request.types.push_back({std::string(type.label), std::string(type.pattern)});
+    }
+    if (const auto choice = view_.AskSavePath(request)) {
+        const auto type = static_cast<std::size_t>(
+            std::clamp(choice->type, 0, static_cast<int>(kSaveTypes.size()) - 1));
+        SaveReport(choice->path, text, kSaveTypes[type].form);
     }
 }
 
@@ -181,65 +212,68 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
     if (what != nullptr) {
         name += name.empty() ? what : std::string(" ") + what;
     }
-    view_.PrintReport(text, PrintTitle{races_.horseName, races_.madeFor, dataFolder_},
-                      SuggestedFilePath(documentsFolder_, name, races_.madeFor, "pdf"));
+    view_.PrintReport(text, {races_.horseName.empty() ? std::string(kPrintDocument)
+                                                      : races_.horseName,
+                             SuggestedFilePath(documentsFolder_, name, races_.madeFor, "pdf"),
+                             PrintTitle{races_.horseName, races_.madeFor, dataFolder_}});
 }
 
-bool MainFormFeatures::KeyDown(ViewerKey key) {
-    switch (key) {
-        case ViewerKey::kEnter:
-            // A chosen suggestion goes into the box; the box's own Enter then runs it. Without
-            // one, Enter runs the typed text as it always does.
+KeyAnswer MainFormFeatures::Do(Command command) {
+    switch (command) {
+        case Command::kRun:
+            // A chosen suggestion goes into the box, which then runs as it always does.
             if (selected_ >= 0) {
-                view_.SetNameText(suggestions_[static_cast<std::size_t>(selected_)]);
+                ShowName(suggestions_[static_cast<std::size_t>(selected_)]);
             }
             CloseSuggestions();
-            return false;
-        case ViewerKey::kEscape:
+            return KeyAnswer::kPass;
+        case Command::kClose:
             if (suggestions_.empty()) {
-                return false;
+                return KeyAnswer::kPass;
             }
             CloseSuggestions();
-            return true;
-        case ViewerKey::kUp:
-        case ViewerKey::kDown:
-            return SuggestionKey(key) || HistoryKey(key);
-        case ViewerKey::kLegend:
-            view_.ShowLegend(LegendText());
-            return true;
-        case ViewerKey::kGraph: {
-            FigureGraph graph = FigureGraphOf(races_.table, races_.count);
-            if (!races_.horseName.empty()) {
-                graph.horseName = races_.horseName;
+            return KeyAnswer::kHandled;
+        case Command::kUp:
+        case Command::kDown:
+            return SuggestionKey(command) || HistoryKey(command) ? KeyAnswer::kHandled
+                                                                 : KeyAnswer::kPass;
+        case Command::kLegend:
+            if (legend_ != nullptr) {
+                legend_->SetText(LegendText());
+                OpenBeside(*legend_, graph_, legendSize_);
             }
-            view_.ShowGraph(graph);
-            return true;
-        }
-        case ViewerKey::kCopy:
+            return KeyAnswer::kHandled;
+        case Command::kGraph:
+            if (graph_ != nullptr) {
+                graph_->SetGraph(ShownGraph());
+                OpenBeside(*graph_, legend_, graphSize_);
+            }
+            return KeyAnswer::kHandled;
+        case Command::kCopy:
             view_.CopyToClipboard(ReportAsUtf8(report_, LineEnds::kLineFeeds));
-            return true;
-        case ViewerKey::kSave:
-            Guarded([this] { Save(); });
-            return true;
-        case ViewerKey::kPrint:
-            Guarded([this] { Print(); });
-            return true;
-        case ViewerKey::kChart:
+            return KeyAnswer::kHandled;
+        case Command::kSave:
+            Guarded([this] { SaveText(report_, nullptr); });
+            return KeyAnswer::kHandled;
+        case Command::kPrint:
+            Guarded([this] { PrintText(report_, nullptr); });
+            return KeyAnswer::kHandled;
+        case Command::kChart:
             OpenChart();
-            return true;
-        case ViewerKey::kRecords:
+            return KeyAnswer::kHandled;
+        case Command::kRecords:
             OpenRecords();
-            return true;
+            return KeyAnswer::kHandled;
     }
-    return false;
+    return KeyAnswer::kPass;
 }
 
-bool MainFormFeatures::SuggestionKey(ViewerKey key) {
+bool MainFormFeatures::SuggestionKey(Command command) {
     if (suggestions_.empty()) {
         return false;
     }
     const int last = static_cast<int>(suggestions_.size()) - 1;
-    if (key == ViewerKey::kDown) {
+    if (command == Command::kDown) {
         selected_ = std::min(selected_ + 1, last);
     } else {
         // Up from the first line goes back to the typed text, no line chosen.
@@ -249,13 +283,13 @@ bool MainFormFeatures::SuggestionKey(ViewerKey key) {
     return true;
 }
 
-bool MainFormFeatures::HistoryKey(ViewerKey key) {
+bool MainFormFeatures::HistoryKey(Command command) {
     // Only in the empty box, or while stepping through the history.
     if (!boxText_.empty() && !cursor_.stepping()) {
         return false;
     }
     const auto& names = recent_.names();
-    ShowName(key == ViewerKey::kUp ? cursor_.Older(names) : cursor_.Newer(names));
+    ShowName(command == Command::kUp ? cursor_.Older(names) : cursor_.Newer(names));
     return true;
 }
 
@@ -264,7 +298,7 @@ void MainFormFeatures::ShowName(std::string_view name) {
     view_.SetNameText(boxText_);
 }
 
-void MainFormFeatures::NameTextChanged(const std::string& text) {
+void MainFormFeatures::NameTextEdited(const std::string& text) {
     boxText_ = text;
     cursor_.Reset();
     selected_ = -1;
@@ -276,18 +310,16 @@ void MainFormFeatures::NameTextChanged(const std::string& text) {
             words = nullptr;
         }
         CompleteHorseNames(horses_, text, found_, words);
-        for (std::size_t i = 0; i < found_.size(); ++i) {
+        const auto shown = std::min<std::size_t>(
+            found_.size(), static_cast<std::size_t>(MainDesign(kDesignDpi).suggestions.rows));
+        for (std::size_t i = 0; i < shown; ++i) {
             suggestions_.emplace_back(found_[i]);
         }
     } catch (const std::exception&) {
         // A data file that cannot be read gives no suggestions; Enter reports the error.
         suggestions_.clear();
     }
-    if (suggestions_.empty()) {
-        view_.HideSuggestions();
-    } else {
-        view_.ShowSuggestions(suggestions_, selected_);
-    }
+    view_.ShowSuggestions(suggestions_, selected_);
 }
 
 void MainFormFeatures::SuggestionClicked(int index) {
@@ -297,7 +329,9 @@ void MainFormFeatures::SuggestionClicked(int index) {
     const std::string name = suggestions_[static_cast<std::size_t>(index)];
     CloseSuggestions();
     ShowName(name);
-    view_.RunNameInBox();
+    if (runs_.nameInBox) {
+        runs_.nameInBox();
+    }
 }
 
 void MainFormFeatures::NameBoxLeft() {
@@ -309,8 +343,16 @@ void MainFormFeatures::CloseSuggestions() {
     suggestions_.clear();
     selected_ = -1;
     if (shown) {
-        view_.HideSuggestions();
+        view_.ShowSuggestions(suggestions_, selected_);
     }
+}
+
+FigureGraph MainFormFeatures::ShownGraph() const {
+    FigureGraph graph = FigureGraphOf(races_.table, races_.count);
+    if (!races_.horseName.empty()) {
+        graph.horseName = races_.horseName;
+    }
+    return graph;
 }
 
 void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* races) {
@@ -321,14 +363,37 @@ void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* ra
     if (!races_.horseName.empty()) {
         recent_.Add(races_.horseName);
     }
+    // An open graph follows every report shown, however it came.
+    if (graph_ != nullptr && graph_->IsOpen()) {
+        graph_->SetGraph(ShownGraph());
+    }
 }
 
-void MainFormFeatures::Save() {
-    SaveText(report_, nullptr);
-}
-
-void MainFormFeatures::Print() {
-    PrintText(report_, nullptr);
+void MainFormFeatures::OpenBeside(ToolWindowView& window, ToolWindowView* other, Size& wanted) {
+    if (window.IsOpen()) {
+        window.Open({window.Position().x, window.Position().y, window.OuterSize().width,
+                     window.OuterSize().height});
+        return;
+    }
+    if (wanted == Size{}) {
+        wanted = window.OuterSize();
+    }
+    const ScreenInfo screen = view_.Screen();
+    const Point at = view_.Position();
+    const Size outer = view_.OuterSize();
+    const MainWindowDesign design = MainDesign(screen.layoutDpi);
+    // The client area sits in the frame's middle, under its title bar.
+    const int border = std::max(0, (outer.width - design.client.width) / 2);
+    const int clientTop = std::max(0, outer.height - design.client.height - border);
+    const Rect main{at.x, at.y, outer.width, outer.height};
+    const Rect nameBox{at.x + border + design.nameBox.left, at.y + clientTop + design.nameBox.top,
+                       design.nameBox.width, design.nameBox.height};
+    const bool otherOpen = other != nullptr && other->IsOpen();
+    const Placement place = PlaceBeside(wanted, main, nameBox, screen.workArea, !otherOpen);
+    if (place.main != at) {
+        view_.MoveTo(place.main);
+    }
+    window.Open(place.window);
 }
 
 void MainFormFeatures::Guarded(const std::function<void()>& step) {

@@ -6,7 +6,7 @@
 
 #include "common/layout.h"
 #include "data/names.h"
-#include "viewer/main_form_features.h"
+#include "viewer/design.h"
 #include "viewer/name_rules.h"
 #include "viewer/report_text.h"
 #include "viewer/run/run_report.h"
@@ -14,7 +14,22 @@
 namespace stalvo::viewer {
 
 MainFormLogic::MainFormLogic(MainView& view, ViewerSetup setup)
-    : view_(view), setup_(std::move(setup)), reportPath_(ReportFilePath(setup_.profile)) {}
+    : view_(view),
+      setup_(std::move(setup)),
+      reportPath_(ReportFilePath(setup_.profile)),
+      features_(view, data_, RecentLookupsPath(setup_.profile), DataFolder(setup_.profile),
+                setup_.documentsFolder,
+                {[this] { RunNameInBox(); },
+                 [this](const std::string& name) { RunTypedName(name); }}) {}
+
+void MainFormLogic::SetSecondaryWindows(const SecondaryWindows& windows) {
+    windows_ = windows;
+    features_.SetToolWindows(windows.legend, windows.graph);
+}
+
+Size MainFormLogic::Caret() const {
+    return MainDesign(view_.Screen().layoutDpi).caret;
+}
 
 bool MainFormLogic::Guarded(const std::function<void()>& step) {
     try {
@@ -27,11 +42,10 @@ bool MainFormLogic::Guarded(const std::function<void()>& step) {
 }
 
 void MainFormLogic::FormCreate() {
+    features_.Start();
     view_.ShowPane(TextGrid::Ruler());
-    if (features_ != nullptr) {
-        features_->ReportShown(TextGrid::Ruler().Text(), nullptr);
-    }
-    view_.SetNameBackground(kDesktopColour);
+    features_.ReportShown(TextGrid::Ruler().Text(), nullptr);
+    view_.SetNameBackground(MainDesign(kDesignDpi).nameIdle);
     Guarded([this] {
         // Held whole: a folder longer than its capacity fails the open with the limit named.
         dataFolder_ = DataFolder(setup_.profile);
@@ -55,7 +69,7 @@ void MainFormLogic::FormShow() {
     shownBefore_ = true;
     view_.MoveTo(CentredIn(view_.OuterSize(), view_.Screen().workArea));
     view_.FocusNameBox();
-    view_.ShowNameCaret(kCaretSize);
+    view_.ShowNameCaret(Caret());
 }
 
 void MainFormLogic::NameEditFocusIn(FocusCause cause) {
@@ -71,9 +85,7 @@ void MainFormLogic::NameEditFocusIn(FocusCause cause) {
 
 void MainFormLogic::NameEditFocusOut(FocusCause cause) {
     if (cause == FocusCause::kWithinWindow) {
-        if (features_ != nullptr) {
-            features_->NameBoxLeft();
-        }
+        features_.NameBoxLeft();
         NameEditExit();
     }
 }
@@ -82,20 +94,38 @@ void MainFormLogic::NameEditEnter() {
     view_.SetNameText("");
 }
 
-bool MainFormLogic::NameEditKeyPress(char c) {
-    if (c == '\r') {
-        view_.FocusPane();
-        return false;
-    }
-    return !IsDigit(c);
+// Enter in the box: the focus goes to the pane, and leaving the box runs the name.
+void MainFormLogic::RunNameInBox() {
+    view_.FocusPane();
 }
 
-void MainFormLogic::NameEditKeyDown() {
-    view_.ShowNameCaret(kCaretSize);
+KeyAnswer MainFormLogic::KeyDown(ViewerWindow where, KeyStroke stroke) {
+    if (where == ViewerWindow::kNameBox) {
+        view_.ShowNameCaret(Caret());
+    }
+    const std::optional<Command> command = CommandOf(where, stroke);
+    if (!command) {
+        return KeyAnswer::kPass;
+    }
+    const KeyAnswer answer = features_.Do(*command);
+    if (*command == Command::kRun) {
+        RunNameInBox();
+        return KeyAnswer::kHandled;
+    }
+    return answer;
+}
+
+KeyAnswer MainFormLogic::NameBoxChar(char c) {
+    // Enter and Escape act as keys; Tab keeps the focus (the box is the window's only tab stop);
+    // a name holds no digit.
+    if (c == '\r' || c == '\t' || c == '\x1b' || IsDigit(c)) {
+        return KeyAnswer::kDrop;
+    }
+    return KeyAnswer::kPass;
 }
 
 void MainFormLogic::NameEditClick() {
-    view_.ShowNameCaret(kCaretSize);
+    view_.ShowNameCaret(Caret());
 }
 
 std::string MainFormLogic::NameEditChange(const std::string& text) const {
@@ -108,7 +138,7 @@ void MainFormLogic::NameEditExit() {
         return;
     }
     inExit_ = true;
-    view_.SetNameBackground(kBlack);
+    view_.SetNameBackground(MainDesign(kDesignDpi).nameRunning);
     const std::string name = UpperName(view_.NameText());
     view_.SetNameText(name);
     const bool done = Guarded([this, &name] {
@@ -121,7 +151,7 @@ void MainFormLogic::NameEditExit() {
         }
         view_.SetNameText("");
         view_.FocusNameBox();
-        view_.ShowNameCaret(kCaretSize);
+        view_.ShowNameCaret(Caret());
         view_.FocusNameBox();
     });
     if (!done && !closed_) {
@@ -131,7 +161,7 @@ void MainFormLogic::NameEditExit() {
         view_.FocusNameBox();
         keepTextOnEnter_ = false;
         view_.SelectNameText();
-        view_.ShowNameCaret(kCaretSize);
+        view_.ShowNameCaret(Caret());
     }
     inExit_ = false;
 }
@@ -167,9 +197,7 @@ void MainFormLogic::FormClose() {
 void MainFormLogic::LoadReportFile() {
     const std::string report = ReadReportFile(reportPath_);
     view_.ShowPane(TextGrid::FromReport(report));
-    if (features_ != nullptr) {
-        features_->ReportShown(report, &shown_);
-    }
+    features_.ReportShown(report, &shown_);
 }
 
 }  // namespace stalvo::viewer

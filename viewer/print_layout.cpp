@@ -7,6 +7,10 @@
 
 namespace stalvo::viewer {
 
+double CellAspectOf(int height, int width) {
+    return width > 0 && height > 0 ? static_cast<double>(height) / width : 2.0;
+}
+
 PrintLayout LayOutPrint(int width, int height, double heightPerWidth, int rows, int headerRows) {
     PrintLayout layout;
     layout.cellWidth = std::max(1, width / kPrintColumns);

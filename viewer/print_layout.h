@@ -12,6 +12,12 @@ namespace stalvo::viewer {
 
 inline constexpr int kPrintColumns = 80;
 
+// The height of the probe character the printed cell's shape is measured with.
+inline constexpr int kPrintProbeHeight = 100;
+// How many times as tall as wide a cell is, from the probe's `height` and `width`; a face that
+// reports no width counts as twice as tall as wide.
+double CellAspectOf(int height, int width);
+
 struct PrintLayout {
     int cellWidth = 1;
     int cellHeight = 1;

@@ -1,5 +1,7 @@
 #include "viewer/secondary_windows_logic.h"
 
+#include "viewer/design.h"
+
 namespace stalvo::viewer {
 
 void IndexWindowLogic::ShowModal() {
@@ -11,23 +13,22 @@ void IndexWindowLogic::ShowModal() {
 
 void PixelDumpLogic::FormCreate() {
     view_.MoveTo(kDesignedPlace);
-    view_.SetPixelsText(kPixelsDesignText);
-    view_.SetDpiText(kDpiDesignText);
+    const PixelsDesign design = PixelsDesignAt(kDesignDpi);
+    view_.SetTexts(std::string(design.labels[0].caption), std::string(design.labels[1].caption));
 }
 
 void PixelDumpLogic::FillAndShow() {
     const ScreenInfo screen = view_.Screen();
-    view_.SetPixelsText(std::to_string(screen.pixels.width) + " x " +
-                        std::to_string(screen.pixels.height));
-    view_.SetDpiText(std::to_string(screen.dpi) + " dpi");
+    view_.SetTexts(
+        std::to_string(screen.pixels.width) + " x " + std::to_string(screen.pixels.height),
+        std::to_string(screen.dpi) + " dpi");
     view_.MoveTo(CentredIn(view_.OuterSize(), screen.workArea));
     view_.ShowModal();
 }
 
 void ShowSplash(SplashView& view) {
-    view.SetTitle(kSplashTitle);
     view.MoveTo(CentredIn(view.OuterSize(), view.Screen().workArea));
-    view.ShowNow();
+    view.ShowNow(std::string(SplashDesignAt(kDesignDpi).title));
 }
 
 }  // namespace stalvo::viewer

@@ -29,9 +29,21 @@ void Show(HWND owner, MessageKind kind, const std::string& text) {
     }
 }
 
+std::string& SetTitle() {
+    static std::string title;
+    return title;
+}
+
 }  // namespace
 
+void SetProgramTitle(std::string title) {
+    SetTitle() = std::move(title);
+}
+
 std::string ProgramTitle() {
+    if (!SetTitle().empty()) {
+        return SetTitle();
+    }
     const std::string path = platform::OwnPath();
     const std::size_t slash = path.find_last_of("\\/:");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

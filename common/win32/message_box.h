@@ -20,8 +20,10 @@ void ShowStandardMessage(HWND owner, MessageKind kind, const std::string& text);
 // The standard error box: the error's text, and the file it concerns on a line of its own.
 void ShowErrorBox(HWND owner, const ErrorMessage& message);
 
-// The program's name as its boxes are titled: the file name of the running program without
-// its extension ("Stalvo16").
+// The program's name as its boxes are titled: the title set, else the file name of the running
+// program without its extension ("Stalvo16").
 std::string ProgramTitle();
+// Sets the title of the program's boxes (at start, before the first box).
+void SetProgramTitle(std::string title);
 
 }  // namespace stalvo::win32

@@ -120,11 +120,4 @@ SIZE OuterSizeFor(int width, int height, DWORD style, DWORD extendedStyle) {
     return {frame.right - frame.left, frame.bottom - frame.top};
 }
 
-POINT CentredOnScreen(SIZE size) {
-    RECT area{};
-    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    return {area.left + (area.right - area.left - size.cx) / 2,
-            area.top + (area.bottom - area.top - size.cy) / 2};
-}
-
 }  // namespace stalvo::win32

@@ -60,7 +60,4 @@ int RunMessageLoop(const std::function<bool(const MSG&)>& taken = {});
 // The outer size a window of `style` needs around a client area of `width` × `height`.
 SIZE OuterSizeFor(int width, int height, DWORD style, DWORD extendedStyle = 0);
 
-// The place that centres a window of `size` in the primary screen's work area.
-POINT CentredOnScreen(SIZE size);
-
 }  // namespace stalvo::win32

@@ -194,7 +194,7 @@ TEST_F(RunReportTest, BlankPickedLineEndsTheRunWithAnEmptyReport) {
 }
 
 // The graph window draws from these, not from the report's text.
-TEST_F(RunReportTest, ShownRacesAreTheBlocksRacesAndARunWithoutABlockEmptiesThem) {
+TEST_F(RunReportTest, ShownRacesAreTheBlocksRacesAndARunWithoutABlockHasNone) {
     ShownRaces shown;
     ScriptedPicker picker;
     RunReport(set_.data, "sample runner", kToday, set_.reportPath(), picker, neighbours_, &shown);
@@ -204,9 +204,10 @@ TEST_F(RunReportTest, ShownRacesAreTheBlocksRacesAndARunWithoutABlockEmptiesThem
     EXPECT_EQ(BigEndian16(shown.table.Slot(3), kEntryHalf), DateToDayNumber(2018, 3, 1));
     EXPECT_TRUE(shown.table.SlotEnds(4));
 
+    // A horse found without races to show: its name, no races (the graph says so).
     RunReport(set_.data, "NEVER STARTED", kToday, set_.reportPath(), picker, neighbours_, &shown);
     EXPECT_EQ(shown.count, 0);
-    EXPECT_EQ(shown.horseName, "");
+    EXPECT_EQ(shown.horseName, "NEVER STARTED");
     EXPECT_TRUE(shown.table.SlotEnds(1));
 }
 

@@ -23,7 +23,7 @@ namespace {
 
 QStringList Suggestions(Viewer& viewer) {
     QStringList names;
-    const SuggestionList* list = viewer.main().extras().suggestionList();
+    const SuggestionList* list = viewer.main().suggestionList();
     for (int i = 0; i < list->count(); ++i) {
         names << list->item(i)->text();
     }
@@ -68,11 +68,11 @@ void FeaturesTest::typedLettersListNamesAndDownEnterRunsOne() {
     Viewer viewer(profile);
     QVERIFY(QTest::qWaitForWindowActive(&viewer.main()));
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("fi"));
-    QVERIFY(viewer.main().extras().suggestionList()->isVisible());
+    QVERIFY(viewer.main().suggestionList()->isVisible());
     QCOMPARE(Suggestions(viewer).size(), 10);  // twelve FILLER names, ten shown
     QCOMPARE(Suggestions(viewer).front(), QStringLiteral("FILLER AA"));
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Escape);
-    QVERIFY(!viewer.main().extras().suggestionList()->isVisible());
+    QVERIFY(!viewer.main().suggestionList()->isVisible());
 
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("l"));  // "FIL"
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("ler"));
@@ -81,7 +81,7 @@ void FeaturesTest::typedLettersListNamesAndDownEnterRunsOne() {
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Backspace);
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Backspace);
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("al"));  // "FAL": none
-    QVERIFY(!viewer.main().extras().suggestionList()->isVisible());
+    QVERIFY(!viewer.main().suggestionList()->isVisible());
     // Once the word index is made (on the worker, at start), a name with a later word AL
     // follows the one that begins with it.
     const QStringList al = {QStringLiteral("ALPINE LAD"), QStringLiteral("FILLER AL")};
@@ -94,7 +94,7 @@ void FeaturesTest::typedLettersListNamesAndDownEnterRunsOne() {
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Down);
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_Return);
     QCOMPARE(FileText(profile.reportPath()), ExpectedReport(profile, "ALPINE LAD"));
-    QVERIFY(!viewer.main().extras().suggestionList()->isVisible());
+    QVERIFY(!viewer.main().suggestionList()->isVisible());
     QCOMPARE(viewer.nameEdit().text(), QString());
     QVERIFY(viewer.box.messages.isEmpty());
 }
@@ -104,7 +104,7 @@ void FeaturesTest::aClickOnASuggestionRunsIt() {
     Viewer viewer(profile);
     QVERIFY(QTest::qWaitForWindowActive(&viewer.main()));
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("zi"));
-    SuggestionList* list = viewer.main().extras().suggestionList();
+    SuggestionList* list = viewer.main().suggestionList();
     QCOMPARE(Suggestions(viewer), QStringList{QStringLiteral("ZIP CODE")});
     const QRect line = list->visualItemRect(list->item(0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
@@ -137,13 +137,13 @@ void FeaturesTest::f1ShowsTheLegendAndF2TheGraph() {
     Viewer viewer(profile);
     EnterName(viewer, QStringLiteral("silver dawn"));
     QTest::keyClick(&viewer.nameEdit(), Qt::Key_F1);
-    LegendWindow* legend = viewer.main().extras().legendWindow();
+    LegendWindow* legend = viewer.main().legendWindow();
     QTRY_VERIFY(legend->isVisible());
     QCOMPARE(legend->textBox()->toPlainText(), QString::fromStdString(LegendText()));
 
     QVERIFY(QTest::qWaitForWindowActive(legend));
     QTest::keyClick(legend->textBox(), Qt::Key_F2);  // from the legend's window too
-    GraphWindow* graph = viewer.main().extras().graphWindow();
+    GraphWindow* graph = viewer.main().graphWindow();
     QTRY_VERIFY(graph->isVisible());
     QCOMPARE(graph->view()->graph().horseName, std::string("SILVER DAWN"));
     QVERIFY(!graph->view()->graph().starts.empty());

@@ -13,7 +13,7 @@
 #include "viewer/qt/glass.h"
 #include "viewer/qt/horse_index.h"
 #include "viewer/qt/secondary_windows.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 #include "viewer_harness.h"
 
 using namespace stalvo;
@@ -59,7 +59,8 @@ void MainWindowTest::nameBoxTakesUpperCaseLettersOnly() {
     QTest::keyClicks(&viewer.nameEdit(), typed);
     QCOMPARE(viewer.nameEdit().text(), shown);
     QVERIFY(viewer.nameEdit().blockCaretShown());
-    QCOMPARE(viewer.nameEdit().blockCaretRect().size(), QSize(kCaretSize.width, kCaretSize.height));
+    QCOMPARE(viewer.nameEdit().blockCaretRect().size(),
+             QSize(MainDesign(kDesignDpi).caret.width, MainDesign(kDesignDpi).caret.height));
     QVERIFY(viewer.box.messages.isEmpty());
 }
 
@@ -127,7 +128,8 @@ void MainWindowTest::windowLayoutAndCreation() {
     Profile profile(FixtureJson());
     Viewer viewer(profile);
     TMainForm& form = viewer.main();
-    QCOMPARE(form.size(), QSize(kMainClientWidth, kMainClientHeight));
+    QCOMPARE(form.size(),
+             QSize(MainDesign(kDesignDpi).client.width, MainDesign(kDesignDpi).client.height));
     QCOMPARE(form.minimumSize(), form.maximumSize());
     QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -276,7 +278,8 @@ void MainWindowTest::caretAtStartPasteAndThirtyCharactersVisible() {
     NameEdit& box = viewer.nameEdit();
     QVERIFY(box.hasFocus());
     QVERIFY(box.blockCaretShown());
-    QCOMPARE(box.blockCaretRect().size(), QSize(kCaretSize.width, kCaretSize.height));
+    QCOMPARE(box.blockCaretRect().size(),
+             QSize(MainDesign(kDesignDpi).caret.width, MainDesign(kDesignDpi).caret.height));
 
     QApplication::clipboard()->setText(QStringLiteral("copper2 kettle, 1st of a long line"));
     box.paste();
@@ -286,7 +289,7 @@ void MainWindowTest::caretAtStartPasteAndThirtyCharactersVisible() {
 
     const QMargins margins = box.textMargins();
     QVERIFY(QFontMetrics(box.font()).horizontalAdvance(QString(kNameEditMaxLength, u'W')) +
-                kCaretSize.width + margins.left() + margins.right() <=
+                MainDesign(kDesignDpi).caret.width + margins.left() + margins.right() <=
             box.width());
     QVERIFY(viewer.box.messages.isEmpty());
 }

@@ -5,7 +5,7 @@
 
 #include "viewer/box_drawing.h"
 #include "viewer/qt/glass.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 #include "viewer_harness.h"
 
 using namespace stalvo;
@@ -84,7 +84,7 @@ void PaneTest::verticalBoxLineJoins() {
     QVERIFY(bottom < grid.RowCount());
     QVERIFY(bottom - top >= 3);
 
-    Glass glass;
+    Glass glass(nullptr, MainDesign(kDesignDpi).paneColours);
     glass.resize(pane);
     glass.ShowGrid(grid);
     const QImage image = Rendered(glass);
@@ -110,7 +110,7 @@ void PaneTest::verticalBoxLineJoins() {
 }
 
 void PaneTest::rulerAndTallestBlockFit() {
-    Glass glass;
+    Glass glass(nullptr, MainDesign(kDesignDpi).paneColours);
     glass.resize(806, 456);  // the pane as designed
     const QSize cell = glass.cellSize();
     const QFontMetrics metrics(glass.cellFont());

@@ -14,6 +14,7 @@
 #include "common/io_error.h"
 #include "common/layout.h"
 #include "tests/run/run_fixture.h"
+#include "tests/viewer_logic/recording_views.h"
 #include "viewer/legend.h"
 
 namespace stalvo::viewer {
@@ -21,39 +22,39 @@ namespace {
 
 using Names = std::vector<std::string>;
 
-class RecordingFeatures final : public FeatureView {
+// The main view as the features use it, and the legend and graph windows, recorded.
+class RecordingFeatures final : public testing::RecordingWindow<MainView> {
   public:
-    void ShowSuggestions(const Names& names, int selected) override {
-        list = names;
-        this->selected = selected;
-        listShown = true;
-    }
-    void HideSuggestions() override {
-        list.clear();
-        listShown = false;
-    }
+    void SetTitle(const std::string&) override {}
+    std::string NameText() const override { return box; }
     void SetNameText(const std::string& text) override { box = text; }
-    void RunNameInBox() override { runs.push_back(box); }
-    void RunName(const std::string& name) override { runs.push_back(name); }
-    void ShowLegend(const std::string& text) override { legend = text; }
-    void ShowGraph(const FigureGraph& g) override { graph = g; }
+    void SelectNameText() override {}
+    void SetNameBackground(Rgb) override {}
+    void ShowNameCaret(Size) override {}
+    void FocusNameBox() override {}
+    void FocusPane() override {}
+    void ShowPane(const TextGrid&) override {}
+    void ShowSuggestions(const Names& names, int chosen) override {
+        list = names;
+        selected = chosen;
+        listShown = !names.empty();
+    }
     void CopyToClipboard(const std::string& utf8) override { clipboard = utf8; }
-    std::optional<SaveChoice> AskSaveReport(const std::string& suggested) override {
-        offered = suggested;
+    std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override {
+        offered = request.path;
         return save;
     }
-    void PrintReport(std::string_view report, const PrintTitle& title,
-                     const std::string& pdfPath) override {
+    void PrintReport(std::string_view report, const PrintRequest& request) override {
         if (printFails) {
             throw IoError(io_code::kAccessDenied);
         }
         printed = std::string(report);
-        printTitle = title;
-        offered = pdfPath;
+        printTitle = request.title;
+        offered = request.pdfPath;
     }
-    void ShowChart(const Names& lines, int selected, bool) override {
+    void ShowChart(const Names& lines, int chosen, bool) override {
         chart = lines;
-        chartSelected = selected;
+        chartSelected = chosen;
     }
     void ShowRecords(const Names& lines, bool) override { records = lines; }
     void CloseChart() override { chart.clear(); }
@@ -65,8 +66,6 @@ class RecordingFeatures final : public FeatureView {
     bool listShown = false;
     std::string box;
     Names runs;
-    std::string legend;
-    std::optional<FigureGraph> graph;
     std::string clipboard;
     std::optional<SaveChoice> save;
     std::optional<std::string> printed;
@@ -81,13 +80,16 @@ class RecordingFeatures final : public FeatureView {
 
 class MainFormFeaturesTest : public ::testing::Test {
   protected:
-    MainFormFeaturesTest() { features_.Start(); }
+    MainFormFeaturesTest() {
+        features_.Start();
+        features_.SetToolWindows(&legend_, &graph_);
+    }
 
     // Types `text` letter by letter, as the box reports its changes.
     void Type(const std::string& text) {
         for (std::size_t n = 1; n <= text.size(); ++n) {
             view_.box = text.substr(0, n);
-            features_.NameTextChanged(view_.box);
+            features_.NameTextEdited(view_.box);
         }
     }
     // A report run as the main window makes it, and the pane then showing its file.
@@ -103,8 +105,15 @@ class MainFormFeaturesTest : public ::testing::Test {
     NeighbourData neighbours_;
     ShownRaces shown_;
     RecordingFeatures view_;
-    MainFormFeatures features_{view_, set_.data, set_.dataFolder() + "Recent.txt",
-                               set_.dataFolder(), "Docs"};
+    testing::RecordingLegendView legend_;
+    testing::RecordingGraphView graph_;
+    MainFormFeatures features_{view_,
+                               set_.data,
+                               set_.dataFolder() + "Recent.txt",
+                               set_.dataFolder(),
+                               "Docs",
+                               {[this] { view_.runs.push_back(view_.box); },
+                                [this](const std::string& name) { view_.runs.push_back(name); }}};
 };
 
 TEST_F(MainFormFeaturesTest, SuggestionsFollowTheTypingAndAChosenOneIsRunByEnter) {
@@ -116,34 +125,34 @@ TEST_F(MainFormFeaturesTest, SuggestionsFollowTheTypingAndAChosenOneIsRunByEnter
     Type("z");
     EXPECT_FALSE(view_.listShown);
     Type("");
-    features_.NameTextChanged("");
+    features_.NameTextEdited("");
     EXPECT_FALSE(view_.listShown);
 
     Type("L");
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kDown));
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kDown));
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kDown));  // stays on the last
+    EXPECT_EQ(features_.Do(Command::kDown), KeyAnswer::kHandled);
+    EXPECT_EQ(features_.Do(Command::kDown), KeyAnswer::kHandled);
+    EXPECT_EQ(features_.Do(Command::kDown), KeyAnswer::kHandled);  // stays on the last
     EXPECT_EQ(view_.selected, 1);
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kUp));
+    EXPECT_EQ(features_.Do(Command::kUp), KeyAnswer::kHandled);
     EXPECT_EQ(view_.selected, 0);
     // Enter is not taken: the box's own Enter runs the name now in it.
-    EXPECT_FALSE(features_.KeyDown(ViewerKey::kEnter));
+    EXPECT_EQ(features_.Do(Command::kRun), KeyAnswer::kPass);
     EXPECT_EQ(view_.box, "LATE NEWS");
     EXPECT_FALSE(view_.listShown);
 }
 
 TEST_F(MainFormFeaturesTest, EnterWithoutAChoiceKeepsTheTypedTextAndEscapeOrLeavingCloses) {
     Type("SAMPLE");
-    EXPECT_FALSE(features_.KeyDown(ViewerKey::kEnter));
+    EXPECT_EQ(features_.Do(Command::kRun), KeyAnswer::kPass);
     EXPECT_EQ(view_.box, "SAMPLE");  // a name not on file: the picker opens as before
     Type("SAM");
     EXPECT_TRUE(view_.listShown);
-    features_.KeyDown(ViewerKey::kDown);
-    features_.KeyDown(ViewerKey::kUp);  // back to no choice
+    features_.Do(Command::kDown);
+    features_.Do(Command::kUp);  // back to no choice
     EXPECT_EQ(view_.selected, -1);
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kEscape));
+    EXPECT_EQ(features_.Do(Command::kClose), KeyAnswer::kHandled);
     EXPECT_FALSE(view_.listShown);
-    EXPECT_FALSE(features_.KeyDown(ViewerKey::kEscape));  // nothing left to close
+    EXPECT_EQ(features_.Do(Command::kClose), KeyAnswer::kPass);  // nothing left to close
     Type("SAM");
     features_.NameBoxLeft();
     EXPECT_FALSE(view_.listShown);
@@ -159,74 +168,105 @@ TEST_F(MainFormFeaturesTest, AClickOnASuggestionRunsIt) {
 }
 
 TEST_F(MainFormFeaturesTest, UpAndDownInTheEmptyBoxStepThroughTheHorsesShownAcrossStarts) {
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kUp));  // no history: the box stays empty
+    EXPECT_EQ(features_.Do(Command::kUp), KeyAnswer::kHandled);  // no history: the box stays empty
     EXPECT_EQ(view_.box, "");
     Look("alpha");
     Look("sample runner");
     Look("BETA", {stalvo::testing::PickLine(0)});  // a blank line picked: no horse, none kept
     Look("ALPHA");
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kUp));
+    EXPECT_EQ(features_.Do(Command::kUp), KeyAnswer::kHandled);
     EXPECT_EQ(view_.box, "ALPHA");
-    features_.KeyDown(ViewerKey::kUp);
+    features_.Do(Command::kUp);
     EXPECT_EQ(view_.box, "SAMPLE RUNNER");
-    features_.KeyDown(ViewerKey::kUp);
+    features_.Do(Command::kUp);
     EXPECT_EQ(view_.box, "SAMPLE RUNNER");
-    features_.KeyDown(ViewerKey::kDown);
-    features_.KeyDown(ViewerKey::kDown);
+    features_.Do(Command::kDown);
+    features_.Do(Command::kDown);
     EXPECT_EQ(view_.box, "");
     // Typed text is not replaced by the history, and the list takes the arrows first.
     Type("XY");
-    EXPECT_FALSE(features_.KeyDown(ViewerKey::kUp));
+    EXPECT_EQ(features_.Do(Command::kUp), KeyAnswer::kPass);
     EXPECT_EQ(view_.box, "XY");
 
     features_.FlushRecent();
     RecordingFeatures later;
-    MainFormFeatures next(later, set_.data, set_.dataFolder() + "Recent.txt");
+    MainFormFeatures next(later, set_.data, set_.dataFolder() + "Recent.txt");  // no windows
     next.Start();
     EXPECT_EQ(next.recent().names(), (Names{"ALPHA", "SAMPLE RUNNER"}));
 }
 
 TEST_F(MainFormFeaturesTest, LegendGraphCopySaveAndPrintOfTheShownReport) {
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kLegend));
-    EXPECT_EQ(view_.legend, LegendText());
+    EXPECT_EQ(features_.Do(Command::kLegend), KeyAnswer::kHandled);
+    EXPECT_EQ(legend_.text, LegendText());
 
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kGraph));
-    ASSERT_TRUE(view_.graph.has_value());
-    EXPECT_TRUE(view_.graph->starts.empty());  // nothing looked up yet
+    EXPECT_EQ(features_.Do(Command::kGraph), KeyAnswer::kHandled);
+    ASSERT_TRUE(graph_.graph.has_value());
+    EXPECT_TRUE(graph_.graph->starts.empty());  // nothing looked up yet
 
     Look("SAMPLE RUNNER");
     const std::string report = stalvo::testing::ReadFile(set_.reportPath());
-    features_.KeyDown(ViewerKey::kGraph);
-    EXPECT_EQ(view_.graph->horseName, "SAMPLE RUNNER");
-    EXPECT_EQ(view_.graph->starts.size(), 3u);
+    features_.Do(Command::kGraph);
+    EXPECT_EQ(graph_.graph->horseName, "SAMPLE RUNNER");
+    EXPECT_EQ(graph_.graph->starts.size(), 3u);
 
-    features_.KeyDown(ViewerKey::kCopy);
+    features_.Do(Command::kCopy);
     EXPECT_EQ(view_.clipboard, ReportAsUtf8(report, LineEnds::kLineFeeds));
 
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kSave));  // cancelled: nothing written
-    view_.save = SaveChoice{set_.dataFolder() + "saved.txt", SaveForm::kReportBytes};
-    features_.KeyDown(ViewerKey::kSave);
+    EXPECT_EQ(features_.Do(Command::kSave), KeyAnswer::kHandled);  // cancelled: nothing written
+    view_.save = SaveChoice{set_.dataFolder() + "saved.txt", 1};
+    features_.Do(Command::kSave);
     EXPECT_EQ(stalvo::testing::ReadFile(set_.dataFolder() + "saved.txt"), report);
-    view_.save = SaveChoice{set_.dataFolder() + "no/saved.txt", SaveForm::kUtf8Text};
-    features_.KeyDown(ViewerKey::kSave);
+    view_.save = SaveChoice{set_.dataFolder() + "no/saved.txt", 0};
+    features_.Do(Command::kSave);
     EXPECT_EQ(view_.errors, (Names{"Invalid filename."}));
 
     EXPECT_EQ(view_.offered, std::string("Docs") + kPathSeparator + "SAMPLE RUNNER 2018-06-30.txt");
 
-    features_.KeyDown(ViewerKey::kPrint);
+    features_.Do(Command::kPrint);
     EXPECT_EQ(view_.printed, report);
     EXPECT_EQ(view_.offered, std::string("Docs") + kPathSeparator + "SAMPLE RUNNER 2018-06-30.pdf");
     EXPECT_EQ(view_.printTitle.horseName, "SAMPLE RUNNER");
     EXPECT_EQ(view_.printTitle.madeFor, DateToDayNumber({2018, 6, 30}));
     EXPECT_EQ(view_.printTitle.dataFolder, set_.dataFolder());
     view_.printFails = true;
-    features_.KeyDown(ViewerKey::kPrint);
+    features_.Do(Command::kPrint);
     EXPECT_EQ(view_.errors.back(), "File access denied.");
 
     // A run that shows no horse leaves no graph behind.
     Look("NEVER STARTED");
-    features_.KeyDown(ViewerKey::kGraph);
-    EXPECT_TRUE(view_.graph->starts.empty());
+    features_.Do(Command::kGraph);
+    EXPECT_TRUE(graph_.graph->starts.empty());
+}
+
+TEST_F(MainFormFeaturesTest, AnOpenGraphFollowsEveryReportShownAndTheWindowsOpenBesideTheMain) {
+    view_.position = {0, 100};
+    view_.size = {820, 660};
+    legend_.size = {762, 792};
+    graph_.size = {720, 420};
+    features_.Do(Command::kGraph);
+    EXPECT_TRUE(graph_.opened);
+    EXPECT_EQ(graph_.position, (Point{820, 100}));  // right of the main window
+    features_.Do(Command::kLegend);
+    EXPECT_EQ(legend_.text, LegendText());
+    EXPECT_TRUE(legend_.opened);
+    EXPECT_EQ(view_.position, (Point{0, 100}));  // the graph is open: the main window stays
+    // A lookup however made (typed, a suggestion, the picker, the history) redraws the graph.
+    Look("SAMPLE RUNNER");
+    EXPECT_EQ(graph_.graph->horseName, "SAMPLE RUNNER");
+    Look("NEVER STARTED");
+    EXPECT_EQ(graph_.graph->horseName, "NEVER STARTED");  // found, without races to draw
+    EXPECT_TRUE(graph_.graph->starts.empty());
+    const int drawn = graph_.drawn;
+    const int opens = graph_.opens;
+    features_.Do(Command::kUp);  // the history puts a name in the box, nothing is shown yet
+    EXPECT_EQ(graph_.drawn, drawn);
+    EXPECT_EQ(graph_.opens, opens);  // nothing opened by a report either
+    // A closed graph is left alone until F2.
+    graph_.opened = false;
+    Look("SAMPLE RUNNER");
+    EXPECT_EQ(graph_.drawn, drawn);
+    features_.Do(Command::kGraph);
+    EXPECT_EQ(graph_.graph->horseName, "SAMPLE RUNNER");
 }
 
 TEST_F(MainFormFeaturesTest, AnUnreadableHorseIndexGivesNoSuggestions) {
@@ -273,13 +313,13 @@ TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunn
         return true;
     };
     // Before a block there is nothing to chart, and nothing is asked of the worker.
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kChart));
+    EXPECT_EQ(features_.Do(Command::kChart), KeyAnswer::kHandled);
     EXPECT_EQ(view_.chart, Names{"No start to chart: look up a horse with races first."});
 
     Look("SAMPLE RUNNER");
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kChart));
+    EXPECT_EQ(features_.Do(Command::kChart), KeyAnswer::kHandled);
     EXPECT_EQ(view_.chart.at(0).rfind("Finding the horses of every race", 0), 0u);
-    EXPECT_TRUE(features_.KeyDown(ViewerKey::kRecords));
+    EXPECT_EQ(features_.Do(Command::kRecords), KeyAnswer::kHandled);
     EXPECT_EQ(view_.records.at(0).rfind("Finding the horses of every race", 0), 0u);
     ASSERT_TRUE(workUntil([&] { return view_.chart.size() > 1 && view_.records.size() > 1; }));
     EXPECT_EQ(view_.records.at(0), "TRAINERS AND JOCKEYS OF SAMPLE RUNNER");
@@ -315,7 +355,7 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     features_.SetBackground(&work);
     Look("SAMPLE RUNNER");
     std::filesystem::remove(set_.dataFolder() + "jockey.MAP");  // the viewer keeps its copy open
-    features_.KeyDown(ViewerKey::kRecords);
+    features_.Do(Command::kRecords);
     for (int seen = wake.wakes(); view_.errors.empty(); seen = wake.wakes()) {
         ASSERT_TRUE(wake.WaitForWork(seen));
         features_.WorkerWoke();
@@ -326,7 +366,7 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     features_.WorkerWoke();  // a late wake-up asks nothing
     EXPECT_FALSE(work.runner_busy());
     EXPECT_EQ(view_.errors.size(), 1u);
-    features_.KeyDown(ViewerKey::kChart);  // a key asks again
+    features_.Do(Command::kChart);  // a key asks again
     EXPECT_TRUE(work.runner_busy());
 }
 

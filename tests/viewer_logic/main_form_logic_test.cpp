@@ -111,7 +111,7 @@ TEST_F(MainFormLogicTest, CreationOpensTheDataAndShowsTheRulerOrTheLastReport) {
 TEST_F(MainFormLogicTest, AtStartTheNameBoxHasTheFocusAndTheSolidCaret) {
     Create();
     EXPECT_EQ(view.focus, RecordingMainView::kNameBox);
-    EXPECT_EQ(view.caret, kCaretSize);
+    EXPECT_EQ(view.caret, MainDesign(kDesignDpi).caret);
     // Centred by the window's outer size in the screen's work area.
     EXPECT_EQ(view.position, (Point{(1920 - 100) / 2, (1040 - 50) / 2}));
 }
@@ -171,8 +171,13 @@ TEST_F(MainFormLogicTest, TypingAndPastingFollowTheBoxRules) {
         // Pasting the same text at once gives the same box.
         EXPECT_EQ(logic.NameEditChange(c.typed), c.held) << c.typed;
     }
-    EXPECT_FALSE(logic.NameEditKeyPress('7'));
-    EXPECT_TRUE(logic.NameEditKeyPress('x'));
+    // One answer per character: what the box types, what it drops.
+    for (const char dropped : {'7', '0', '\r', '\t', '\x1b'}) {
+        EXPECT_EQ(logic.NameBoxChar(dropped), KeyAnswer::kDrop) << int{dropped};
+    }
+    for (const char passed : {'x', ' ', '\'', '\b', '\x16', '\xE9'}) {
+        EXPECT_EQ(logic.NameBoxChar(passed), KeyAnswer::kPass) << int{passed};
+    }
     EXPECT_TRUE(view.errors.empty());
 }
 
@@ -184,7 +189,7 @@ TEST_F(MainFormLogicTest, EnterRunsTheReportShowsItAndReadiesTheBox) {
     EXPECT_EQ(view.grid, TextGrid::FromReport(expected));
     EXPECT_EQ(view.name, "");
     EXPECT_EQ(view.focus, RecordingMainView::kNameBox);
-    EXPECT_EQ(view.caret, kCaretSize);
+    EXPECT_EQ(view.caret, MainDesign(kDesignDpi).caret);
     EXPECT_EQ(view.background, kBlack);
 
     // An empty box runs too: the report file and the pane are emptied.
@@ -205,7 +210,7 @@ TEST_F(MainFormLogicTest, AfterAnErrorTheKeptNameIsSelectedSoTypingReplacesIt) {
     EXPECT_EQ(view.name, "COPPER KETTLE");
     EXPECT_TRUE(view.selected);
     EXPECT_EQ(view.focus, RecordingMainView::kNameBox);
-    EXPECT_EQ(view.caret, kCaretSize);
+    EXPECT_EQ(view.caret, MainDesign(kDesignDpi).caret);
 
     fs::rename(profile() + "/away", ExecFolder(profile()));
     view.Type("alpine lad\r");

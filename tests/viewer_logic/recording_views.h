@@ -3,9 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "common/io_error.h"
+#include "viewer/figure_graph.h"
 #include "viewer/horse_index_logic.h"
 #include "viewer/main_form_logic.h"
 #include "viewer/secondary_windows_logic.h"
@@ -69,16 +72,50 @@ class RecordingMainView final : public RecordingWindow<MainView> {
     }
     void ShowPane(const TextGrid& g) override { grid = g; }
     void ShowError(const ErrorMessage& message) override { errors.push_back(message); }
+    void ShowSuggestions(const std::vector<std::string>& names, int chosen) override {
+        suggestions = names;
+        suggestion = chosen;
+    }
+    void CopyToClipboard(const std::string& utf8) override { clipboard = utf8; }
+    std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override {
+        saveRequest = request;
+        return save;
+    }
+    void PrintReport(std::string_view report, const PrintRequest& request) override {
+        printRequest = request;
+        if (printFails) {
+            throw IoError(io_code::kAccessDenied);
+        }
+        printed = std::string(report);
+    }
 
-    // Types `text` into the box as a user does, key by key.
+    void ShowChart(const std::vector<std::string>& lines, int, bool) override { chart = lines; }
+    void ShowRecords(const std::vector<std::string>& lines, bool) override { records = lines; }
+    void CloseChart() override { chart.clear(); }
+    void CloseRecords() override { records.clear(); }
+
+    // Types `text` into the box as a user does, key by key: a character the logic lets pass
+    // goes into the box, and the box reports the edit.
     void Type(const std::string& text) {
         for (const char c : text) {
-            logic->NameEditKeyDown();
-            if (logic->NameEditKeyPress(c)) {
+            const Key key = c == '\r'              ? Key::kEnter
+                            : c == '\x1b'          ? Key::kEscape
+                            : c >= 'A' && c <= 'Z' ? LetterKey(c)
+                            : c >= 'a' && c <= 'z' ? LetterKey(static_cast<char>(c - 'a' + 'A'))
+                                                   : Key::kOther;
+            if (logic->KeyDown(ViewerWindow::kNameBox, {key}) != KeyAnswer::kPass) {
+                continue;
+            }
+            if (logic->NameBoxChar(c) == KeyAnswer::kPass) {
                 name = logic->NameEditChange((selected ? "" : name) + c);
                 selected = false;
+                logic->NameTextEdited(name);
             }
         }
+    }
+    // A key down in the name box; Enter and the like.
+    KeyAnswer Press(Key key, bool control = false) {
+        return logic->KeyDown(ViewerWindow::kNameBox, {key, control});
     }
 
     static constexpr int kNone = 0;
@@ -94,6 +131,47 @@ class RecordingMainView final : public RecordingWindow<MainView> {
     int focus = kNone;
     TextGrid grid;
     std::vector<ErrorMessage> errors;
+    std::vector<std::string> suggestions;
+    int suggestion = -1;
+    std::string clipboard;
+    std::optional<SaveChoice> save;
+    std::optional<SaveRequest> saveRequest;
+    std::optional<std::string> printed;
+    std::optional<PrintRequest> printRequest;
+    bool printFails = false;
+    std::vector<std::string> chart;
+    std::vector<std::string> records;
+};
+
+// A window beside the main window: open or not, where it was opened.
+template <class View>
+class RecordingToolWindow : public RecordingWindow<View> {
+  public:
+    bool IsOpen() const override { return opened; }
+    void Open(Rect frame) override {
+        opened = true;
+        ++opens;
+        this->position = {frame.left, frame.top};
+        this->size = {frame.width, frame.height};
+    }
+    bool opened = false;
+    int opens = 0;
+};
+
+class RecordingLegendView final : public RecordingToolWindow<LegendView> {
+  public:
+    void SetText(const std::string& utf8) override { text = utf8; }
+    std::string text;
+};
+
+class RecordingGraphView final : public RecordingToolWindow<GraphView> {
+  public:
+    void SetGraph(const FigureGraph& g) override {
+        graph = g;
+        ++drawn;
+    }
+    std::optional<FigureGraph> graph;
+    int drawn = 0;
 };
 
 // A list that moves its selection as a standard list does after the logic's key handler.
@@ -124,16 +202,20 @@ class RecordingPickerView final : public RecordingWindow<PickerView> {
 
 class RecordingPixelsView final : public RecordingWindow<PixelsView> {
   public:
-    void SetPixelsText(const std::string& text) override { pixels = text; }
-    void SetDpiText(const std::string& text) override { dpi = text; }
+    void SetTexts(const std::string& pixelsText, const std::string& dpiText) override {
+        pixels = pixelsText;
+        dpi = dpiText;
+    }
     std::string pixels;
     std::string dpi;
 };
 
 class RecordingSplashView final : public RecordingWindow<SplashView> {
   public:
-    void SetTitle(const std::string& text) override { title = text; }
-    void ShowNow() override { shown = true; }
+    void ShowNow(const std::string& text) override {
+        title = text;
+        shown = true;
+    }
     void Hide() override { shown = false; }
     std::string title;
     bool shown = false;

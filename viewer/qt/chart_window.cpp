@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "report/cp437.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {

@@ -3,17 +3,16 @@
 #include <QMouseEvent>
 
 #include "viewer/main_form_logic.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 
-ClickLabel::ClickLabel(const QString& caption, QWidget* parent) : QLabel(caption, parent) {
+ClickLabel::ClickLabel(const QString& caption, QWidget* parent, const FontDesign& font,
+                       Colours colours)
+    : QLabel(caption, parent) {
     setAlignment(Qt::AlignCenter);
-    SetWindowColour(this, kMoneyGreen);
-    QPalette colours = palette();
-    colours.setColor(QPalette::WindowText, Colour(kBlack));
-    setPalette(colours);
-    setFont(FixedFont(kLabelFontHeight, true));
+    SetLabelColours(this, colours);
+    setFont(FontOf(font));
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {

@@ -3,12 +3,14 @@
 
 #include <QLabel>
 
+#include "viewer/design.h"
+
 namespace stalvo::viewer {
 
 class ClickLabel final : public QLabel {
     Q_OBJECT
   public:
-    ClickLabel(const QString& caption, QWidget* parent);
+    ClickLabel(const QString& caption, QWidget* parent, const FontDesign& font, Colours colours);
 
   signals:
     void clicked();

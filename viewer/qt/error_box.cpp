@@ -3,13 +3,16 @@
 #include <QApplication>
 
 #include "common/qt/message_box.h"
+#include "viewer/design.h"
 
 namespace stalvo::viewer {
 
 void CriticalErrorBox::Show(const ErrorMessage& message) {
     const QPointer<QWidget> before = QApplication::activeWindow();
     QWidget* owner = owner_ != nullptr && owner_->isVisible() ? owner_.data() : before.data();
-    qt::ShowStandardMessage(owner, qt::MessageKind::kError, message, QStringLiteral("Stalvo32"));
+    qt::ShowStandardMessage(owner, qt::MessageKind::kError, message,
+                           QString::fromLatin1(kErrorBoxTitle.data(),
+                                               static_cast<qsizetype>(kErrorBoxTitle.size())));
     if (before != nullptr && before->isVisible()) {
         before->activateWindow();
     }

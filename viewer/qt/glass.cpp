@@ -4,11 +4,11 @@
 #include <QPainter>
 
 #include "viewer/qt/grid_painter.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 
-Glass::Glass(QWidget* parent) : QWidget(parent) {
+Glass::Glass(QWidget* parent, Colours colours) : QWidget(parent), colours_(colours) {
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ForbiddenCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -32,8 +32,9 @@ QPoint Glass::gridOrigin() const {
 
 void Glass::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Colour(kDesktopColour));
-    PaintGrid(painter, grid_, {cellFont_, cellSize(), Colour(kAqua), Colour(kDesktopColour)},
+    painter.fillRect(rect(), Colour(colours_.background));
+    PaintGrid(painter, grid_,
+              {cellFont_, cellSize(), Colour(colours_.text), Colour(colours_.background)},
               gridOrigin());
 }
 

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include "viewer/design.h"
 #include "viewer/text_grid.h"
 
 namespace stalvo::viewer {
@@ -12,7 +13,7 @@ namespace stalvo::viewer {
 class Glass final : public QWidget {
     Q_OBJECT
   public:
-    explicit Glass(QWidget* parent = nullptr);
+    Glass(QWidget* parent, Colours colours);
 
     void ShowGrid(const TextGrid& grid);
     const TextGrid& grid() const { return grid_; }
@@ -34,6 +35,7 @@ class Glass final : public QWidget {
 
   private:
     TextGrid grid_;
+    Colours colours_;
     QFont cellFont_;
 };
 

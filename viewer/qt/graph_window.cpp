@@ -6,14 +6,10 @@
 #include <QVBoxLayout>
 
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {
-
-constexpr int kFontPixels = 14;
-constexpr int kPointRadius = 4;
-constexpr QSize kWindowSize{720, 420};
 
 QPoint ToQPoint(PlotPoint p) {
     return QPoint(p.x, p.y);
@@ -37,34 +33,34 @@ void DrawRightAligned(QPainter& painter, const PlotLabel& label) {
 
 }  // namespace
 
-GraphView::GraphView(QWidget* parent) : QWidget(parent) {
+GraphPane::GraphPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GraphView"));
-    setFont(FixedFont(kFontPixels));
+    setFont(FontOf(GraphDesignAt(kDesignDpi).font));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void GraphView::SetGraph(const FigureGraph& graph) {
+void GraphPane::SetGraph(const FigureGraph& graph) {
     graph_ = graph;
     update();
 }
 
-void GraphView::paintEvent(QPaintEvent*) {
+void GraphPane::paintEvent(QPaintEvent*) {
+    const GraphDesign design = GraphDesignAt(kDesignDpi);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Colour(kDesktopColour));
+    painter.fillRect(rect(), Colour(design.background));
     const QFontMetrics metrics(font());
     const GraphGeometry g = LayOutGraph(
         graph_, width(), height(), metrics.horizontalAdvance(QLatin1Char('M')), metrics.height());
-    painter.setPen(Colour(kAqua));
-    painter.drawText(QPoint(g.plot.left, metrics.height() + metrics.ascent() / 2),
-                     Latin1Text(g.title));
+    painter.setPen(Colour(design.text));
+    painter.drawText(QPoint(g.titleAt.x, g.titleAt.y + metrics.ascent()), Latin1Text(g.title));
     if (graph_.starts.empty()) {
         return;
     }
-    const QColor axis = Colour(kGreyText).lighter(180);
-    painter.setPen(axis);
+    painter.setPen(QPen(Colour(design.axis), design.axisPen));
     painter.drawLine(g.plot.left, g.plot.top, g.plot.left, BottomOf(g.plot));
     painter.drawLine(g.plot.left, BottomOf(g.plot), RightOf(g.plot), BottomOf(g.plot));
+    painter.setPen(Colour(design.text));
     for (const PlotLabel& tick : g.ticks) {
         DrawRightAligned(painter, tick);
     }
@@ -72,42 +68,36 @@ void GraphView::paintEvent(QPaintEvent*) {
         DrawCentred(painter, date);
     }
 
-    QPen par(Colour(kYellow), 2, Qt::DashLine);
-    painter.setPen(par);
+    painter.setPen(QPen(Colour(design.par), design.parPen, Qt::DashLine));
     painter.drawLine(g.plot.left, g.parY, RightOf(g.plot), g.parY);
 
-    painter.setPen(QPen(Colour(kAqua), 2));
+    painter.setPen(QPen(Colour(design.line), design.linePen));
     for (const auto& line : g.lines) {
         for (std::size_t i = 1; i < line.size(); ++i) {
             painter.drawLine(ToQPoint(line[i - 1]), ToQPoint(line[i]));
         }
     }
-    painter.setBrush(Colour(kAqua));
+    painter.setBrush(Colour(design.line));
     for (const auto& point : g.points) {
         if (point) {
-            painter.drawEllipse(ToQPoint(*point), kPointRadius, kPointRadius);
+            painter.drawEllipse(ToQPoint(*point), design.dotRadius, design.dotRadius);
         }
     }
+    painter.setPen(Colour(design.text));
     for (const PlotLabel& figure : g.figures) {
         DrawCentred(painter, figure);
     }
 }
 
-GraphWindow::GraphWindow(QWidget* owner) : QDialog(owner), view_(new GraphView(this)) {
+GraphWindow::GraphWindow(QWidget* owner) : QtWindow(owner), view_(new GraphPane(this)) {
+    const GraphDesign design = GraphDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("FigureGraph"));
-    setWindowTitle(QStringLiteral("Stalvo32: figure graph"));
+    setWindowTitle(QString::fromUtf8(design.title.data(), design.title.size()));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    resize(kWindowSize);
-}
-
-void GraphWindow::ShowGraph(const FigureGraph& graph) {
-    view_->SetGraph(graph);
-    show();
-    raise();
-    activateWindow();
+    resize(ToQSize(design.client));
 }
 
 }  // namespace stalvo::viewer

@@ -6,12 +6,13 @@
 #include <QWidget>
 
 #include "viewer/figure_graph.h"
+#include "viewer/qt/window.h"
 
 namespace stalvo::viewer {
 
-class GraphView final : public QWidget {
+class GraphPane final : public QWidget {
   public:
-    explicit GraphView(QWidget* parent);
+    explicit GraphPane(QWidget* parent);
     void SetGraph(const FigureGraph& graph);
     const FigureGraph& graph() const { return graph_; }
 
@@ -22,14 +23,18 @@ class GraphView final : public QWidget {
     FigureGraph graph_;
 };
 
-class GraphWindow final : public QDialog {
+class GraphWindow final : public QtWindow<QDialog, GraphView> {
   public:
     explicit GraphWindow(QWidget* owner);
-    void ShowGraph(const FigureGraph& graph);
-    GraphView* view() const { return view_; }
+    GraphPane* view() const { return view_; }
+
+    // GraphView
+    bool IsOpen() const override { return isVisible(); }
+    void Open(Rect frame) override { OpenAt(frame); }
+    void SetGraph(const FigureGraph& graph) override { view_->SetGraph(graph); }
 
   private:
-    GraphView* view_;
+    GraphPane* view_;
 };
 
 }  // namespace stalvo::viewer

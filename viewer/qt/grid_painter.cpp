@@ -4,7 +4,7 @@
 
 #include "report/cp437.h"
 #include "viewer/box_drawing.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {

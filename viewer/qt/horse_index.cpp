@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -29,8 +29,9 @@ ListKey KeyOf(int key) {
 }  // namespace
 
 HorseList::HorseList(HorseIndexLogic& logic, QWidget* parent) : QListWidget(parent), logic_(logic) {
+    const PickerDesign design = PickerDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("HorseList"));
-    setGeometry(0, 0, kHorseListWidth, kHorseListHeight);
+    setGeometry(0, 0, design.list.width, design.list.height);
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -38,11 +39,11 @@ HorseList::HorseList(HorseIndexLogic& logic, QWidget* parent) : QListWidget(pare
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
-    setFont(FixedFont(kHorseLineHeight, true));
-    SetTextColours(this, kPickerGrey, kYellow);
+    setFont(FontOf(design.font));
+    SetTextColours(this, design.colours);
     for (int line = 0; line < kPickerLines; ++line) {
         auto* item = new QListWidgetItem(this);
-        item->setSizeHint(QSize(kHorseListWidth, kHorseLineHeight));
+        item->setSizeHint(QSize(design.list.width, design.lineHeight));
     }
 }
 
@@ -72,11 +73,13 @@ TNoSuchHORSE::TNoSuchHORSE(QWidget* owner)
                           Qt::WindowCloseButtonHint),
       logic_(*this),
       list_(new HorseList(logic_, this)) {
+    const PickerDesign design = PickerDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("NoSuchHORSE"));
-    setWindowTitle(QString::fromLatin1(kHorsePickerTitle));
+    setWindowTitle(
+        QString::fromLatin1(design.title.data(), static_cast<qsizetype>(design.title.size())));
     setWindowModality(Qt::ApplicationModal);
-    setFixedSize(kHorseListWidth, kHorseListHeight);
-    SetWindowColour(this, kButtonFace);
+    setFixedSize(ToQSize(design.client));
+    SetWindowColour(this, design.background);
     logic_.FormCreate();
 }
 

@@ -7,7 +7,7 @@
 #include <QListWidget>
 
 #include "viewer/horse_index_logic.h"
-#include "viewer/qt/qt_window.h"
+#include "viewer/qt/window.h"
 
 namespace stalvo::viewer {
 

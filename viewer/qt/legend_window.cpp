@@ -1,41 +1,37 @@
 #include "viewer/qt/legend_window.h"
 
 #include <QFontMetrics>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
-namespace {
 
-constexpr int kFontPixels = 15;
-constexpr int kColumns = 82;  // the legend's 80 and room for the frame
-constexpr int kLines = 44;
-
-}  // namespace
-
-LegendWindow::LegendWindow(QWidget* owner) : QDialog(owner), text_(new QPlainTextEdit(this)) {
+LegendWindow::LegendWindow(QWidget* owner) : QtWindow(owner), text_(new QPlainTextEdit(this)) {
+    const LegendDesign design = LegendDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("Legend"));
-    setWindowTitle(QStringLiteral("Stalvo32: what the block shows"));
+    setWindowTitle(QString::fromUtf8(design.title.data(), design.title.size()));
     setModal(false);
     text_->setObjectName(QStringLiteral("LegendText"));
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    text_->setFont(FixedFont(kFontPixels));
-    SetTextColours(text_, kDesktopColour, kAqua);
+    text_->setFont(FontOf(design.font));
+    SetTextColours(text_, design.colours);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text_);
+    // Room for the columns, the frame and the scroll bar the lines need.
     const QFontMetrics metrics(text_->font());
-    resize(kColumns * metrics.horizontalAdvance(QLatin1Char('M')) + 24,
-           kLines * metrics.lineSpacing());
+    const int extra = 2 * text_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                      2 * static_cast<int>(text_->document()->documentMargin());
+    resize(design.columns * metrics.horizontalAdvance(QLatin1Char('M')) + extra,
+           design.lines * metrics.lineSpacing() + extra);
 }
 
-void LegendWindow::ShowText(const std::string& text) {
-    text_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    show();
-    raise();
-    activateWindow();
+void LegendWindow::SetText(const std::string& utf8) {
+    text_->setPlainText(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
 }  // namespace stalvo::viewer

@@ -6,15 +6,20 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "viewer/qt/window.h"
+
 namespace stalvo::viewer {
 
-class LegendWindow final : public QDialog {
+class LegendWindow final : public QtWindow<QDialog, LegendView> {
   public:
     explicit LegendWindow(QWidget* owner);
 
-    // Shows `text` (UTF-8) and brings the window to the front.
-    void ShowText(const std::string& text);
     QPlainTextEdit* textBox() const { return text_; }
+
+    // LegendView
+    bool IsOpen() const override { return isVisible(); }
+    void Open(Rect frame) override { OpenAt(frame); }
+    void SetText(const std::string& utf8) override;
 
   private:
     QPlainTextEdit* text_;

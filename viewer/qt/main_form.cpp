@@ -1,26 +1,32 @@
 #include "viewer/qt/main_form.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMetaObject>
+#include <QPrintDialog>
+#include <QPrinter>
 
-#include "viewer/name_rules.h"
+#include "common/layout.h"
+#include "data/race_map_file.h"
+
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/report_printing.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {
 
-// The box's frame-less margins; every one of the 30 characters shows.
-constexpr int kNameEditTextMargin = 4;
-
-ClickLabel* MainLabel(const QString& caption, const QString& name, Rect place, QWidget* parent) {
-    auto* label = new ClickLabel(caption, parent);
-    label->setObjectName(name);
-    label->setGeometry(place.left, place.top, place.width, place.height);
-    return label;
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect ToQRect(Rect r) {
-    return QRect(r.left, r.top, r.width, r.height);
+// "UTF-8 text (*.txt)"
+QString FilterOf(const FileType& type) {
+    return LocalText(type.label + " (" + type.pattern + ")");
 }
 
 }  // namespace
@@ -29,46 +35,87 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     : QtWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                             Qt::WindowCloseButtonHint),
+      design_(MainDesign(kDesignDpi)),
       box_(box),
       nameEdit_(new NameEdit(this)),
-      glass_(new Glass(this)),
-      chartLabel_(
-          MainLabel(QStringLiteral("CHART"), QStringLiteral("ChartLabel"), kChartLabelPlace, this)),
-      trainerLabel_(MainLabel(QStringLiteral("TRAINER"), QStringLiteral("TrainerLabel"),
-                              kTrainerLabelPlace, this)),
-      jockeyLabel_(MainLabel(QStringLiteral("JOCKEY"), QStringLiteral("JockeyLabel"),
-                             kJockeyLabelPlace, this)),
-      logic_(std::make_unique<MainFormLogic>(*this, std::move(setup))) {
+      glass_(new Glass(this, design_.paneColours)),
+      labels_{},
+      suggestions_(new SuggestionList(nameEdit_, this, design_.suggestions)),
+      legend_(new LegendWindow(this)),
+      graph_(new GraphWindow(this)),
+      chart_(new ChartWindow(this)),
+      records_(new RecordsWindow(this)),
+      logic_(std::make_unique<MainFormLogic>(*this, std::move(setup))),
+      background_(std::make_unique<BackgroundWork>(
+          DataFolder(logic_->setup().profile),
+          ExecFolder(logic_->setup().profile) + std::string(kRunnerMapFileName), *this)) {
     setObjectName(QStringLiteral("MainForm"));
-    setFixedSize(kMainClientWidth, kMainClientHeight);
-    SetWindowColour(this, kButtonFace);
+    setFixedSize(ToQSize(design_.client));
+    SetWindowColour(this, design_.background);
 
     nameEdit_->setObjectName(QStringLiteral("NameEdit"));
-    nameEdit_->setGeometry(ToQRect(kNameEditPlace));
-    nameEdit_->setTextMargins(kNameEditTextMargin, 0, kNameEditTextMargin, 0);
-    nameEdit_->setFont(FixedFont(FittingPixelSize(kNameEditMaxLength + 1, 1,
-                                                  kNameEditPlace.width - 4 * kNameEditTextMargin,
-                                                  kNameEditPlace.height, false, kNameFontHeight)));
+    nameEdit_->setGeometry(ToQRect(design_.nameBox));
+    nameEdit_->setTextMargins(design_.nameTextMargin, 0, design_.nameTextMargin, 0);
+    FontDesign nameFont = design_.nameFont;
+    nameFont.height = NameFontHeight(design_, [&nameFont](int height) {
+        FontDesign font = nameFont;
+        font.height = height;
+        const QFontMetrics metrics(FontOf(font));
+        return Size{metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()};
+    });
+    nameEdit_->setFont(FontOf(nameFont));
     nameEdit_->setLogic(logic_.get());
 
     glass_->setObjectName(QStringLiteral("GLASS"));
-    glass_->setGeometry(ToQRect(kGlassPlace));
+    glass_->setGeometry(ToQRect(design_.pane));
     setTabOrder(nameEdit_, glass_);
+
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const LabelDesign& label = design_.labels[i];
+        labels_[i] =
+            new ClickLabel(Text(label.caption), this, design_.labelFont, design_.labelColours);
+        labels_[i]->setObjectName(Text(label.id));
+        labels_[i]->setGeometry(ToQRect(label.place));
+    }
 
     connect(glass_, &Glass::clicked, this, [this] { logic_->GLASSClick(); });
     connect(glass_, &Glass::doubleClicked, this, [this] { logic_->GLASSDblClick(); });
-    connect(chartLabel_, &ClickLabel::clicked, this, [this] { logic_->ChartLabelClick(); });
-    connect(trainerLabel_, &ClickLabel::clicked, this, [this] { logic_->TrainerLabelClick(); });
-    connect(jockeyLabel_, &ClickLabel::clicked, this, [this] { logic_->JockeyLabelClick(); });
-
-    extras_ = std::make_unique<MainFormExtras>(this, nameEdit_, box_, *logic_);
+    connect(labels_[0], &ClickLabel::clicked, this, [this] { logic_->ChartLabelClick(); });
+    connect(labels_[1], &ClickLabel::clicked, this, [this] { logic_->TrainerLabelClick(); });
+    connect(labels_[2], &ClickLabel::clicked, this, [this] { logic_->JockeyLabelClick(); });
+    connect(suggestions_, &SuggestionList::picked, this,
+            [this](int row) { logic_->SuggestionClicked(row); });
+    MainFormFeatures& features = logic_->features();
+    features.SetBackground(background_.get());
+    chart_->SetKeyHandler([&features](WindowKey key) { features.ChartKey(key); });
+    chart_->SetClosedHandler([&features] { features.ChartClosed(); });
+    records_->SetKeyHandler([&features](WindowKey key) { features.RecordsKey(key); });
+    records_->SetClosedHandler([&features] { features.RecordsClosed(); });
+    // Every key of the program passes the key table first; the name box asks for its own.
+    qApp->installEventFilter(this);
     logic_->FormCreate();
 }
 
 TMainForm::~TMainForm() {
+    background_.reset();
+    qApp->removeEventFilter(this);
     logic_->FormClose();
-    extras_.reset();
     nameEdit_->setLogic(nullptr);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() || watched == nameEdit_) {
+        return false;
+    }
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    const ViewerWindow where = window == this      ? ViewerWindow::kMain
+                               : window == legend_ ? ViewerWindow::kLegend
+                               : window == graph_  ? ViewerWindow::kGraph
+                                                   : ViewerWindow::kOther;
+    if (where == ViewerWindow::kOther) {
+        return false;
+    }
+    return logic_->KeyDown(where, StrokeOf(*static_cast<QKeyEvent*>(event))) != KeyAnswer::kPass;
 }
 
 void TMainForm::SetTitle(const std::string& title) {
@@ -88,11 +135,11 @@ void TMainForm::SelectNameText() {
 }
 
 void TMainForm::SetNameBackground(Rgb colour) {
-    SetTextColours(nameEdit_, colour, kAqua);
+    SetTextColours(nameEdit_, colour, design_.nameText);
 }
 
 void TMainForm::ShowNameCaret(Size size) {
-    nameEdit_->ShowBlockCaret(QSize(size.width, size.height));
+    nameEdit_->ShowBlockCaret(ToQSize(size));
 }
 
 void TMainForm::FocusNameBox() {
@@ -109,6 +156,71 @@ void TMainForm::ShowPane(const TextGrid& grid) {
 
 void TMainForm::ShowError(const ErrorMessage& message) {
     box_.Show(message);
+}
+
+void TMainForm::ShowSuggestions(const std::vector<std::string>& names, int selected) {
+    suggestions_->ShowNames(names, selected);
+}
+
+void TMainForm::CopyToClipboard(const std::string& utf8) {
+    QGuiApplication::clipboard()->setText(Text(utf8));
+}
+
+std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
+    QFileDialog dialog(this, LocalText(request.title));
+    dialog.setObjectName(QStringLiteral("SaveReport"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    QStringList filters;
+    for (const FileType& type : request.types) {
+        filters << FilterOf(type);
+    }
+    dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(LocalText(request.extension));
+    // The folder first, then the name in it: a whole path given at once is applied only once
+    // the dialog has read the folder, and may then replace a name chosen meanwhile.
+    const QFileInfo offer(LocalText(request.path));
+    dialog.setDirectory(offer.absolutePath());
+    dialog.selectFile(offer.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return SaveChoice{dialog.selectedFiles().front().toLocal8Bit().toStdString(),
+                      static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
+}
+
+void TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+    QPrinter printer(QPrinter::HighResolution);
+    // Without a printer chosen in the dialog the report goes to the PDF file offered.
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(LocalText(request.pdfPath));
+    printer.setDocName(LocalText(request.document));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintReport"));
+    if (dialog.exec() == QDialog::Accepted) {
+        PrintReportOn(printer, report, request.title);
+    }
+}
+
+void TMainForm::ShowChart(const std::vector<std::string>& lines, int selected, bool activate) {
+    chart_->ShowLines(lines, selected, activate);
+}
+
+void TMainForm::ShowRecords(const std::vector<std::string>& lines, bool activate) {
+    records_->ShowLines(lines, -1, activate);
+}
+
+void TMainForm::CloseChart() {
+    chart_->hide();
+}
+
+void TMainForm::CloseRecords() {
+    records_->hide();
+}
+
+void TMainForm::WakeWindowThread() {
+    QMetaObject::invokeMethod(
+        this, [this] { logic_->features().WorkerWoke(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

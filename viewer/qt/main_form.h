@@ -1,34 +1,42 @@
-// The Qt shell of the viewer's main window `MainForm`: the name box, the text pane and the
-// three labels, laid out as designed. Its events go to MainFormLogic, which owns the four
-// data file pairs from the window's creation to its closing.
+// The Qt shell of the viewer's main window `MainForm`: the name box, the text pane, the three
+// labels and the suggestion list, laid out from the design table, with the legend and graph
+// windows it owns and the save and print dialogs. Its events go to MainFormLogic, which owns
+// the four data file pairs from the window's creation to its closing.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 
+#include "viewer/background_work.h"
 #include "viewer/main_form_logic.h"
+#include "viewer/qt/chart_window.h"
 #include "viewer/qt/click_label.h"
 #include "viewer/qt/error_box.h"
 #include "viewer/qt/glass.h"
-#include "viewer/qt/main_form_extras.h"
+#include "viewer/qt/graph_window.h"
+#include "viewer/qt/legend_window.h"
 #include "viewer/qt/name_edit.h"
-#include "viewer/qt/qt_window.h"
+#include "viewer/qt/records_window.h"
+#include "viewer/qt/suggestion_list.h"
+#include "viewer/qt/window.h"
 
 namespace stalvo::viewer {
 
-inline constexpr int kMainClientWidth = kMainClientSize.width;
-inline constexpr int kMainClientHeight = kMainClientSize.height;
-
-class TMainForm final : public QtWindow<QWidget, MainView> {
+class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
   public:
     // Runs `FormCreate`: an error there is shown in `box` and skips the remaining steps.
     TMainForm(ViewerSetup setup, ErrorBox& box);
     ~TMainForm() override;
 
     MainFormLogic& logic() { return *logic_; }
-    MainFormExtras& extras() { return *extras_; }
     NameEdit* nameEdit() const { return nameEdit_; }
     Glass* glass() const { return glass_; }
+    SuggestionList* suggestionList() const { return suggestions_; }
+    LegendWindow* legendWindow() const { return legend_; }
+    GraphWindow* graphWindow() const { return graph_; }
+    ChartWindow* chartWindow() const { return chart_; }
+    RecordsWindow* recordsWindow() const { return records_; }
     DataSet& data() { return logic_->data(); }
     const std::string& reportPath() const { return logic_->reportPath(); }
 
@@ -43,20 +51,37 @@ class TMainForm final : public QtWindow<QWidget, MainView> {
     void FocusPane() override;
     void ShowPane(const TextGrid& grid) override;
     void ShowError(const ErrorMessage& message) override;
+    void ShowSuggestions(const std::vector<std::string>& names, int selected) override;
+    void CopyToClipboard(const std::string& utf8) override;
+    std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override;
+    void PrintReport(std::string_view report, const PrintRequest& request) override;
+    void ShowChart(const std::vector<std::string>& lines, int selected, bool activate) override;
+    void ShowRecords(const std::vector<std::string>& lines, bool activate) override;
+    void CloseChart() override;
+    void CloseRecords() override;
+
+    // Wake: from the worker thread, a queued call of the features on this thread.
+    void WakeWindowThread() override;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    MainWindowDesign design_;
     ErrorBox& box_;
     NameEdit* nameEdit_;
     Glass* glass_;
-    ClickLabel* chartLabel_;
-    ClickLabel* trainerLabel_;
-    ClickLabel* jockeyLabel_;
+    std::array<ClickLabel*, 3> labels_;
+    SuggestionList* suggestions_;
+    LegendWindow* legend_;
+    GraphWindow* graph_;
+    ChartWindow* chart_;
+    RecordsWindow* records_;
     std::unique_ptr<MainFormLogic> logic_;
-    std::unique_ptr<MainFormExtras> extras_;  // goes before the logic it listens to
+    // Last: stopped (its thread joined) before anything it may wake is gone.
+    std::unique_ptr<BackgroundWork> background_;
 };
 
 }  // namespace stalvo::viewer

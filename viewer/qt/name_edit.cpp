@@ -7,11 +7,9 @@
 #include <QProxyStyle>
 #include <QValidator>
 
-#include "viewer/main_form_features.h"
 #include "viewer/main_form_logic.h"
 #include "viewer/name_rules.h"
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/feature_keys.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -63,7 +61,36 @@ char TypedByte(const QString& text) {
     return bytes.empty() ? '\0' : bytes.front();
 }
 
+Key KeyOf(int key) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) {
+        return LetterKey(static_cast<char>('A' + (key - Qt::Key_A)));
+    }
+    if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) {
+        return FunctionKey(key - Qt::Key_F1 + 1);
+    }
+    switch (key) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return Key::kEnter;
+        case Qt::Key_Escape:
+            return Key::kEscape;
+        case Qt::Key_Tab:
+            return Key::kTab;
+        case Qt::Key_Up:
+            return Key::kUp;
+        case Qt::Key_Down:
+            return Key::kDown;
+        default:
+            return Key::kOther;
+    }
+}
+
 }  // namespace
+
+KeyStroke StrokeOf(const QKeyEvent& event) {
+    return {KeyOf(event.key()), (event.modifiers() & Qt::ControlModifier) != 0,
+            (event.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0};
+}
 
 NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     auto* style = new NoCaretStyle();
@@ -78,20 +105,10 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     });
     // Only what the user changes: texts the logic puts into the box are no typing.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (features_ != nullptr) {
-            features_->NameTextChanged(NameBytes(text));
+        if (logic_ != nullptr) {
+            logic_->NameTextEdited(NameBytes(text));
         }
     });
-}
-
-bool NameEdit::event(QEvent* event) {
-    // The window's keys (Ctrl+C copies the report, not the box's text) reach its shortcuts.
-    if (event->type() == QEvent::ShortcutOverride && features_ != nullptr &&
-        WindowKeyOf(*static_cast<QKeyEvent*>(event))) {
-        event->ignore();
-        return true;
-    }
-    return QLineEdit::event(event);
 }
 
 void NameEdit::setLogic(MainFormLogic* logic) {
@@ -120,17 +137,11 @@ void NameEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    logic_->NameEditKeyDown();
-    if (const auto key = NameBoxKeyOf(*event);
-        key && features_ != nullptr && features_->KeyDown(*key)) {
-        return;
-    }
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        logic_->NameEditKeyPress('\r');
+    if (logic_->KeyDown(ViewerWindow::kNameBox, StrokeOf(*event)) != KeyAnswer::kPass) {
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && text.at(0).isPrint() && !logic_->NameEditKeyPress(TypedByte(text))) {
+    if (text.size() == 1 && logic_->NameBoxChar(TypedByte(text)) != KeyAnswer::kPass) {
         return;
     }
     QLineEdit::keyPressEvent(event);

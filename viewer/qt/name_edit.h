@@ -3,13 +3,18 @@
 // in place of its own.
 #pragma once
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+
+#include "viewer/keys.h"
 
 namespace stalvo::viewer {
 
 class MainFormLogic;
-class MainFormFeatures;
+
+// A Qt key as the key table knows it.
+KeyStroke StrokeOf(const QKeyEvent& event);
 
 class NameEdit final : public QLineEdit {
     Q_OBJECT
@@ -17,9 +22,6 @@ class NameEdit final : public QLineEdit {
     explicit NameEdit(QWidget* parent = nullptr);
 
     void setLogic(MainFormLogic* logic);
-    // The suggestions and the history take Enter, Escape, Up and Down first, and hear of the
-    // text the user changes; the window keys pass the box by.
-    void setFeatures(MainFormFeatures* features) { features_ = features; }
 
     // `CreateCaret` + `ShowCaret`: the block caret replaces the box's own.
     void ShowBlockCaret(QSize size);
@@ -27,7 +29,6 @@ class NameEdit final : public QLineEdit {
     QRect blockCaretRect() const;
 
   protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -36,7 +37,6 @@ class NameEdit final : public QLineEdit {
 
   private:
     MainFormLogic* logic_ = nullptr;
-    MainFormFeatures* features_ = nullptr;
     bool caretCreated_ = false;
     bool caretVisible_ = true;
     QSize caretSize_;

@@ -10,7 +10,7 @@
 #include "common/io_error.h"
 #include "viewer/print_layout.h"
 #include "viewer/qt/grid_painter.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 #include "viewer/text_grid.h"
 
 namespace stalvo::viewer {
@@ -18,8 +18,8 @@ namespace {
 
 // How many times as tall as wide the fixed-pitch font's cell is.
 double CellAspect() {
-    const QFontMetrics metrics(FixedFont(100));
-    return static_cast<double>(metrics.height()) / metrics.horizontalAdvance(QLatin1Char('M'));
+    const QFontMetrics metrics(FixedFont(kPrintProbeHeight));
+    return CellAspectOf(metrics.height(), metrics.horizontalAdvance(QLatin1Char('M')));
 }
 
 [[noreturn]] void OutputFailed(const QPrinter& printer) {

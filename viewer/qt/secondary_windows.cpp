@@ -3,101 +3,86 @@
 #include <QListWidget>
 
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {
 
 constexpr Qt::WindowFlags kDialogFlags =
     Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-// The jockey window's outer size as designed, less the frame and title bar of the system it
-// was drawn on.
-constexpr int kDesignFrameWidth = 16;
-constexpr int kDesignFrameHeight = 39;
 
-QListWidget* IndexList(const QString& name, const QRect& geometry, QWidget* parent) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(name);
-    list->setGeometry(geometry);
-    list->setUniformItemSizes(true);
-    QFont font = list->font();
-    font.setPixelSize(kIndexItemHeight - 2);
-    list->setFont(font);
-    return list;
+QString Text(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QLabel* PixelLabel(const QString& name, const QRect& geometry, QWidget* parent) {
+QLabel* PixelLabel(const LabelDesign& design, const PixelsDesign& window, QWidget* parent) {
     auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setGeometry(geometry);
+    label->setObjectName(Text(design.id));
+    label->setGeometry(ToQRect(design.place));
     label->setAlignment(Qt::AlignCenter);
-    SetWindowColour(label, kGreyText);
-    QPalette colours = label->palette();
-    colours.setColor(QPalette::WindowText, Colour(kYellow));
-    label->setPalette(colours);
-    label->setFont(FixedFont(kPixelsFontHeight));
+    SetLabelColours(label, window.colours);
+    label->setFont(FontOf(window.font));
     return label;
 }
 
 }  // namespace
 
-ModalWindow::ModalWindow(const char* caption, QWidget* owner) : QtWindow(owner, kDialogFlags) {
-    setWindowTitle(QString::fromLatin1(caption));
+IndexWindow::IndexWindow(const IndexWindowDesign& design, IndexWindowLogic::Placement placement,
+                         QWidget* owner)
+    : QtWindow(owner, kDialogFlags), logic_(*this, placement) {
+    setObjectName(Text(design.id));
+    setWindowTitle(Text(design.title));
     setWindowModality(Qt::ApplicationModal);
-    SetWindowColour(this, kButtonFace);
-}
-
-TNoSuchTRAINER::TNoSuchTRAINER(QWidget* owner)
-    : ModalWindow(kTrainerTitle, owner), logic_(*this, IndexWindowLogic::Placement::kCentred) {
-    setObjectName(QStringLiteral("NoSuchTRAINER"));
-    setFixedSize(kTrainerClientSize.width, kTrainerClientSize.height);
-    IndexList(QStringLiteral("TrainerList"), QRect(0, 0, 400, 600), this);
-    IndexList(QStringLiteral("HorseList"), QRect(400, 0, 400, 600), this);
+    SetWindowColour(this, design.background);
+    setFixedSize(ToQSize(design.client));
+    for (const LabelDesign& place : design.lists) {
+        auto* list = new QListWidget(this);
+        list->setObjectName(Text(place.id));
+        list->setGeometry(ToQRect(place.place));
+        list->setUniformItemSizes(true);
+        list->setFont(FontOf(design.font));
+    }
     logic_.FormCreate();
 }
 
-TNoSuchJOCKEY::TNoSuchJOCKEY(QWidget* owner)
-    : ModalWindow(kJockeyTitle, owner), logic_(*this, IndexWindowLogic::Placement::kAsDesigned) {
-    setObjectName(QStringLiteral("NoSuchJOCKEY"));
-    setFixedSize(kJockeyOuterSize.width - kDesignFrameWidth,
-                 kJockeyOuterSize.height - kDesignFrameHeight);
-    IndexList(QStringLiteral("JockeyList"), QRect(248, 224, 121, 97), this);
-    IndexList(QStringLiteral("HorseList"), QRect(672, 248, 121, 97), this);
-    logic_.FormCreate();
+std::unique_ptr<IndexWindow> MakeNoSuchTRAINER(QWidget* owner) {
+    return std::make_unique<IndexWindow>(TrainerDesign(kDesignDpi),
+                                         IndexWindowLogic::Placement::kCentred, owner);
+}
+
+std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(QWidget* owner) {
+    return std::make_unique<IndexWindow>(JockeyDesign(kDesignDpi),
+                                         IndexWindowLogic::Placement::kAsDesigned, owner);
 }
 
 TPixelDump::TPixelDump(QWidget* owner)
     : QtWindow(owner, kDialogFlags),
-      pixels_(PixelLabel(QStringLiteral("XYpixels"), QRect(0, 0, 600, 100), this)),
-      dpi_(PixelLabel(QStringLiteral("Zdpi"), QRect(0, 100, 600, 100), this)),
+      pixels_(PixelLabel(PixelsDesignAt(kDesignDpi).labels[0], PixelsDesignAt(kDesignDpi), this)),
+      dpi_(PixelLabel(PixelsDesignAt(kDesignDpi).labels[1], PixelsDesignAt(kDesignDpi), this)),
       logic_(*this) {
+    const PixelsDesign design = PixelsDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("PixelDump"));
-    setWindowTitle(QString::fromLatin1(kPixelsTitle));
+    setWindowTitle(Text(design.title));
     setWindowModality(Qt::ApplicationModal);
-    SetWindowColour(this, kButtonFace);
-    setFixedSize(kPixelsClientSize.width, kPixelsClientSize.height);
+    SetWindowColour(this, design.background);
+    setFixedSize(ToQSize(design.client));
     logic_.FormCreate();
 }
 
-void TPixelDump::SetPixelsText(const std::string& text) {
-    pixels_->setText(Latin1Text(text));
-}
-
-void TPixelDump::SetDpiText(const std::string& text) {
-    dpi_->setText(Latin1Text(text));
+void TPixelDump::SetTexts(const std::string& pixels, const std::string& dpi) {
+    pixels_->setText(Latin1Text(pixels));
+    dpi_->setText(Latin1Text(dpi));
 }
 
 TSplash::TSplash() : QtWindow(nullptr, Qt::Window | Qt::WindowTitleHint) {
+    const SplashDesign design = SplashDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("Splash"));
-    setFixedSize(kSplashClientSize.width, kSplashClientSize.height);
-    SetWindowColour(this, kButtonFace);
+    setFixedSize(ToQSize(design.client));
+    SetWindowColour(this, design.background);
 }
 
-void TSplash::SetTitle(const std::string& title) {
+void TSplash::ShowNow(const std::string& title) {
     setWindowTitle(Latin1Text(title));
-}
-
-void TSplash::ShowNow() {
     show();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

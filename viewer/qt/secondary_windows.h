@@ -1,47 +1,39 @@
 // The Qt shells of the trainer index, jockey index and pixels/dpi windows and of the splash
-// window (viewer/secondary_windows_logic.h).
+// window (viewer/secondary_windows_logic.h), laid out from the design table.
 #pragma once
 
 #include <QDialog>
 #include <QLabel>
 #include <QWidget>
+#include <memory>
 
-#include "viewer/qt/qt_window.h"
+#include "viewer/design.h"
+#include "viewer/qt/window.h"
 #include "viewer/secondary_windows_logic.h"
 
 namespace stalvo::viewer {
 
-// A modal window created once, hidden until shown and hidden again when closed.
-class ModalWindow : public QtWindow<QDialog, WindowView> {
+// A window of two (empty) index lists, shown only modally, hidden again when closed.
+class IndexWindow final : public QtWindow<QDialog, WindowView> {
   public:
-    ModalWindow(const char* caption, QWidget* owner);
-};
-
-class TNoSuchTRAINER final : public ModalWindow {
-  public:
-    explicit TNoSuchTRAINER(QWidget* owner = nullptr);
+    IndexWindow(const IndexWindowDesign& design, IndexWindowLogic::Placement placement,
+                QWidget* owner);
     IndexWindowLogic& logic() { return logic_; }
 
   private:
     IndexWindowLogic logic_;
 };
 
-class TNoSuchJOCKEY final : public ModalWindow {
-  public:
-    explicit TNoSuchJOCKEY(QWidget* owner = nullptr);
-    IndexWindowLogic& logic() { return logic_; }
-
-  private:
-    IndexWindowLogic logic_;
-};
+// `NoSuchTRAINER`: centred when shown. `NoSuchJOCKEY`: where it was designed.
+std::unique_ptr<IndexWindow> MakeNoSuchTRAINER(QWidget* owner);
+std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(QWidget* owner);
 
 class TPixelDump final : public QtWindow<QDialog, PixelsView> {
   public:
     explicit TPixelDump(QWidget* owner = nullptr);
     PixelDumpLogic& logic() { return logic_; }
 
-    void SetPixelsText(const std::string& text) override;
-    void SetDpiText(const std::string& text) override;
+    void SetTexts(const std::string& pixels, const std::string& dpi) override;
 
   private:
     QLabel* pixels_;
@@ -52,8 +44,7 @@ class TPixelDump final : public QtWindow<QDialog, PixelsView> {
 class TSplash final : public QtWindow<QWidget, SplashView> {
   public:
     TSplash();
-    void SetTitle(const std::string& title) override;
-    void ShowNow() override;
+    void ShowNow(const std::string& title) override;
     void Hide() override { hide(); }
 };
 

@@ -1,40 +1,44 @@
 #include "viewer/qt/suggestion_list.h"
 
+#include <algorithm>
+
 #include "viewer/qt/display_text.h"
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
-namespace {
 
-constexpr int kFontPixels = 24;
-
-}  // namespace
-
-SuggestionList::SuggestionList(QWidget* box, QWidget* parent) : QListWidget(parent), box_(box) {
+SuggestionList::SuggestionList(QWidget* box, QWidget* parent, const SuggestionListDesign& design)
+    : QListWidget(parent), box_(box), design_(design) {
     setObjectName(QStringLiteral("Suggestions"));
     setFocusPolicy(Qt::NoFocus);
-    setFont(FixedFont(kFontPixels));
+    setFont(FontOf(design.font));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    SetTextColours(this, kBlack, kAqua);
+    setUniformItemSizes(true);
+    SetTextColours(this, design.colours);
     hide();
     connect(this, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { emit picked(row(item)); });
 }
 
 void SuggestionList::ShowNames(const std::vector<std::string>& names, int selected) {
+    if (names.empty()) {
+        hide();
+        return;
+    }
     clear();
-    for (const std::string& name : names) {
-        addItem(Latin1Text(name));
+    const int rows = std::min(static_cast<int>(names.size()), design_.rows);
+    setGeometry(box_->x(), box_->y() + box_->height(), box_->width(),
+                design_.rowHeight * rows + 2 * frameWidth());
+    for (int i = 0; i < rows; ++i) {
+        auto* item = new QListWidgetItem(Latin1Text(names[static_cast<std::size_t>(i)]), this);
+        item->setSizeHint(QSize(viewport()->width(), design_.rowHeight));
     }
     setCurrentRow(selected);
     if (selected < 0) {
         clearSelection();
     }
-    const int rowHeight = sizeHintForRow(0);
-    const int height = rowHeight * static_cast<int>(names.size()) + 2 * frameWidth();
-    setGeometry(box_->x(), box_->y() + box_->height(), box_->width(), height);
     raise();
     show();
 }

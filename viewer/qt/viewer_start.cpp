@@ -3,14 +3,34 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 #include <optional>
 
 #include "common/platform/platform.h"
-#include "viewer/qt/viewer_application.h"
 #include "viewer/viewer_start_logic.h"
 
 namespace stalvo::viewer {
 namespace {
+
+// The viewer's application object. An error that escapes an event handler ends that event
+// only: the error box shows it and the event loop runs on.
+class ViewerApplication final : public QApplication {
+  public:
+    ViewerApplication(int& argc, char** argv, ErrorBox& box)
+        : QApplication(argc, argv), box_(box) {}
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            box_.Show(ErrorMessageFor(error));
+            return true;
+        }
+    }
+
+  private:
+    ErrorBox& box_;
+};
 
 class QtWindowMaker final : public ViewerWindowMaker {
   public:
@@ -24,10 +44,10 @@ class QtWindowMaker final : public ViewerWindowMaker {
         windows_.NoSuchHORSE = std::make_unique<TNoSuchHORSE>(windows_.MainForm.get());
     }
     void MakeTrainerIndex() override {
-        windows_.NoSuchTRAINER = std::make_unique<TNoSuchTRAINER>(windows_.MainForm.get());
+        windows_.NoSuchTRAINER = MakeNoSuchTRAINER(windows_.MainForm.get());
     }
     void MakeJockeyIndex() override {
-        windows_.NoSuchJOCKEY = std::make_unique<TNoSuchJOCKEY>(windows_.MainForm.get());
+        windows_.NoSuchJOCKEY = MakeNoSuchJOCKEY(windows_.MainForm.get());
     }
     void MakePixelDump() override {
         windows_.PixelDump = std::make_unique<TPixelDump>(windows_.MainForm.get());
@@ -35,7 +55,8 @@ class QtWindowMaker final : public ViewerWindowMaker {
     void LinkWindows() override {
         windows_.MainForm->logic().SetSecondaryWindows(
             {&windows_.NoSuchHORSE->logic(), &windows_.NoSuchTRAINER->logic(),
-             &windows_.NoSuchJOCKEY->logic(), &windows_.PixelDump->logic()});
+             &windows_.NoSuchJOCKEY->logic(), &windows_.PixelDump->logic(),
+             windows_.MainForm->legendWindow(), windows_.MainForm->graphWindow()});
     }
 
   private:
@@ -55,8 +76,11 @@ class QtViewerStart final : public ViewerStart {
     void RefuseSecondInstance(const std::string& text) override {
         QApplication application(argumentCount_, arguments_);
         const QString message = QString::fromStdString(text);
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Stalvo32"), message, QMessageBox::Ok);
-        std::fprintf(stderr, "Stalvo32: %s\n", message.toLocal8Bit().constData());
+        const QString title = QString::fromLatin1(kErrorBoxTitle.data(),
+                                                  static_cast<qsizetype>(kErrorBoxTitle.size()));
+        QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Ok);
+        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
+                     message.toLocal8Bit().constData());
         if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
             QTimer::singleShot(ms, &box, &QMessageBox::accept);
         }

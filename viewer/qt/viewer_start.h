@@ -21,8 +21,8 @@ struct ViewerWindows {
 
     std::unique_ptr<TMainForm> MainForm;
     std::unique_ptr<TNoSuchHORSE> NoSuchHORSE;
-    std::unique_ptr<TNoSuchTRAINER> NoSuchTRAINER;
-    std::unique_ptr<TNoSuchJOCKEY> NoSuchJOCKEY;
+    std::unique_ptr<IndexWindow> NoSuchTRAINER;
+    std::unique_ptr<IndexWindow> NoSuchJOCKEY;
     std::unique_ptr<TPixelDump> PixelDump;
 };
 

@@ -32,6 +32,11 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
     for (;;) {
         LookupHorse(data.horses, run);
         if (run.LookupResult >= 0) {
+            // The horse found, whether or not the block shows races of it.
+            if (shown != nullptr) {
+                shown->horseName =
+                    run.CurrentName.substr(0, run.CurrentName.find_last_not_of(' ') + 1);
+            }
             if (SummaryLatestDay(run.HorseSummary) < run.StartDay) {
                 run.LookupResult = 0;
             }
@@ -41,8 +46,6 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
                 const std::uint16_t count = WritePastPerformanceBlock(
                     run.Table, RaceLimit, {run.TodayDay, run.ThisYear, names, *run.ReportFile});
                 if (shown != nullptr) {
-                    shown->horseName =
-                        run.CurrentName.substr(0, run.CurrentName.find_last_not_of(' ') + 1);
                     shown->table = run.Table;
                     shown->count = count;
                     shown->madeFor = run.TodayDay;

@@ -54,7 +54,7 @@ class MemoryReportTarget final : public ReportTarget {
 // name, its race table and how many of its races the block shows (an empty name and table and
 // 0 when the run wrote no block).
 struct ShownRaces {
-    std::string horseName;  // the name found on file, without trailing blanks
+    std::string horseName;  // the name found on file, without trailing blanks (races or not)
     RaceTable table;
     std::uint16_t count = 0;
     DayNumber madeFor = 0;  // the day the block counted its days to

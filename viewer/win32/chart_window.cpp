@@ -1,8 +1,8 @@
 #include "viewer/win32/chart_window.h"
 
 #include "report/cp437.h"
-#include "viewer/view.h"
-#include "viewer/win32/feature_windows.h"
+#include "viewer/design.h"
+#include "viewer/win32/display_text.h"
 
 namespace stalvo::viewer {
 
@@ -15,7 +15,7 @@ constexpr int kColumns = 84;  // the lines' 80 and room for the frame
 }  // namespace
 
 LinesWindow::LinesWindow(HWND owner, const char* className, const char* title, int lines)
-    : font_(FixedFont(Face::kConsolas, kTextHeight, false)),
+    : font_(FontOf({Face::kConsolas, kTextHeight, false})),
       background_(::CreateSolidBrush(Colour(kDesktopColour))) {
     const HDC screen = ::GetDC(nullptr);
     const HGDIOBJ before = ::SelectObject(screen, font_.get());

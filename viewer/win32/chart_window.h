@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/win32/window.h"
-#include "viewer/win32/gdi.h"
+#include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
 

@@ -6,11 +6,12 @@
 
 namespace stalvo::viewer {
 
-ClickLabel::ClickLabel(HWND parent, Rect place, const LabelStyle& style, std::string caption)
+ClickLabel::ClickLabel(HWND parent, Rect place, const FontDesign& font, Colours colours,
+                       std::string caption)
     : caption_(std::move(caption)),
-      text_(style.text),
-      font_(FixedFont(style.face, style.fontHeight, style.bold)),
-      background_(::CreateSolidBrush(Colour(style.background))) {
+      text_(colours.text),
+      font_(FontOf(font)),
+      background_(::CreateSolidBrush(Colour(colours.background))) {
     Create("TLabel", WS_CHILD | WS_VISIBLE, 0, {place.left, place.top, place.width, place.height},
            parent);
 }

@@ -6,21 +6,14 @@
 #include <string>
 
 #include "common/win32/window.h"
-#include "viewer/win32/gdi.h"
+#include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
 
-struct LabelStyle {
-    Rgb background;
-    Rgb text;
-    Face face = Face::kLucidaConsole;
-    int fontHeight = 0;
-    bool bold = false;
-};
-
 class ClickLabel final : public win32::Window {
   public:
-    ClickLabel(HWND parent, Rect place, const LabelStyle& style, std::string caption);
+    ClickLabel(HWND parent, Rect place, const FontDesign& font, Colours colours,
+               std::string caption);
 
     void SetCaption(std::string caption);
     const std::string& caption() const { return caption_; }

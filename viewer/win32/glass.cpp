@@ -6,10 +6,11 @@
 
 namespace stalvo::viewer {
 
-Glass::Glass(HWND parent, Rect place)
+Glass::Glass(HWND parent, Rect place, Colours colours)
     : grid_(TextGrid::Ruler()),
-      background_(::CreateSolidBrush(Colour(kDesktopColour))),
-      text_(::CreateSolidBrush(Colour(kAqua))) {
+      colours_(colours),
+      background_(::CreateSolidBrush(Colour(colours.background))),
+      text_(::CreateSolidBrush(Colour(colours.text))) {
     Create("TGlass", WS_CHILD | WS_VISIBLE, 0, {place.left, place.top, place.width, place.height},
            parent);
     const HDC screen = ::GetDC(nullptr);
@@ -42,7 +43,7 @@ void Glass::Paint(HDC target) {
     const int originX = (client.right - kGridColumns * cell.width) / 2;
     const int originY = (client.bottom - kGridLines * cell.height) / 2;
     PaintGridRows(canvas, grid_, 0, kGridLines,
-                  {font_.get(), Colour(kAqua), text_.get(), cell, {originX, originY}});
+                  {font_.get(), Colour(colours_.text), text_.get(), cell, {originX, originY}});
     ::BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
     ::SelectObject(canvas, oldBitmap);
     ::DeleteObject(bitmap);
@@ -62,7 +63,7 @@ LRESULT Glass::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 1;
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT) {
-                ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32648)));  // IDC_NO
+                ::SetCursor(::LoadCursorA(nullptr, IDC_NO));
                 return TRUE;
             }
             break;

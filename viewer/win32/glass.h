@@ -7,13 +7,13 @@
 
 #include "common/win32/window.h"
 #include "viewer/text_grid.h"
-#include "viewer/win32/gdi.h"
+#include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
 
 class Glass final : public win32::Window {
   public:
-    Glass(HWND parent, Rect place);
+    Glass(HWND parent, Rect place, Colours colours);
 
     void ShowGrid(const TextGrid& grid);
 
@@ -28,6 +28,7 @@ class Glass final : public win32::Window {
     Size CellSize() const;
 
     TextGrid grid_;
+    Colours colours_;
     Font font_;
     Brush background_;
     Brush text_;

@@ -6,13 +6,13 @@
 namespace stalvo::viewer {
 
 HFONT CellFont(HDC target, Size cell) {
-    Font probe(FixedFont(Face::kConsolas, cell.height, false));
+    const FontDesign face{Face::kConsolas, cell.height, false};
+    Font probe(FontOf(face));
     const HGDIOBJ before = ::SelectObject(target, probe.get());
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(target, &metrics);
     ::SelectObject(target, before);
-    return FixedFont(Face::kConsolas, cell.height, false,
-                     metrics.tmAveCharWidth > cell.width ? cell.width : 0);
+    return FontOf(face, metrics.tmAveCharWidth > cell.width ? cell.width : 0);
 }
 
 void PaintGridRows(HDC target, const TextGrid& grid, int first, int end, const GridPaint& paint) {

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "viewer/text_grid.h"
-#include "viewer/win32/gdi.h"
+#include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
 

@@ -11,20 +11,22 @@ constexpr DWORD kPickerStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 }  // namespace
 
 TNoSuchHORSE::TNoSuchHORSE(HWND owner)
-    : logic_(*this),
-      font_(FixedFont(Face::kLucidaConsole, kHorseLineHeight, true)),
-      background_(::CreateSolidBrush(Colour(kPickerGrey))) {
-    const SIZE outer = win32::OuterSizeFor(kHorseListWidth, kHorseListHeight, kPickerStyle);
+    : design_(PickerDesignAt(StartDpi())),
+      logic_(*this),
+      font_(FontOf(design_.font)),
+      background_(::CreateSolidBrush(Colour(design_.colours.background))) {
+    const SIZE outer =
+        win32::OuterSizeFor(design_.client.width, design_.client.height, kPickerStyle);
     Create("TNoSuchHORSE", kPickerStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
-    ::SetWindowTextA(handle(), kHorsePickerTitle);
-    // The list keeps the height it is given (15 whole lines of 37 pixels and a little more):
-    // its line height is set before it takes its size, and the system does not trim it to
-    // whole lines of another height.
+    ::SetWindowTextA(handle(), std::string(design_.title).c_str());
+    // The list keeps the height it is given (15 whole lines and a little more): its line
+    // height is set before it takes its size, and the system does not trim it to whole lines
+    // of another height.
     list_ = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0, 0,
                               0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageA(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-    ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, kHorseLineHeight);
-    ::SetWindowPos(list_, nullptr, 0, 0, kHorseListWidth, kHorseListHeight,
+    SetFont(list_, font_.get());
+    ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, design_.lineHeight);
+    ::SetWindowPos(list_, nullptr, 0, 0, design_.list.width, design_.list.height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     for (int line = 0; line < kPickerLines; ++line) {
         ::SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
@@ -80,8 +82,8 @@ void TNoSuchHORSE::Shown() {
 LRESULT TNoSuchHORSE::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLORLISTBOX) {
         const auto target = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(target, Colour(kYellow));
-        ::SetBkColor(target, Colour(kPickerGrey));
+        ::SetTextColor(target, Colour(design_.colours.text));
+        ::SetBkColor(target, Colour(design_.colours.background));
         return reinterpret_cast<LRESULT>(background_.get());
     }
     if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {

@@ -2,8 +2,10 @@
 // mouse presses handed to HorseIndexLogic before the list's own handling.
 #pragma once
 
+#include "viewer/design.h"
 #include "viewer/horse_index_logic.h"
-#include "viewer/win32/window_view.h"
+#include "viewer/win32/style.h"
+#include "viewer/win32/window.h"
 
 namespace stalvo::viewer {
 
@@ -29,6 +31,7 @@ class TNoSuchHORSE final : public Win32View<PickerView> {
                                           UINT_PTR, DWORD_PTR self);
     LRESULT ListHandle(UINT message, WPARAM wParam, LPARAM lParam);
 
+    PickerDesign design_;
     HorseIndexLogic logic_;
     HWND list_ = nullptr;
     Font font_;

@@ -1,6 +1,15 @@
 #include "viewer/win32/main_form.h"
 
-#include "common/win32/message_box.h"
+#include <commdlg.h>
+
+#include <optional>
+
+#include "common/layout.h"
+#include "data/race_map_file.h"
+
+#include "viewer/win32/display_text.h"
+#include "viewer/win32/error_box.h"
+#include "viewer/win32/report_printing.h"
 
 namespace stalvo::viewer {
 
@@ -8,37 +17,94 @@ namespace {
 
 // Single fixed border, title bar with the system menu and the minimise button only.
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-constexpr LabelStyle kMainLabelStyle{kMoneyGreen, kBlack, Face::kLucidaConsole, kLabelFontHeight,
-                                     true};
+
+// The dialog's filter: "label (pattern)", pattern, ... each ended by a zero, a zero at the end.
+std::string FilterOf(const std::vector<FileType>& types) {
+    std::string filter;
+    for (const FileType& type : types) {
+        filter += type.label + " (" + type.pattern + ")";
+        filter += '\0';
+        filter += type.pattern;
+        filter += '\0';
+    }
+    filter += '\0';
+    return filter;
+}
+
+// A key in the chart or records window, beyond the key table's; nullopt for any other.
+std::optional<WindowKey> LinesWindowKeyOf(WPARAM key) {
+    if (::GetKeyState(VK_MENU) < 0) {
+        return std::nullopt;
+    }
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        switch (key) {
+            case 'C':
+                return WindowKey::kCopy;
+            case 'S':
+                return WindowKey::kSave;
+            case 'P':
+                return WindowKey::kPrint;
+            default:
+                return std::nullopt;
+        }
+    }
+    switch (key) {
+        case VK_PRIOR:
+            return WindowKey::kPageUp;
+        case VK_NEXT:
+            return WindowKey::kPageDown;
+        case VK_UP:
+            return WindowKey::kUp;
+        case VK_DOWN:
+            return WindowKey::kDown;
+        case VK_RETURN:
+            return WindowKey::kEnter;
+        case VK_ESCAPE:
+            return WindowKey::kEscape;
+        default:
+            return std::nullopt;
+    }
+}
 
 }  // namespace
 
-TMainForm::TMainForm(ViewerSetup setup) {
-    const SIZE outer =
-        win32::OuterSizeFor(kMainClientSize.width, kMainClientSize.height, kMainStyle);
+TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
+    const SIZE outer = win32::OuterSizeFor(design_.client.width, design_.client.height, kMainStyle);
     Create("TMainForm", kMainStyle | WS_CLIPCHILDREN, 0, {0, 0, outer.cx, outer.cy});
-    nameEdit_ = std::make_unique<NameEdit>(handle(), kNameEditPlace);
-    glass_ = std::make_unique<Glass>(handle(), kGlassPlace);
-    chartLabel_ =
-        std::make_unique<ClickLabel>(handle(), kChartLabelPlace, kMainLabelStyle, "CHART");
-    trainerLabel_ =
-        std::make_unique<ClickLabel>(handle(), kTrainerLabelPlace, kMainLabelStyle, "TRAINER");
-    jockeyLabel_ =
-        std::make_unique<ClickLabel>(handle(), kJockeyLabelPlace, kMainLabelStyle, "JOCKEY");
+    nameEdit_ = std::make_unique<NameEdit>(handle(), design_);
+    glass_ = std::make_unique<Glass>(handle(), design_.pane, design_.paneColours);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        const LabelDesign& label = design_.labels[i];
+        labels_[i] = std::make_unique<ClickLabel>(handle(), label.place, design_.labelFont,
+                                                  design_.labelColours, std::string(label.caption));
+    }
+    suggestions_ =
+        std::make_unique<SuggestionList>(handle(), nameEdit_->handle(), design_.suggestions);
+    legend_ = std::make_unique<LegendWindow>(handle());
+    graph_ = std::make_unique<GraphWindow>(handle());
+    chart_ = std::make_unique<ChartWindow>(handle());
+    records_ = std::make_unique<RecordsWindow>(handle());
     logic_ = std::make_unique<MainFormLogic>(*this, std::move(setup));
+    background_ = std::make_unique<BackgroundWork>(
+        DataFolder(logic_->setup().profile),
+        ExecFolder(logic_->setup().profile) + std::string(kRunnerMapFileName), *this);
+    MainFormFeatures& features = logic_->features();
+    chart_->SetClosedHandler([&features] { features.ChartClosed(); });
+    records_->SetClosedHandler([&features] { features.RecordsClosed(); });
+    features.SetBackground(background_.get());
     nameEdit_->SetLogic(logic_.get());
     glass_->onClick = [this] { logic_->GLASSClick(); };
     glass_->onDoubleClick = [this] { logic_->GLASSDblClick(); };
-    chartLabel_->onClick = [this] { logic_->ChartLabelClick(); };
-    trainerLabel_->onClick = [this] { logic_->TrainerLabelClick(); };
-    jockeyLabel_->onClick = [this] { logic_->JockeyLabelClick(); };
-    extras_ = std::make_unique<MainFormExtras>(handle(), *nameEdit_, *logic_);
+    labels_[0]->onClick = [this] { logic_->ChartLabelClick(); };
+    labels_[1]->onClick = [this] { logic_->TrainerLabelClick(); };
+    labels_[2]->onClick = [this] { logic_->JockeyLabelClick(); };
+    suggestions_->onPick = [this](int line) { logic_->SuggestionClicked(line); };
     logic_->FormCreate();
 }
 
 TMainForm::~TMainForm() {
+    background_.reset();
     logic_->FormClose();
-    extras_.reset();
     nameEdit_->SetLogic(nullptr);
 }
 
@@ -47,6 +113,40 @@ void TMainForm::Show() {
     ::ShowWindow(handle(), SW_SHOWNORMAL);
     logic_->FormShow();
     ::UpdateWindow(handle());
+}
+
+bool TMainForm::WindowKey(const MSG& message) {
+    if (message.message != WM_KEYDOWN || message.hwnd == nameEdit_->handle()) {
+        return false;
+    }
+    // A window waiting for a modal one takes no keys.
+    const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
+    const ViewerWindow where = root == handle() && ::IsWindowEnabled(handle()) ? ViewerWindow::kMain
+                               : root == legend_->handle()  ? ViewerWindow::kLegend
+                               : root == graph_->handle()   ? ViewerWindow::kGraph
+                               : root == chart_->handle()   ? ViewerWindow::kChart
+                               : root == records_->handle() ? ViewerWindow::kRecords
+                                                            : ViewerWindow::kOther;
+    if (where == ViewerWindow::kOther) {
+        return false;
+    }
+    if (logic_->KeyDown(where, StrokeOf(message.wParam)) != KeyAnswer::kPass) {
+        return true;
+    }
+    // The chart's and the records' own keys, copy, save and print of their text included.
+    if (where == ViewerWindow::kChart || where == ViewerWindow::kRecords) {
+        const std::optional<viewer::WindowKey> key = LinesWindowKeyOf(message.wParam);
+        if (!key) {
+            return false;
+        }
+        if (where == ViewerWindow::kChart) {
+            logic_->features().ChartKey(*key);
+        } else {
+            logic_->features().RecordsKey(*key);
+        }
+        return true;
+    }
+    return false;
 }
 
 void TMainForm::SetTitle(const std::string& title) {
@@ -87,14 +187,96 @@ void TMainForm::ShowPane(const TextGrid& grid) {
 }
 
 void TMainForm::ShowError(const ErrorMessage& message) {
-    win32::ShowErrorBox(handle(), message);
+    ShowErrorBox(handle(), message);
+}
+
+void TMainForm::ShowSuggestions(const std::vector<std::string>& names, int selected) {
+    suggestions_->ShowNames(names, selected);
+}
+
+void TMainForm::CopyToClipboard(const std::string& utf8) {
+    const std::wstring text = WideText(utf8, true);
+    if (!::OpenClipboard(handle())) {
+        return;
+    }
+    ::EmptyClipboard();
+    const HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+    if (memory != nullptr) {
+        auto* target = static_cast<wchar_t*>(::GlobalLock(memory));
+        text.copy(target, text.size());
+        target[text.size()] = L'\0';
+        ::GlobalUnlock(memory);
+        if (::SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+            ::GlobalFree(memory);
+        }
+    }
+    ::CloseClipboard();
+}
+
+std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
+    char path[MAX_PATH] = "";
+    lstrcpynA(path, request.path.c_str(), sizeof path);
+    const std::string filter = FilterOf(request.types);
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = handle();
+    dialog.lpstrFilter = filter.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = sizeof path;
+    dialog.lpstrTitle = request.title.c_str();
+    dialog.lpstrDefExt = request.extension.c_str();
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    if (!::GetSaveFileNameA(&dialog)) {
+        return std::nullopt;
+    }
+    return SaveChoice{path, static_cast<int>(dialog.nFilterIndex) - 1};
+}
+
+void TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+    PRINTDLGW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = handle();
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    if (!::PrintDlgW(&dialog)) {
+        return;
+    }
+    struct Released {
+        PRINTDLGW& dialog;
+        ~Released() {
+            ::DeleteDC(dialog.hDC);
+            ::GlobalFree(dialog.hDevMode);
+            ::GlobalFree(dialog.hDevNames);
+        }
+    } released{dialog};
+    PrintReportOn(dialog.hDC, report, request);
+}
+
+void TMainForm::ShowChart(const std::vector<std::string>& lines, int selected, bool activate) {
+    chart_->ShowLines(lines, selected, activate);
+}
+
+void TMainForm::ShowRecords(const std::vector<std::string>& lines, bool activate) {
+    records_->ShowLines(lines, -1, activate);
+}
+
+void TMainForm::CloseChart() {
+    chart_->Hide();
+}
+
+void TMainForm::CloseRecords() {
+    records_->Hide();
+}
+
+void TMainForm::WakeWindowThread() {
+    ::PostMessageA(handle(), kWorkerWokeMessage, 0, 0);
 }
 
 LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kWorkerWokeMessage:
-            if (extras_ != nullptr) {
-                extras_->WorkerWoke();
+            if (logic_ != nullptr) {
+                logic_->features().WorkerWoke();
             }
             return 0;
         case NameEdit::kExitMessage:
@@ -110,6 +292,12 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CTLCOLOREDIT:
             if (reinterpret_cast<HWND>(lParam) == nameEdit_->handle()) {
                 return nameEdit_->Colours(reinterpret_cast<HDC>(wParam));
+            }
+            break;
+        case WM_CTLCOLORLISTBOX:
+            if (suggestions_ != nullptr &&
+                reinterpret_cast<HWND>(lParam) == suggestions_->handle()) {
+                return suggestions_->Colours(reinterpret_cast<HDC>(wParam));
             }
             break;
         case WM_ACTIVATE:

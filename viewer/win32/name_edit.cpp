@@ -3,75 +3,62 @@
 #include <commctrl.h>
 
 #include "viewer/name_rules.h"
+#include "viewer/win32/display_text.h"
 
 namespace stalvo::viewer {
 
-namespace {
-
-// Names are Windows-1252 bytes, whatever the system's own code page.
-constexpr UINT kNameCodePage = 1252;
-
-std::string NameBytes(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
+KeyStroke StrokeOf(WPARAM key) {
+    Key named = Key::kOther;
+    if (key >= 'A' && key <= 'Z') {
+        named = LetterKey(static_cast<char>(key));
+    } else if (key >= VK_F1 && key < VK_F1 + kFunctionKeys) {
+        named = FunctionKey(static_cast<int>(key - VK_F1) + 1);
+    } else {
+        switch (key) {
+            case VK_RETURN:
+                named = Key::kEnter;
+                break;
+            case VK_ESCAPE:
+                named = Key::kEscape;
+                break;
+            case VK_TAB:
+                named = Key::kTab;
+                break;
+            case VK_UP:
+                named = Key::kUp;
+                break;
+            case VK_DOWN:
+                named = Key::kDown;
+                break;
+            default:
+                break;
+        }
     }
-    const int length = ::WideCharToMultiByte(
-        kNameCodePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, "?", nullptr);
-    std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    if (length > 0) {
-        ::WideCharToMultiByte(kNameCodePage, 0, text.data(), static_cast<int>(text.size()),
-                              bytes.data(), length, "?", nullptr);
-    }
-    return bytes;
+    return {named, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0};
 }
 
-std::wstring NameCharacters(const std::string& bytes) {
-    if (bytes.empty()) {
-        return {};
-    }
-    const int length = ::MultiByteToWideChar(kNameCodePage, 0, bytes.data(),
-                                             static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
-    if (length > 0) {
-        ::MultiByteToWideChar(kNameCodePage, 0, bytes.data(), static_cast<int>(bytes.size()),
-                              text.data(), length);
-    }
-    return text;
-}
-
-// The keys of the name box that the features may take (with no Ctrl or Alt held).
-std::optional<ViewerKey> BoxKeyOf(WPARAM key) {
-    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0) {
-        return std::nullopt;
-    }
-    switch (key) {
-        case VK_RETURN:
-            return ViewerKey::kEnter;
-        case VK_ESCAPE:
-            return ViewerKey::kEscape;
-        case VK_UP:
-            return ViewerKey::kUp;
-        case VK_DOWN:
-            return ViewerKey::kDown;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
-
-NameEdit::NameEdit(HWND parent, Rect place)
-    : parent_(parent),
-      font_(FixedFont(Face::kConsolas, kNameFontHeight, false)),
-      backgroundColour_(kDesktopColour) {
+NameEdit::NameEdit(HWND parent, const MainWindowDesign& design)
+    : parent_(parent), text_(design.nameText), backgroundColour_(design.nameIdle) {
+    const Rect& place = design.nameBox;
     // Flat: no border of any kind. The only tab stop of the window.
     edit_ = ::CreateWindowExW(0, L"EDIT", L"",
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL,
                               place.left, place.top, place.width, place.height, parent, nullptr,
                               ::GetModuleHandleA(nullptr), nullptr);
-    ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+    // The largest font at which the 30 characters and the caret fit, measured as got.
+    FontDesign font = design.nameFont;
+    font.height = NameFontHeight(design, [&font](int height) {
+        FontDesign probe = font;
+        probe.height = height;
+        const Font made(FontOf(probe));
+        return CharacterSize(made.get());
+    });
+    font_ = FontOf(font);
+    SetFont(edit_, font_.get());
+    ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                   MAKELPARAM(design.nameTextMargin, design.nameTextMargin));
     ::SendMessageW(edit_, EM_SETLIMITTEXT, kNameEditMaxLength, 0);
-    SetBackground(kDesktopColour);
+    SetBackground(design.nameIdle);
     ::SetWindowSubclass(edit_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -93,6 +80,7 @@ void NameEdit::SetText(const std::string& text) {
     settingText_ = true;
     ::SetWindowTextW(edit_, NameCharacters(text).c_str());
     settingText_ = false;
+    ::SendMessageW(edit_, EM_SETSEL, text.size(), text.size());
 }
 
 void NameEdit::SelectAll() {
@@ -122,11 +110,10 @@ void NameEdit::Changed() {
     if (kept != text) {
         changing_ = true;
         SetText(kept);
-        ::SendMessageW(edit_, EM_SETSEL, kept.size(), kept.size());
         changing_ = false;
     }
-    if (typed && features_ != nullptr) {
-        features_->NameTextChanged(kept);
+    if (typed) {
+        logic_->NameTextEdited(kept);
     }
 }
 
@@ -137,7 +124,7 @@ void NameEdit::SetBackground(Rgb colour) {
 }
 
 LRESULT NameEdit::Colours(HDC target) const {
-    ::SetTextColor(target, Colour(kAqua));
+    ::SetTextColor(target, Colour(text_));
     ::SetBkColor(target, Colour(backgroundColour_));
     return reinterpret_cast<LRESULT>(background_.get());
 }
@@ -156,33 +143,21 @@ FocusCause NameEdit::CauseOf(HWND other) const {
 
 LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_KEYDOWN: {
-            logic_->NameEditKeyDown();
-            const std::optional<ViewerKey> key = BoxKeyOf(wParam);
-            if (key && features_ != nullptr && features_->KeyDown(*key)) {
-                dropChar_ = *key == ViewerKey::kEnter || *key == ViewerKey::kEscape;
+        case WM_KEYDOWN:
+            // A key the logic takes types nothing either.
+            dropChar_ =
+                logic_->KeyDown(ViewerWindow::kNameBox, StrokeOf(wParam)) != KeyAnswer::kPass;
+            if (dropChar_) {
                 return 0;
             }
             break;
-        }
         case WM_CHAR: {
-            const auto typed = static_cast<wchar_t>(wParam);
-            if (dropChar_ && (typed == L'\r' || typed == 0x1B)) {
-                dropChar_ = false;
-                return 0;
-            }
+            // The character a taken key makes (Enter, Escape, Ctrl and a letter) is a control
+            // character; a key that makes none (F1, an arrow) leaves the next one alone.
+            const bool drop = dropChar_ && wParam < L' ';
             dropChar_ = false;
-            if (typed == 0x1B) {
-                return 0;  // Escape types nothing
-            }
-            if (typed == L'\t') {
-                return 0;  // the only tab stop: the focus stays
-            }
-            if (typed == L'\r') {
-                logic_->NameEditKeyPress('\r');
-                return 0;
-            }
-            if (typed >= L' ' && !logic_->NameEditKeyPress(NameBytes(std::wstring(1, typed))[0])) {
+            const std::string typed = NameBytes(std::wstring(1, static_cast<wchar_t>(wParam)));
+            if (drop || typed.empty() || logic_->NameBoxChar(typed[0]) != KeyAnswer::kPass) {
                 return 0;
             }
             break;
@@ -208,7 +183,7 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         case WM_SETCURSOR:
-            ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));  // IDC_HAND
+            ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
             return TRUE;
         default:
             break;

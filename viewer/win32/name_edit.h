@@ -1,16 +1,18 @@
 // The name box `NameEdit`: the system's EDIT control (upper case, 30 characters, flat), its
-// keys, clicks and focus changes handed to the main window's logic.
+// keys, characters, clicks and focus changes handed to the main window's logic.
 #pragma once
 
 #include <windows.h>
 
 #include <string>
 
-#include "viewer/main_form_features.h"
 #include "viewer/main_form_logic.h"
-#include "viewer/win32/gdi.h"
+#include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
+
+// A virtual key, with the state of Ctrl and Alt now, as the key table knows it.
+KeyStroke StrokeOf(WPARAM key);
 
 class NameEdit {
   public:
@@ -18,17 +20,16 @@ class NameEdit {
     // the exit runs once the focus has moved, not inside the move.
     static constexpr UINT kExitMessage = WM_APP + 1;
 
-    NameEdit(HWND parent, Rect place);
+    NameEdit(HWND parent, const MainWindowDesign& design);
     ~NameEdit();
     NameEdit(const NameEdit&) = delete;
     NameEdit& operator=(const NameEdit&) = delete;
 
     void SetLogic(MainFormLogic* logic) { logic_ = logic; }
-    // The features hear of the keys and the edits the user makes (not of texts set here).
-    void SetFeatures(MainFormFeatures* features) { features_ = features; }
     HWND handle() const { return edit_; }
 
-    // The text as 8-bit Windows-1252 (a character outside it becomes "?"), and back.
+    // The text as 8-bit Windows-1252 (a character outside it becomes "?"), and back; the
+    // caret goes to the end of a text set.
     std::string Text() const;
     void SetText(const std::string& text);
     void SelectAll();
@@ -51,14 +52,14 @@ class NameEdit {
     HWND edit_ = nullptr;
     HWND parent_;
     MainFormLogic* logic_ = nullptr;
-    MainFormFeatures* features_ = nullptr;
     Font font_;
     Brush background_;
+    Rgb text_;
     Rgb backgroundColour_;
     bool movingFocus_ = false;
     bool changing_ = false;
     bool settingText_ = false;
-    bool dropChar_ = false;  // the character of a key the features took
+    bool dropChar_ = false;  // the character of a key the logic took
 };
 
 }  // namespace stalvo::viewer

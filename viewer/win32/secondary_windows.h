@@ -1,35 +1,30 @@
-// The Win32 shells of the trainer index, jockey index and pixels/dpi windows and of the splash.
+// The Win32 shells of the trainer index, jockey index and pixels/dpi windows and of the splash
+// (viewer/secondary_windows_logic.h), laid out from the design table.
 #pragma once
 
 #include <memory>
 
+#include "viewer/design.h"
 #include "viewer/secondary_windows_logic.h"
 #include "viewer/win32/click_label.h"
-#include "viewer/win32/window_view.h"
+#include "viewer/win32/window.h"
 
 namespace stalvo::viewer {
 
 // A window of two (empty) index lists, shown only modally.
 class IndexWindow final : public Win32View<WindowView> {
   public:
-    struct Design {
-        const char* className;
-        const char* title;
-        Size clientSize;
-        Rect lists[2];
-        IndexWindowLogic::Placement placement;
-    };
-    IndexWindow(HWND owner, const Design& design);
+    IndexWindow(HWND owner, const IndexWindowDesign& design, IndexWindowLogic::Placement placement);
 
     IndexWindowLogic& logic() { return logic_; }
 
   private:
     IndexWindowLogic logic_;
+    Font font_;
 };
 
-// `NoSuchTRAINER`: 800 × 600, two lists side by side, centred when shown.
+// `NoSuchTRAINER`: centred when shown. `NoSuchJOCKEY`: where it was designed.
 std::unique_ptr<IndexWindow> MakeNoSuchTRAINER(HWND owner);
-// `NoSuchJOCKEY`: outer 1088 × 563, two small lists, where it was designed.
 std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(HWND owner);
 
 class TPixelDump final : public Win32View<PixelsView> {
@@ -37,11 +32,8 @@ class TPixelDump final : public Win32View<PixelsView> {
     explicit TPixelDump(HWND owner);
 
     PixelDumpLogic& logic() { return logic_; }
-    const std::string& pixelsText() const { return pixels_->caption(); }
-    const std::string& dpiText() const { return dpi_->caption(); }
 
-    void SetPixelsText(const std::string& text) override { pixels_->SetCaption(text); }
-    void SetDpiText(const std::string& text) override { dpi_->SetCaption(text); }
+    void SetTexts(const std::string& pixels, const std::string& dpi) override;
 
   private:
     std::unique_ptr<ClickLabel> pixels_;
@@ -52,8 +44,7 @@ class TPixelDump final : public Win32View<PixelsView> {
 class TSplash final : public Win32View<SplashView> {
   public:
     TSplash();
-    void SetTitle(const std::string& title) override;
-    void ShowNow() override;
+    void ShowNow(const std::string& title) override;
     void Hide() override;
 };
 

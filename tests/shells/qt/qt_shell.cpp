@@ -140,7 +140,7 @@ class QtShell final : public Shell {
     }
 
     void ClickSuggestion(int row) override {
-        QListWidget* list = main().extras().suggestionList();
+        QListWidget* list = main().suggestionList();
         if (row >= list->count()) {
             throw std::runtime_error("no such suggestion");
         }
@@ -227,7 +227,7 @@ class QtShell final : public Shell {
     }
 
     std::vector<std::string> Suggestions() const override {
-        const QListWidget* list = main().extras().suggestionList();
+        const QListWidget* list = main().suggestionList();
         std::vector<std::string> names;
         if (list->isVisible()) {
             const QRect view = list->viewport()->rect();
@@ -241,7 +241,7 @@ class QtShell final : public Shell {
     }
 
     int SuggestionSelected() const override {
-        const QListWidget* list = main().extras().suggestionList();
+        const QListWidget* list = main().suggestionList();
         return list->currentItem() != nullptr && list->currentItem()->isSelected()
                    ? list->currentRow()
                    : -1;
@@ -276,7 +276,7 @@ class QtShell final : public Shell {
     }
 
     Rect LegendPane() const override {
-        const QWidget* text = main().extras().legendWindow()->textBox();
+        const QWidget* text = main().legendWindow()->textBox();
         return RectOf(QRect(text->mapTo(text->window(), QPoint(0, 0)), text->size()));
     }
 
@@ -291,21 +291,21 @@ class QtShell final : public Shell {
     }
 
     std::string LegendText() const override {
-        return main().extras().legendWindow()->textBox()->toPlainText().toStdString();
+        return main().legendWindow()->textBox()->toPlainText().toStdString();
     }
 
     std::vector<std::string> ChartLines() const override {
-        return main().extras().chartWindow()->ShownLines();
+        return main().chartWindow()->ShownLines();
     }
-    int ChartSelected() const override { return main().extras().chartWindow()->SelectedLine(); }
+    int ChartSelected() const override { return main().chartWindow()->SelectedLine(); }
     std::vector<std::string> RecordsLines() const override {
-        return main().extras().recordsWindow()->ShownLines();
+        return main().recordsWindow()->ShownLines();
     }
     bool WaitFor(const std::function<bool()>& done) override {
         return QTest::qWaitFor([&] { return done(); }, 10000);
     }
     std::string GraphHorse() const override {
-        return main().extras().graphWindow()->view()->graph().horseName;
+        return main().graphWindow()->view()->graph().horseName;
     }
 
     std::string Clipboard() const override {
@@ -382,15 +382,15 @@ class QtShell final : public Shell {
             case Window::kPicker:
                 return windows_.NoSuchHORSE.get();
             case Window::kLegend:
-                return main().extras().legendWindow();
+                return main().legendWindow();
             case Window::kGraph:
-                return main().extras().graphWindow();
+                return main().graphWindow();
             case Window::kTrainer:
                 return windows_.NoSuchTRAINER.get();
             case Window::kChart:
-                return main().extras().chartWindow();
+                return main().chartWindow();
             case Window::kRecords:
-                return main().extras().recordsWindow();
+                return main().recordsWindow();
         }
         return nullptr;
     }

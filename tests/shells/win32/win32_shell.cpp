@@ -19,12 +19,11 @@
 
 #include "common/layout.h"
 #include "tests/shells/shell_cases.h"
-#include "viewer/win32/feature_windows.h"
-#include "viewer/win32/gdi.h"
 #include "viewer/win32/grid_painter.h"
 #include "viewer/win32/horse_index.h"
 #include "viewer/win32/main_form.h"
 #include "viewer/win32/secondary_windows.h"
+#include "viewer/win32/style.h"
 
 namespace stalvo::shells {
 namespace {
@@ -213,8 +212,9 @@ class Win32Shell final : public Shell {
     }
 
     void ClickLabel(Window target) override {
-        const int left = target == Window::kTrainer ? viewer::kTrainerLabelPlace.left
-                                                    : viewer::kChartLabelPlace.left;
+        const auto& labels =
+            viewer::MainDesign(viewer::StartDpi()).labels;  // chart, trainer, jockey
+        const int left = labels[target == Window::kTrainer ? 1 : 0].place.left;
         for (const HWND label : Children(main_->handle(), "TLabel")) {
             if (PlaceInParent(label).left == left) {
                 Post(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
@@ -325,9 +325,7 @@ class Win32Shell final : public Shell {
         return WithoutCarriageReturns(Utf8(WindowTextW(legendText())));
     }
 
-    std::string GraphHorse() const override {
-        return main_->extras().graphWindow().graph().horseName;
-    }
+    std::string GraphHorse() const override { return main_->graphWindow().graph().horseName; }
 
     std::string Clipboard() const override {
         std::string text;
@@ -343,42 +341,16 @@ class Win32Shell final : public Shell {
         return WithoutCarriageReturns(text);
     }
 
-    std::vector<std::string> ChartLines() const override {
-        return WideListTexts(main_->extras().chartWindow().list());
-    }
-
-    int ChartSelected() const override {
-        const LRESULT selected =
-            ::SendMessageW(main_->extras().chartWindow().list(), LB_GETCURSEL, 0, 0);
-        return selected == LB_ERR ? -1 : static_cast<int>(selected);
-    }
-
-    std::vector<std::string> RecordsLines() const override {
-        return WideListTexts(main_->extras().recordsWindow().list());
-    }
-
-    bool WaitFor(const std::function<bool()>& done) override {
-        const auto until = Clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (Clock::now() >= until) {
-                return false;
-            }
-            Pump();
-        }
-        return true;
-    }
-
     std::vector<std::string> Errors() const override { return errors_; }
 
     std::vector<std::string> ChartLines() const override {
-        return ListLines(main_->extras().chartWindow().list());
+        return ListLines(main_->chartWindow().list());
     }
     int ChartSelected() const override {
-        return static_cast<int>(
-            ::SendMessageW(main_->extras().chartWindow().list(), LB_GETCURSEL, 0, 0));
+        return static_cast<int>(::SendMessageW(main_->chartWindow().list(), LB_GETCURSEL, 0, 0));
     }
     std::vector<std::string> RecordsLines() const override {
-        return ListLines(main_->extras().recordsWindow().list());
+        return ListLines(main_->recordsWindow().list());
     }
     bool WaitFor(const std::function<bool()>& done) override {
         const auto until = Clock::now() + std::chrono::seconds(10);
@@ -452,8 +424,9 @@ class Win32Shell final : public Shell {
         trainer_ = viewer::MakeNoSuchTRAINER(main_->handle());
         jockey_ = viewer::MakeNoSuchJOCKEY(main_->handle());
         pixels_.emplace(main_->handle());
-        main_->logic().SetSecondaryWindows(
-            {&picker_->logic(), &trainer_->logic(), &jockey_->logic(), &pixels_->logic()});
+        main_->logic().SetSecondaryWindows({&picker_->logic(), &trainer_->logic(),
+                                            &jockey_->logic(), &pixels_->logic(),
+                                            &main_->legendWindow(), &main_->graphWindow()});
         main_->Show();
         ::SetForegroundWindow(main_->handle());
         Pump();
@@ -503,7 +476,7 @@ class Win32Shell final : public Shell {
             if (message.message == WM_QUIT) {
                 continue;  // the main window's end when a start is taken down
             }
-            if (main_ && main_->extras().WindowKey(message)) {
+            if (main_ && main_->WindowKey(message)) {
                 pendingChar_ = 0;  // a key taken there is never translated
                 continue;
             }
@@ -621,9 +594,9 @@ class Win32Shell final : public Shell {
             case Window::kTrainer:
                 return trainer_ ? trainer_->handle() : nullptr;
             case Window::kChart:
-                return main_ ? main_->extras().chartWindow().handle() : nullptr;
+                return main_ ? main_->chartWindow().handle() : nullptr;
             case Window::kRecords:
-                return main_ ? main_->extras().recordsWindow().handle() : nullptr;
+                return main_ ? main_->recordsWindow().handle() : nullptr;
         }
         return nullptr;
     }

@@ -1,9 +1,9 @@
-// Fonts, colours and the screen of the viewer's Win32 windows.
+// Fonts and colours of the viewer's Win32 windows.
 #pragma once
 
 #include <windows.h>
 
-#include "viewer/view.h"
+#include "viewer/design.h"
 
 namespace stalvo::viewer {
 
@@ -38,19 +38,19 @@ class GdiObject {
 };
 using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
+using Pen = GdiObject<HPEN>;
 
-// The windows' fixed-pitch faces: the one named when it is installed, else the nearest
-// fixed-pitch face that is (never a generic family, which may fall back to a proportional one).
-enum class Face { kConsolas, kLucidaConsole };
-// `height` is the character height in pixels; `width` the average character width (0: the
-// face's own for that height).
-HFONT FixedFont(Face face, int height, bool bold, int width = 0);
+// The font a design names: for a fixed-pitch face the one named when it is installed, else the
+// nearest fixed-pitch face that is (never a generic family, which may fall back to a
+// proportional one). `width` is the average character width (0: the face's own).
+HFONT FontOf(const FontDesign& font, int width = 0);
 
-// The dots per inch of the screen as the program found it at its start (read on first use, so
-// the program's start reads it first).
-int StartDpi();
+// The average character width and the height of `font` on the screen.
+Size CharacterSize(HFONT font);
 
-// The primary screen now.
-ScreenInfo PrimaryScreen();
+// WM_SETFONT without redrawing.
+inline void SetFont(HWND control, HFONT font) {
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
 
 }  // namespace stalvo::viewer

@@ -11,8 +11,12 @@
 
 namespace stalvo::viewer {
 
-// The primary screen now; the dots per inch are those of the program's start.
+// The primary screen now; the dots per inch are those of the program's start. Qt scales the
+// windows on its own: they are laid out at the design's dots per inch.
 ScreenInfo PrimaryScreenInfo();
+
+// The client size that gives `widget` the outer `frame` size (its frame as it stands now).
+QSize ClientSizeFor(const QWidget& widget, Size frame);
 
 template <class QtBase, class View>
 class QtWindow : public QtBase, public View {
@@ -25,6 +29,15 @@ class QtWindow : public QtBase, public View {
         return {size.width(), size.height()};
     }
     void MoveTo(Point where) override { QtBase::move(where.x, where.y); }
+    // Shown with its outer frame at `frame`, in front (a modeless window).
+    void OpenAt(Rect frame) {
+        // Shown first: a window's frame is known only once it is on the screen.
+        QtBase::show();
+        QtBase::resize(ClientSizeFor(*this, {frame.width, frame.height}));
+        QtBase::move(frame.left, frame.top);
+        QtBase::raise();
+        QtBase::activateWindow();
+    }
     ScreenInfo Screen() const override { return PrimaryScreenInfo(); }
 
     void ShowModal() override {

@@ -1,14 +1,21 @@
 // The part of every view that is the window itself (viewer/view.h's WindowView) for a Win32
-// window: position, outer size, the primary screen, modal showing and closing.
+// window: position, outer size, the primary screen, modal showing and closing, and the showing
+// of a window that stands beside the main window.
 #pragma once
 
 #include <windows.h>
 
 #include "common/win32/window.h"
 #include "viewer/view.h"
-#include "viewer/win32/gdi.h"
 
 namespace stalvo::viewer {
+
+// The dots per inch of the screen as the program found it at its start (read on first use, so
+// the program's start reads it first). The windows are laid out at it.
+int StartDpi();
+
+// The primary screen now.
+ScreenInfo PrimaryScreen();
 
 template <class View>
 class Win32View : public win32::Window, public View {
@@ -64,6 +71,14 @@ class Win32View : public win32::Window, public View {
     void Close() override {
         closed_ = true;
         ::PostMessageA(handle(), WM_NULL, 0, 0);
+    }
+
+    // A window beside the main window: open until the user closes it (which hides it).
+    bool IsWindowOpen() const { return ::IsWindowVisible(handle()) != FALSE; }
+    void OpenAt(Rect frame) {
+        ::SetWindowPos(handle(), HWND_TOP, frame.left, frame.top, frame.width, frame.height,
+                       SWP_SHOWWINDOW);
+        ::SetForegroundWindow(handle());
     }
 
   protected:

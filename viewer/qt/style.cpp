@@ -1,5 +1,6 @@
-#include "viewer/qt/viewer_style.h"
+#include "viewer/qt/style.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -17,6 +18,16 @@ QFont FixedFont(int pixelSize, bool bold) {
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;
+}
+
+QFont FontOf(const FontDesign& design) {
+    if (design.face == Face::kDialog) {
+        QFont font = QApplication::font();
+        font.setPixelSize(design.height);
+        font.setBold(design.bold);
+        return font;
+    }
+    return FixedFont(design.height, design.bold);
 }
 
 int FittingPixelSize(int columns, int lines, int width, int height, bool bold, int ceiling) {
@@ -39,6 +50,17 @@ void SetTextColours(QWidget* widget, Rgb background, Rgb text) {
         colours.setColor(group, QPalette::Text, Colour(text));
     }
     widget->setPalette(colours);
+}
+
+void SetTextColours(QWidget* widget, Colours colours) {
+    SetTextColours(widget, colours.background, colours.text);
+}
+
+void SetLabelColours(QWidget* widget, Colours colours) {
+    SetWindowColour(widget, colours.background);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, Colour(colours.text));
+    widget->setPalette(palette);
 }
 
 void SetWindowColour(QWidget* widget, Rgb background) {

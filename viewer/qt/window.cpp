@@ -1,6 +1,9 @@
-#include "viewer/qt/qt_window.h"
+#include "viewer/qt/window.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "viewer/design.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -22,6 +25,7 @@ ScreenInfo PrimaryScreenInfo() {
                           : Rounded(screen->logicalDotsPerInchY() * screen->devicePixelRatio());
     ScreenInfo info;
     info.dpi = startDpi;
+    info.layoutDpi = kDesignDpi;
     if (screen != nullptr) {
         const double ratio = screen->devicePixelRatio();
         info.bounds = ToRect(screen->geometry());
@@ -30,6 +34,12 @@ ScreenInfo PrimaryScreenInfo() {
                        Rounded(screen->geometry().height() * ratio)};
     }
     return info;
+}
+
+QSize ClientSizeFor(const QWidget& widget, Size frame) {
+    const QSize border = widget.frameGeometry().size() - widget.geometry().size();
+    return QSize(std::max(1, frame.width - border.width()),
+                 std::max(1, frame.height - border.height()));
 }
 
 }  // namespace stalvo::viewer

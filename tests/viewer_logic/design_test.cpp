@@ -1,0 +1,152 @@
+// The design tables at other dots per inch, the name box's font rule, and where the legend and
+// the graph go beside the main window.
+#include "viewer/design.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "viewer/name_rules.h"
+#include "viewer/text_grid.h"
+
+namespace stalvo::viewer {
+namespace {
+
+long long Overlap(const Rect& a, const Rect& b) {
+    const int width = std::min(a.left + a.width, b.left + b.width) - std::max(a.left, b.left);
+    const int height = std::min(a.top + a.height, b.top + b.height) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? static_cast<long long>(width) * height : 0;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+TEST(DesignTest, At144DpiEveryWindowIsHalfAgainAsLargeAndThePaneCellsWithIt) {
+    const MainWindowDesign at96 = MainDesign(96);
+    const MainWindowDesign at144 = MainDesign(144);
+    EXPECT_EQ(at96.client, (Size{804, 622}));
+    EXPECT_EQ(at144.client, (Size{1206, 933}));
+    EXPECT_EQ(at144.nameBox, (Rect{0, 5, 819, 64}));  // edges 3 and 46 become 4.5 → 5 and 69
+    EXPECT_EQ(at144.caret, (Size{9, 63}));
+    EXPECT_EQ(at144.nameFont.height, 48);
+    EXPECT_EQ(at144.suggestions.rowHeight, 36);
+    EXPECT_EQ(at144.suggestions.rows, at96.suggestions.rows);  // counts do not scale
+    // Neighbouring labels stay neighbours: each right edge is scaled, not each width.
+    for (std::size_t i = 0; i + 1 < at144.labels.size(); ++i) {
+        EXPECT_EQ(at144.labels[i + 1].place.left -
+                      (at144.labels[i].place.left + at144.labels[i].place.width),
+                  30);
+    }
+    // The pane's cells (and the box strokes drawn to their edges) grow with it.
+    const auto cell = [](const Rect& pane) {
+        return Size{pane.width / kGridColumns, pane.height / kGridLines};
+    };
+    EXPECT_EQ(cell(at96.pane), (Size{10, 18}));
+    EXPECT_EQ(cell(at144.pane), (Size{15, 27}));
+    // Nothing is cut: every control stays inside the window's client area.
+    for (const int dpi : {96, 120, 144, 192}) {
+        const MainWindowDesign d = MainDesign(dpi);
+        const Rect client{0, 0, d.client.width,
+                          d.client.height + 2};  // the pane's 2-pixel overhang
+        EXPECT_TRUE(Inside(d.nameBox, client)) << dpi;
+        for (const LabelDesign& label : d.labels) {
+            EXPECT_TRUE(Inside(label.place, client)) << dpi << " " << label.id;
+        }
+        EXPECT_EQ(PickerDesignAt(dpi).lineHeight, PickerDesignAt(dpi).font.height) << dpi;
+        EXPECT_GE(PickerDesignAt(dpi).list.height, 15 * PickerDesignAt(dpi).lineHeight) << dpi;
+    }
+    EXPECT_EQ(GraphDesignAt(144).dotRadius, 6);
+    EXPECT_EQ(GraphDesignAt(144).parPen, 3);
+}
+
+TEST(DesignTest, TheNameBoxFontIsTheLargestAtWhichThirtyCharactersAndTheCaretFit) {
+    // Fonts as different systems give them: a fixed-pitch face's width is a share of its height.
+    for (const double share : {0.5, 0.55, 0.6, 0.62, 0.7}) {
+        const auto measure = [share](int height) {
+            return Size{static_cast<int>(std::lround(height * share)),
+                        static_cast<int>(std::lround(height * 1.2))};
+        };
+        for (const int dpi : {96, 144}) {
+            const MainWindowDesign design = MainDesign(dpi);
+            const int room = design.nameBox.width - 4 * design.nameTextMargin;
+            const int chosen = NameFontHeight(design, measure);
+            EXPECT_LE(chosen, design.nameFont.height);
+            EXPECT_LE(measure(chosen).width * (kNameEditMaxLength + 1), room)
+                << share << " " << dpi;
+            EXPECT_LE(measure(chosen).height, design.nameBox.height);
+            if (chosen < design.nameFont.height) {
+                EXPECT_GT(measure(chosen + 1).width * (kNameEditMaxLength + 1), room)
+                    << share << " " << dpi;
+            }
+        }
+    }
+    // A face too wide at any size still gives a font, the smallest.
+    EXPECT_EQ(NameFontHeight(MainDesign(96), [](int) { return Size{100, 10}; }), 6);
+}
+
+struct PlaceCase {
+    const char* what;
+    Size wanted;
+    Rect main;
+    Rect workArea;
+    bool mayMoveMain;
+};
+
+TEST(DesignTest, LegendAndGraphGoBesideTheMainWindowElseCoverTheLeastAndNeverTheNameBox) {
+    const Rect hd{0, 0, 1920, 1040};    // 1920 × 1080 less a task bar
+    const Rect small{0, 0, 1024, 728};  // 1024 × 768
+    const Rect centred{550, 190, 820, 660};
+    const PlaceCase cases[] = {
+        {"legend, centred main on a wide screen: the main window steps aside",
+         {762, 792},
+         centred,
+         hd,
+         true},
+        {"graph, centred main on a wide screen", {720, 420}, centred, hd, true},
+        {"graph beside a main window that must stay", {720, 420}, {338, 190, 820, 660}, hd, false},
+        {"legend, main at the left edge", {762, 792}, {0, 190, 820, 660}, hd, true},
+        {"legend on a small screen", {762, 792}, {102, 34, 820, 660}, small, true},
+        {"graph on a small screen", {720, 420}, {102, 34, 820, 660}, small, true},
+        {"legend larger than the screen", {3000, 3000}, {102, 34, 820, 660}, small, true},
+        {"main window partly off the screen", {720, 420}, {-200, 500, 820, 660}, hd, false},
+    };
+    for (const PlaceCase& c : cases) {
+        // The name box: the top of the client area, under a 30-pixel title bar.
+        const Rect nameBox{c.main.left, c.main.top + 30, 546, 46};
+        const Placement place = PlaceBeside(c.wanted, c.main, nameBox, c.workArea, c.mayMoveMain);
+        const Rect main{place.main.x, place.main.y, c.main.width, c.main.height};
+        const Rect movedBox{nameBox.left + place.main.x - c.main.left,
+                            nameBox.top + place.main.y - c.main.top, nameBox.width, nameBox.height};
+        EXPECT_TRUE(Inside(place.window, c.workArea)) << c.what;
+        EXPECT_EQ(Overlap(place.window, movedBox), 0) << c.what;
+        EXPECT_GT(place.window.width, 0) << c.what;
+        EXPECT_GT(place.window.height, 0) << c.what;
+        if (!c.mayMoveMain) {
+            EXPECT_EQ(place.main, (Point{c.main.left, c.main.top})) << c.what;
+        }
+        // Where the screen has room for both side by side, they do not overlap.
+        if (c.main.width + std::min(c.wanted.width, c.workArea.width) <= c.workArea.width &&
+            (c.mayMoveMain ||
+             c.main.left + c.main.width + c.wanted.width <= c.workArea.left + c.workArea.width)) {
+            EXPECT_EQ(Overlap(place.window, main), 0) << c.what;
+            EXPECT_EQ(place.window.width, c.wanted.width) << c.what;
+            EXPECT_TRUE(Inside(main, c.workArea) || !c.mayMoveMain) << c.what;
+        }
+    }
+    // The main window moves the shorter way, and only as far as it must.
+    const Placement legend =
+        PlaceBeside({762, 792}, {550, 190, 820, 660}, {550, 220, 546, 46}, hd, true);
+    EXPECT_EQ(legend.main, (Point{338, 190}));
+    EXPECT_EQ(legend.window, (Rect{1158, 190, 762, 792}));
+    // A window on the right where there is room; the main window stays.
+    const Placement right =
+        PlaceBeside({720, 420}, {0, 190, 820, 660}, {0, 220, 546, 46}, hd, true);
+    EXPECT_EQ(right.main, (Point{0, 190}));
+    EXPECT_EQ(right.window, (Rect{820, 190, 720, 420}));
+}
+
+}  // namespace
+}  // namespace stalvo::viewer

@@ -1,0 +1,62 @@
+// Which key does what in which window.
+#include "viewer/keys.h"
+
+#include <gtest/gtest.h>
+
+namespace stalvo::viewer {
+namespace {
+
+struct KeyCase {
+    ViewerWindow where;
+    KeyStroke stroke;
+    std::optional<Command> command;
+};
+
+TEST(KeyTableTest, EachKeyWorksInItsWindowsOnly) {
+    const KeyStroke enter{Key::kEnter};
+    const KeyStroke f1{FunctionKey(1)};
+    const KeyStroke f2{FunctionKey(2)};
+    const KeyStroke copy{LetterKey('C'), true};
+    const KeyCase cases[] = {
+        {ViewerWindow::kNameBox, enter, Command::kRun},
+        {ViewerWindow::kMain, enter, std::nullopt},  // Enter on the pane does nothing
+        {ViewerWindow::kNameBox, {Key::kEscape}, Command::kClose},
+        {ViewerWindow::kNameBox, {Key::kUp}, Command::kUp},
+        {ViewerWindow::kNameBox, {Key::kDown}, Command::kDown},
+        {ViewerWindow::kLegend, {Key::kDown}, std::nullopt},
+        {ViewerWindow::kNameBox, f1, Command::kLegend},
+        {ViewerWindow::kMain, f1, Command::kLegend},
+        {ViewerWindow::kLegend, f1, Command::kLegend},
+        {ViewerWindow::kGraph, f1, Command::kLegend},
+        {ViewerWindow::kGraph, f2, Command::kGraph},
+        {ViewerWindow::kOther, f1, std::nullopt},  // the picker and the index windows
+        {ViewerWindow::kNameBox, copy, Command::kCopy},
+        {ViewerWindow::kMain, copy, Command::kCopy},
+        {ViewerWindow::kLegend, copy, std::nullopt},  // the legend copies its own text
+        {ViewerWindow::kMain, {LetterKey('S'), true}, Command::kSave},
+        {ViewerWindow::kMain, {LetterKey('P'), true}, Command::kPrint},
+        {ViewerWindow::kGraph, {LetterKey('P'), true}, std::nullopt},
+        {ViewerWindow::kNameBox, {LetterKey('C')}, std::nullopt},            // a letter typed
+        {ViewerWindow::kMain, {FunctionKey(1), false, true}, std::nullopt},  // Alt+F1
+        {ViewerWindow::kMain, {LetterKey('C'), true, true}, std::nullopt},   // Ctrl+Alt+C
+        {ViewerWindow::kMain, {FunctionKey(3)}, Command::kChart},
+        {ViewerWindow::kGraph, {FunctionKey(4)}, Command::kRecords},
+        {ViewerWindow::kMain, {FunctionKey(5)}, std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(CommandOf(c.where, c.stroke), c.command)
+            << static_cast<int>(c.where) << " " << static_cast<int>(c.stroke.key);
+    }
+    // One binding per stroke and window, each named for the legend.
+    for (const KeyBinding& a : KeyTable()) {
+        EXPECT_FALSE(a.name.empty());
+        for (const KeyBinding& b : KeyTable()) {
+            if (&a != &b && a.stroke == b.stroke) {
+                EXPECT_EQ(a.windows & b.windows, 0u) << a.name;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace stalvo::viewer

@@ -1,0 +1,256 @@
+#include "viewer/design.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "viewer/name_rules.h"
+
+namespace stalvo::viewer {
+
+int Scaled(int value, int dpi) {
+    const long long scaled = static_cast<long long>(value) * dpi;
+    const long long half = kDesignDpi / 2;
+    return static_cast<int>(scaled >= 0 ? (scaled + half) / kDesignDpi
+                                        : -((-scaled + half) / kDesignDpi));
+}
+
+Size Scaled(Size size, int dpi) {
+    return {Scaled(size.width, dpi), Scaled(size.height, dpi)};
+}
+
+Rect Scaled(Rect rect, int dpi) {
+    // The edges are scaled, so that neighbouring controls stay neighbours.
+    const int left = Scaled(rect.left, dpi);
+    const int top = Scaled(rect.top, dpi);
+    return {left, top, Scaled(rect.left + rect.width, dpi) - left,
+            Scaled(rect.top + rect.height, dpi) - top};
+}
+
+namespace {
+
+FontDesign ScaledFont(FontDesign font, int dpi) {
+    font.height = Scaled(font.height, dpi);
+    return font;
+}
+
+template <std::size_t N>
+std::array<LabelDesign, N> ScaledLabels(std::array<LabelDesign, N> labels, int dpi) {
+    for (LabelDesign& label : labels) {
+        label.place = Scaled(label.place, dpi);
+    }
+    return labels;
+}
+
+}  // namespace
+
+MainWindowDesign MainDesign(int dpi) {
+    return {
+        .client = Scaled(Size{804, 622}, dpi),
+        .background = kButtonFace,
+        .nameBox = Scaled(Rect{0, 3, 546, 43}, dpi),
+        .nameFont = ScaledFont(FontDesign{Face::kConsolas, 32, false}, dpi),
+        .nameTextMargin = Scaled(4, dpi),
+        .caret = Scaled(Size{6, 42}, dpi),
+        .nameText = kAqua,
+        .nameIdle = kDesktopColour,
+        .nameRunning = kBlack,
+        .pane = Scaled(Rect{0, 51, 806, 456}, dpi),
+        .paneColours = {kDesktopColour, kAqua},
+        .labels = ScaledLabels(std::array<LabelDesign, 3>{{
+                                   {"ChartLabel", "CHART", {20, 525, 240, 80}},
+                                   {"TrainerLabel", "TRAINER", {280, 525, 240, 80}},
+                                   {"JockeyLabel", "JOCKEY", {540, 525, 240, 80}},
+                               }},
+                               dpi),
+        .labelFont = ScaledFont(FontDesign{Face::kLucidaConsole, 32, true}, dpi),
+        .labelColours = {kMoneyGreen, kBlack},
+        .suggestions = {.rows = 10,
+                        .rowHeight = Scaled(24, dpi),
+                        .font = ScaledFont(FontDesign{Face::kConsolas, 20, false}, dpi),
+                        .colours = {kBlack, kAqua}},
+    };
+}
+
+int NameFontHeight(const MainWindowDesign& design, const std::function<Size(int height)>& measure) {
+    // The caret takes one character's room at the end; the box's own margins and as much again
+    // for the control's inner ones.
+    const int width = design.nameBox.width - 4 * design.nameTextMargin;
+    constexpr int kSmallest = 6;
+    for (int height = design.nameFont.height; height > kSmallest; --height) {
+        const Size character = measure(height);
+        if (character.width * (kNameEditMaxLength + 1) <= width &&
+            character.height <= design.nameBox.height) {
+            return height;
+        }
+    }
+    return kSmallest;
+}
+
+PickerDesign PickerDesignAt(int dpi) {
+    // 15 whole lines and the 4 pixels under them, at any scale: the lines are scaled, not the
+    // list's height, so that rounding never cuts the last line.
+    constexpr int kLines = 15;
+    const int line = Scaled(37, dpi);
+    const Size list{Scaled(576, dpi), kLines * line + Scaled(559 - kLines * 37, dpi)};
+    return {.title = "NoSuchHORSE",
+            .client = list,
+            .list = list,
+            .lineHeight = line,
+            .font = ScaledFont(FontDesign{Face::kLucidaConsole, 37, true}, dpi),
+            .colours = {kPickerGrey, kYellow},
+            .background = kButtonFace};
+}
+
+IndexWindowDesign TrainerDesign(int dpi) {
+    return {.id = "NoSuchTRAINER",
+            .title = "NoSuchTRAINER",
+            .client = Scaled(Size{800, 600}, dpi),
+            .outer = {},
+            .lists = ScaledLabels(std::array<LabelDesign, 2>{{
+                                      {"TrainerList", "", {0, 0, 400, 600}},
+                                      {"HorseList", "", {400, 0, 400, 600}},
+                                  }},
+                                  dpi),
+            .itemHeight = Scaled(13, dpi),
+            .font = ScaledFont(FontDesign{Face::kDialog, 11, false}, dpi),
+            .background = kButtonFace};
+}
+
+IndexWindowDesign JockeyDesign(int dpi) {
+    const Size outer = Scaled(Size{1088, 563}, dpi);
+    return {.id = "NoSuchJOCKEY",
+            .title = "NoSuchJOCKEY",
+            .client = {outer.width - kDesignFrame.width, outer.height - kDesignFrame.height},
+            .outer = outer,
+            .lists = ScaledLabels(std::array<LabelDesign, 2>{{
+                                      {"JockeyList", "", {248, 224, 121, 97}},
+                                      {"HorseList", "", {672, 248, 121, 97}},
+                                  }},
+                                  dpi),
+            .itemHeight = Scaled(13, dpi),
+            .font = ScaledFont(FontDesign{Face::kDialog, 11, false}, dpi),
+            .background = kButtonFace};
+}
+
+PixelsDesign PixelsDesignAt(int dpi) {
+    return {.title = "pixels / dpi",
+            .client = Scaled(Size{600, 200}, dpi),
+            .labels = ScaledLabels(std::array<LabelDesign, 2>{{
+                                       {"XYpixels", "0000 x 0000 pixels", {0, 0, 600, 100}},
+                                       {"Zdpi", "000 dpi", {0, 100, 600, 100}},
+                                   }},
+                                   dpi),
+            .font = ScaledFont(FontDesign{Face::kLucidaConsole, 48, false}, dpi),
+            .colours = {kGreyText, kYellow},
+            .background = kButtonFace};
+}
+
+SplashDesign SplashDesignAt(int dpi) {
+    return {.title = "    initializing...",
+            .client = Scaled(Size{384, 262}, dpi),
+            .background = kButtonFace};
+}
+
+LegendDesign LegendDesignAt(int dpi) {
+    return {.title = "Stalvo32: what the block shows",
+            .columns = 82,
+            .lines = 44,
+            .font = ScaledFont(FontDesign{Face::kConsolas, 15, false}, dpi),
+            .colours = {kDesktopColour, kAqua}};
+}
+
+GraphDesign GraphDesignAt(int dpi) {
+    return {.title = "Stalvo32: figure graph",
+            .client = Scaled(Size{720, 420}, dpi),
+            .font = ScaledFont(FontDesign{Face::kConsolas, 14, false}, dpi),
+            .background = kDesktopColour,
+            .text = kAqua,
+            .axis = kLightGrey,
+            .axisPen = Scaled(1, dpi),
+            .par = kYellow,
+            .parPen = Scaled(2, dpi),
+            .line = kAqua,
+            .linePen = Scaled(2, dpi),
+            .dotRadius = Scaled(4, dpi)};
+}
+
+namespace {
+
+int Right(const Rect& r) {
+    return r.left + r.width;
+}
+int Bottom(const Rect& r) {
+    return r.top + r.height;
+}
+
+long long Overlap(const Rect& a, const Rect& b) {
+    const int width = std::min(Right(a), Right(b)) - std::max(a.left, b.left);
+    const int height = std::min(Bottom(a), Bottom(b)) - std::max(a.top, b.top);
+    return width > 0 && height > 0 ? static_cast<long long>(width) * height : 0;
+}
+
+int Clamp(int value, int low, int high) {
+    return std::max(low, std::min(value, high));
+}
+
+// A window of `size` at `x`, `y`, moved into `area` (which it fits).
+Rect Inside(int x, int y, Size size, const Rect& area) {
+    return {Clamp(x, area.left, Right(area) - size.width),
+            Clamp(y, area.top, Bottom(area) - size.height), size.width, size.height};
+}
+
+}  // namespace
+
+Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool mayMoveMain) {
+    const Size size{std::max(1, std::min(wanted.width, workArea.width)),
+                    std::max(1, std::min(wanted.height, workArea.height))};
+    const Point mainAt{main.left, main.top};
+    // Beside it, on the right first.
+    if (Right(main) + size.width <= Right(workArea)) {
+        return {Inside(Right(main), main.top, size, workArea), mainAt};
+    }
+    if (main.left - size.width >= workArea.left) {
+        return {Inside(main.left - size.width, main.top, size, workArea), mainAt};
+    }
+    // Beside it once it steps aside, by the shorter way.
+    if (mayMoveMain && main.width + size.width <= workArea.width) {
+        const int toLeft = Right(workArea) - size.width - main.width;  // the window goes right
+        const int toRight = workArea.left + size.width;                // the window goes left
+        const Point moved = main.left - toLeft <= toRight - main.left ? Point{toLeft, main.top}
+                                                                      : Point{toRight, main.top};
+        const Rect window = moved.x == toLeft
+                                ? Inside(toLeft + main.width, main.top, size, workArea)
+                                : Inside(toRight - size.width, main.top, size, workArea);
+        return {window, moved};
+    }
+    // Over it where it covers the least, never over the name box.
+    const int xs[] = {Right(main), main.left - size.width, workArea.left,
+                      Right(workArea) - size.width};
+    const int ys[] = {main.top,
+                      Bottom(nameBox),
+                      workArea.top,
+                      Bottom(workArea) - size.height,
+                      Bottom(main) - size.height,
+                      Bottom(main)};
+    Rect best;
+    long long least = std::numeric_limits<long long>::max();
+    for (const int y : ys) {
+        for (const int x : xs) {
+            const Rect window = Inside(x, y, size, workArea);
+            const long long covered = Overlap(window, main);
+            if (Overlap(window, nameBox) == 0 && covered < least) {
+                best = window;
+                least = covered;
+            }
+        }
+    }
+    if (least != std::numeric_limits<long long>::max()) {
+        return {best, mainAt};
+    }
+    // Too tall to pass the name box: under it, cut to what is left of the work area.
+    const int top = std::max(workArea.top, Bottom(nameBox));
+    const Size cut{size.width, std::max(1, Bottom(workArea) - top)};
+    return {Inside(Right(main), top, cut, workArea), mainAt};
+}
+
+}  // namespace stalvo::viewer

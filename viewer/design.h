@@ -1,0 +1,188 @@
+// How each window of the viewer looks: the one table both shells build their windows from.
+// Control rectangles, fonts, colours, list rows, pens, titles and dialog texts are written here
+// once; a shell only turns them into its toolkit's calls.
+//
+// Every length is given for the screen's dots per inch: the tables are designed at 96 dpi and
+// each function scales them to the `dpi` it is given (a toolkit that scales on its own passes
+// 96). Scaling rounds to the nearest pixel, so that 144 dpi gives exactly 1.5 times the design.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "viewer/view.h"
+
+namespace stalvo::viewer {
+
+inline constexpr int kDesignDpi = 96;
+
+// `value` pixels at 96 dpi, at `dpi`.
+int Scaled(int value, int dpi);
+Size Scaled(Size size, int dpi);
+Rect Scaled(Rect rect, int dpi);
+
+// The windows' colours.
+inline constexpr Rgb kDesktopColour{0, 78, 152};  // the Windows desktop the windows were drawn for
+inline constexpr Rgb kBlack{0, 0, 0};
+inline constexpr Rgb kAqua{0, 255, 255};
+inline constexpr Rgb kMoneyGreen{192, 220, 192};
+inline constexpr Rgb kPickerGrey{128, 128, 128};
+inline constexpr Rgb kYellow{255, 255, 0};
+inline constexpr Rgb kGreyText{109, 109, 109};
+inline constexpr Rgb kButtonFace{240, 240, 240};
+inline constexpr Rgb kLightGrey{200, 200, 200};
+
+// The faces the windows name; a shell picks the nearest fixed-pitch face it has for the first
+// two, its own dialog font for the third.
+enum class Face { kConsolas, kLucidaConsole, kDialog };
+
+struct FontDesign {
+    Face face = Face::kConsolas;
+    int height = 0;  // character height in pixels
+    bool bold = false;
+};
+
+// Colours of a text on its ground.
+struct Colours {
+    Rgb background;
+    Rgb text;
+};
+
+struct LabelDesign {
+    std::string_view id;  // the control's name
+    std::string_view caption;
+    Rect place;
+};
+
+struct SuggestionListDesign {
+    int rows = 0;       // names shown at most (the list has no scroll bar)
+    int rowHeight = 0;  // one line of the list
+    FontDesign font;
+    Colours colours;
+};
+
+struct MainWindowDesign {
+    Size client;
+    Rgb background;
+    Rect nameBox;
+    FontDesign nameFont;     // the largest size; the font got is measured, see NameFontHeight
+    int nameTextMargin = 0;  // left and right, inside the box
+    Size caret;              // the solid caret of the name box
+    Rgb nameText;
+    Rgb nameIdle;     // the box's ground while it waits for a name
+    Rgb nameRunning;  // while a name is looked up
+    Rect pane;
+    Colours paneColours;
+    std::array<LabelDesign, 3> labels;  // chart, trainer, jockey
+    FontDesign labelFont;
+    Colours labelColours;
+    SuggestionListDesign suggestions;
+};
+MainWindowDesign MainDesign(int dpi);
+
+// The name box's font: the largest height (at most the design's) at which `kNameEditMaxLength`
+// characters and the caret fit the box between its margins. `measure(height)` gives the size of
+// one character of the font the shell got for that height (a fixed-pitch face).
+int NameFontHeight(const MainWindowDesign& design, const std::function<Size(int height)>& measure);
+
+struct PickerDesign {
+    std::string_view title;
+    Size client;
+    Size list;  // at the client's top left; the control cuts it to its 15 whole lines
+    int lineHeight = 0;
+    FontDesign font;
+    Colours colours;
+    Rgb background;
+};
+PickerDesign PickerDesignAt(int dpi);
+
+// The trainer and jockey index windows: two empty lists each.
+struct IndexWindowDesign {
+    std::string_view id;
+    std::string_view title;
+    Size client;
+    Size outer;  // when not empty, the window is designed by its outer size instead
+    std::array<LabelDesign, 2> lists;  // the lists' names and places (no caption)
+    int itemHeight = 0;
+    FontDesign font;
+    Rgb background;
+};
+IndexWindowDesign TrainerDesign(int dpi);
+IndexWindowDesign JockeyDesign(int dpi);
+// The frame and title bar of the system the windows were drawn on, for a toolkit that cannot
+// know its own frame before a window shows.
+inline constexpr Size kDesignFrame{16, 39};
+
+struct PixelsDesign {
+    std::string_view title;
+    Size client;
+    std::array<LabelDesign, 2>
+        labels;  // pixels, dpi; captions are the texts before the first showing
+    FontDesign font;
+    Colours colours;
+    Rgb background;
+};
+PixelsDesign PixelsDesignAt(int dpi);
+
+struct SplashDesign {
+    std::string_view title;
+    Size client;
+    Rgb background;
+};
+SplashDesign SplashDesignAt(int dpi);
+
+// The legend (F1): its text in a fixed-pitch font, not wrapped.
+struct LegendDesign {
+    std::string_view title;
+    int columns = 0;  // the legend's 80 and room for the frame
+    int lines = 0;    // shown at once, when the screen has room
+    FontDesign font;
+    Colours colours;
+};
+LegendDesign LegendDesignAt(int dpi);
+
+// The figure graph (F2).
+struct GraphDesign {
+    std::string_view title;
+    Size client;
+    FontDesign font;
+    Rgb background;
+    Rgb text;  // title, axis values, dates, figures
+    Rgb axis;
+    int axisPen = 0;
+    Rgb par;  // dashed
+    int parPen = 0;
+    Rgb line;  // the figures joined, and their dots
+    int linePen = 0;
+    int dotRadius = 0;
+};
+GraphDesign GraphDesignAt(int dpi);
+
+// The standard error box.
+inline constexpr std::string_view kErrorBoxTitle = "Stalvo32";
+
+// The save and print dialogs: both suggest a file beside the report file.
+inline constexpr std::string_view kSaveTitle = "Save the report";
+inline constexpr std::string_view kSaveName = "report.txt";
+inline constexpr std::string_view kSaveExtension = "txt";
+inline constexpr std::string_view kPrintDocument = "F1Memo";
+inline constexpr std::string_view kPdfName = "F1Memo.pdf";
+
+// What the viewer's windows are, for the key table and for placing the legend and the graph.
+enum class ViewerWindow { kMain, kNameBox, kLegend, kGraph, kChart, kRecords, kOther };
+
+// Where a window that stands beside the main window goes (the legend, the graph): `wanted` is
+// its outer size, `main` the main window's outer frame and `nameBox` the name box on the screen.
+// Beside the main window where the work area has room (the main window steps aside within the
+// work area when that makes room); otherwise where it covers the least of the main window and
+// never the name box. Never off the work area: a window larger than it is cut to it.
+struct Placement {
+    Rect window;
+    Point main;  // where the main window stands afterwards
+};
+// `mayMoveMain` is false while another such window is open beside it.
+Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool mayMoveMain);
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,81 @@
+// Which key does what in which window of the viewer: the one table both shells follow. A shell
+// turns its toolkit's key into a KeyStroke and asks the window logic (main_form_logic.h); the
+// logic looks the stroke up here.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "viewer/design.h"
+
+namespace stalvo::viewer {
+
+// A key without a toolkit: letters are their upper-case character, the rest named.
+enum class Key : int {
+    kOther = 0,
+    kEnter = 0x100,
+    kEscape,
+    kTab,
+    kUp,
+    kDown,
+    kF1 = 0x200,  // kF1 + n - 1 is Fn
+};
+inline constexpr int kFunctionKeys = 24;
+inline constexpr Key LetterKey(char upper) {
+    return static_cast<Key>(upper);
+}
+inline constexpr Key FunctionKey(int n) {
+    return static_cast<Key>(static_cast<int>(Key::kF1) + n - 1);
+}
+
+// A key as it went down. Shift does not change what a key does.
+struct KeyStroke {
+    Key key = Key::kOther;
+    bool control = false;
+    bool alt = false;
+    friend bool operator==(const KeyStroke&, const KeyStroke&) = default;
+};
+
+// What a key or a typed character comes to: kPass, the control's own handling goes on; kDrop,
+// the shell swallows it and nothing happens; kHandled, the logic did what it means and the
+// shell swallows it (and the character the key would type).
+enum class KeyAnswer { kPass, kDrop, kHandled };
+
+enum class Command {
+    kRun,     // Enter in the name box: look up the chosen suggestion or the typed text
+    kClose,   // Escape in the name box: close the suggestions
+    kUp,      // the suggestion above, or the name looked up before
+    kDown,    // the suggestion below, or the name looked up after
+    kLegend,  // F1
+    kGraph,   // F2
+    kCopy,    // Ctrl+C
+    kSave,    // Ctrl+S
+    kPrint,   // Ctrl+P
+    kChart,    // F3
+    kRecords,  // F4
+};
+
+// The windows a key works in, as a set.
+enum WindowSet : unsigned {
+    kInNameBox = 1U << static_cast<unsigned>(ViewerWindow::kNameBox),
+    kInMain = 1U << static_cast<unsigned>(ViewerWindow::kMain),
+    kInLegend = 1U << static_cast<unsigned>(ViewerWindow::kLegend),
+    kInGraph = 1U << static_cast<unsigned>(ViewerWindow::kGraph),
+    kInChart = 1U << static_cast<unsigned>(ViewerWindow::kChart),
+    kInRecords = 1U << static_cast<unsigned>(ViewerWindow::kRecords),
+};
+
+struct KeyBinding {
+    KeyStroke stroke;
+    Command command;
+    unsigned windows;       // WindowSet bits; the name box is a control of the main window
+    std::string_view name;  // as the legend and README write it
+};
+
+std::span<const KeyBinding> KeyTable();
+
+// The command of `stroke` in `where` (kNameBox: the name box has the keyboard), if any.
+std::optional<Command> CommandOf(ViewerWindow where, KeyStroke stroke);
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,57 @@
+#include "viewer/win32/legend_window.h"
+
+#include "viewer/win32/display_text.h"
+
+namespace stalvo::viewer {
+
+namespace {
+
+constexpr DWORD kToolStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+}  // namespace
+
+LegendWindow::LegendWindow(HWND owner)
+    : design_(LegendDesignAt(StartDpi())),
+      font_(FontOf(design_.font)),
+      background_(::CreateSolidBrush(Colour(design_.colours.background))) {
+    // Wide enough for the legend's lines, which are not wrapped, and the scroll bar.
+    const Size character = CharacterSize(font_.get());
+    const SIZE outer = win32::OuterSizeFor(
+        character.width * design_.columns + ::GetSystemMetrics(SM_CXVSCROLL),
+        character.height * design_.lines + ::GetSystemMetrics(SM_CYHSCROLL), kToolStyle);
+    Create("TLegend", kToolStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
+    ::SetWindowTextA(handle(), std::string(design_.title).c_str());
+    RECT client{};
+    ::GetClientRect(handle(), &client);
+    text_ = ::CreateWindowExW(0, L"EDIT", L"",
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                  ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                              0, 0, client.right, client.bottom, handle(), nullptr,
+                              ::GetModuleHandleA(nullptr), nullptr);
+    SetFont(text_, font_.get());
+}
+
+void LegendWindow::SetText(const std::string& utf8) {
+    ::SetWindowTextW(text_, WideText(utf8, true).c_str());
+}
+
+LRESULT LegendWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            if (text_ != nullptr) {
+                ::MoveWindow(text_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            }
+            return 0;
+        case WM_CTLCOLORSTATIC:  // a read-only edit control asks here
+            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.text));
+            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.background));
+            return reinterpret_cast<LRESULT>(background_.get());
+        case WM_CLOSE:
+            ::ShowWindow(handle(), SW_HIDE);
+            return 0;
+        default:
+            return Default(message, wParam, lParam);
+    }
+}
+
+}  // namespace stalvo::viewer

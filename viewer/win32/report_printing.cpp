@@ -1,0 +1,64 @@
+#include "viewer/win32/report_printing.h"
+
+#include "common/io_error.h"
+#include "viewer/print_layout.h"
+#include "viewer/text_grid.h"
+#include "viewer/win32/display_text.h"
+#include "viewer/win32/grid_painter.h"
+
+namespace stalvo::viewer {
+
+void PrintReportOn(HDC printer, std::string_view report, const PrintRequest& request) {
+    const PrintTitle& title = request.title;
+    const TextGrid grid = TextGrid::FromReport(report);
+    const int width = ::GetDeviceCaps(printer, HORZRES);
+    const int height = ::GetDeviceCaps(printer, VERTRES);
+    Font probe(FontOf({Face::kConsolas, kPrintProbeHeight, false}));
+    const HGDIOBJ before = ::SelectObject(printer, probe.get());
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(printer, &metrics);
+    ::SelectObject(printer, before);
+    const double aspect = CellAspectOf(metrics.tmHeight, metrics.tmAveCharWidth);
+    const PrintLayout layout = LayOutPrint(width, height, aspect, grid.RowCount());
+    const Size cell{layout.cellWidth, layout.cellHeight};
+    const Font font(CellFont(printer, cell));
+    const Brush black(::CreateSolidBrush(RGB(0, 0, 0)));
+    const std::wstring name = WideText(request.document, false);
+    DOCINFOW document{};
+    document.cbSize = sizeof document;
+    document.lpszDocName = name.c_str();
+    if (::StartDocW(printer, &document) <= 0) {
+        throw IoError(static_cast<int>(::GetLastError()));
+    }
+    for (int page = 0; page < layout.pages; ++page) {
+        ::StartPage(printer);
+        const PageHeader header = PageHeaderOf(title, page, layout.pages);
+        const HGDIOBJ old = ::SelectObject(printer, font.get());
+        ::SetTextColor(printer, RGB(0, 0, 0));
+        ::SetBkMode(printer, TRANSPARENT);
+        RECT line{0, 0, width, layout.cellHeight};
+        const std::wstring right = WideText(header.right, false);
+        const std::wstring left(header.left.begin(), header.left.end());
+        ::DrawTextW(printer, right.c_str(), static_cast<int>(right.size()), &line,
+                    DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SIZE rightSize{};
+        ::GetTextExtentPoint32W(printer, right.c_str(), static_cast<int>(right.size()), &rightSize);
+        line.right -= rightSize.cx + layout.cellWidth;
+        ::DrawTextW(printer, left.c_str(), static_cast<int>(left.size()), &line,
+                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        ::SelectObject(printer, old);
+        const RowRange rows = PageRows(layout, page, grid.RowCount());
+        PaintGridRows(printer, grid, rows.first, rows.end,
+                      {font.get(),
+                       RGB(0, 0, 0),
+                       black.get(),
+                       cell,
+                       {0, kPrintHeaderRows * layout.cellHeight}});
+        ::EndPage(printer);
+    }
+    if (::EndDoc(printer) <= 0) {
+        throw IoError(static_cast<int>(::GetLastError()));
+    }
+}
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,43 @@
+// The suggestions under the name box: a list box that never takes the keyboard (the name box
+// keeps it, so typing goes on), showing the names the window logic gives it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "viewer/design.h"
+#include "viewer/win32/style.h"
+
+namespace stalvo::viewer {
+
+class SuggestionList {
+  public:
+    // Shown under `box`, as wide as it, in `form`.
+    SuggestionList(HWND form, HWND box, const SuggestionListDesign& design);
+    ~SuggestionList();
+    SuggestionList(const SuggestionList&) = delete;
+    SuggestionList& operator=(const SuggestionList&) = delete;
+
+    HWND handle() const { return list_; }
+    // No names: hidden.
+    void ShowNames(const std::vector<std::string>& names, int selected);
+    // WM_CTLCOLORLISTBOX: the list's colours.
+    LRESULT Colours(HDC target) const;
+
+    // A press on line i.
+    std::function<void(int)> onPick;
+
+  private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                      UINT_PTR, DWORD_PTR self);
+
+    SuggestionListDesign design_;
+    HWND list_ = nullptr;
+    Font font_;
+    Brush background_;
+};
+
+}  // namespace stalvo::viewer
