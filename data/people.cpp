@@ -70,12 +70,6 @@ void PersonFiles::Close() {
     pair_.Close();
 }
 
-void PersonFiles::ReadIndexRecord(std::uint16_t n, MutableBytes buffer) {
-    pair_.Ready();
-    Recheck();
-    pair_.index_file().Read(n, buffer);
-}
-
 void PersonFiles::ReadMapRecord(std::uint16_t n, MutableBytes buffer) {
     pair_.Ready();
     Recheck();

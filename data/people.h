@@ -24,7 +24,6 @@ class PersonFiles {
 
     void Open(const std::string& folder);
     void Close();
-    void ReadIndexRecord(std::uint16_t n, MutableBytes buffer);
     void ReadMapRecord(std::uint16_t n, MutableBytes buffer);
 
     // 48 characters: the first 32 decoded characters and 16 zero bytes, or 48 × 0x7F when the
