@@ -354,7 +354,9 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     BackgroundWork work(set_.dataFolder(), set_.dataFolder() + "Runners.map", wake);
     features_.SetBackground(&work);
     Look("SAMPLE RUNNER");
-    std::filesystem::remove(set_.dataFolder() + "jockey.MAP");  // the viewer keeps its copy open
+    // Moved out of the folder (Windows keeps a removed file that is still open under its name
+    // until the last handle goes); the viewer keeps its copy open.
+    std::filesystem::rename(set_.dataFolder() + "jockey.MAP", set_.dataFolder() + "jockey.old");
     features_.Do(Command::kRecords);
     for (int seen = wake.wakes(); view_.errors.empty(); seen = wake.wakes()) {
         ASSERT_TRUE(wake.WaitForWork(seen));
