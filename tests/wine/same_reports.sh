@@ -117,7 +117,7 @@ check_set() {
 }
 
 for source in "$top"/tests/fixtures/*.json "$top"/tests/run/fixtures/*.json \
-  "$top"/tests/viewer/viewer_set.json "$top"/sample/stalvo_sample.json; do
+  "$top"/tests/viewer_qt/viewer_set.json "$top"/sample/stalvo_sample.json; do
   [ -f "$source" ] || continue
   check_set "$(basename "$source" .json)" build "$source"
 done

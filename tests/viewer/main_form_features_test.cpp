@@ -14,7 +14,7 @@
 #include "common/io_error.h"
 #include "common/layout.h"
 #include "tests/run/run_fixture.h"
-#include "tests/viewer_logic/recording_views.h"
+#include "tests/viewer/recording_views.h"
 #include "viewer/legend.h"
 
 namespace stalvo::viewer {

@@ -16,7 +16,7 @@
 namespace stalvo::viewer::testing {
 
 std::string FixtureJson(int fillers) {
-    std::ifstream in(std::string(STALVO_SOURCE_DIR) + "/tests/viewer/viewer_set.json");
+    std::ifstream in(std::string(STALVO_SOURCE_DIR) + "/tests/viewer_qt/viewer_set.json");
     nlohmann::json source = nlohmann::json::parse(in);
     for (int i = 0; i < fillers; ++i) {
         const std::string name = std::string("FILLER ") + static_cast<char>('A' + i / 26) +

@@ -34,7 +34,7 @@ class MainFormLogicTest : public ::testing::Test {
         fs::create_directories(ExecFolder(profile()));
         if (withData) {
             datatool::BuildDataSetFromFile(
-                std::string(STALVO_SOURCE_DIR) + "/tests/viewer/viewer_set.json",
+                std::string(STALVO_SOURCE_DIR) + "/tests/viewer_qt/viewer_set.json",
                 DataFolder(profile()));
         }
     }
