@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         expected.resize(std::min(expected.size(), kRecentLimit));
     }
     history.Add(name);
+    // The file is rewritten by the history's own writer: read it once that is done.
+    history.Flush();
     viewer::RecentLookups again(path);
     again.Load();
     if (again.names() != expected || history.names() != expected) {
