@@ -7,10 +7,13 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
+#include "common/platform/file.h"
 #include "common/platform/memory_files.h"
+#include "common/platform/watch.h"
 #include "data/data_set.h"
 #include "fuzz/data_set_runs.h"
 #include "fuzz/fuzz_input.h"
@@ -27,6 +30,22 @@ constexpr std::size_t kDiskCacheBlocks = 24;
     stalvo::fuzz::ReportFinding("data-set files", what);
 }
 
+// The disk's files without a watch on their folder, so that each file is checked by its path,
+// as on a network folder. Ending a watch waits for the system for milliseconds, which was most
+// of an execution here; the watched files are fuzz_cache's.
+class UnwatchedDisk final : public stalvo::platform::FileOpener {
+  public:
+    std::unique_ptr<stalvo::platform::InputFile> OpenInput(const std::string& path) override {
+        return stalvo::platform::DiskFiles().OpenInput(path);
+    }
+    std::optional<stalvo::platform::FileStamp> StampAt(const std::string& path) override {
+        return stalvo::platform::DiskFiles().StampAt(path);
+    }
+    std::unique_ptr<stalvo::platform::FolderWatch> Watch(const std::string&) override {
+        return nullptr;
+    }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto script = fuzz::ScriptFrom(input.tail);
 
     try {
-        auto onDisk = std::make_unique<DataSet>(platform::DiskFiles(), kDiskCacheBlocks);
+        static UnwatchedDisk disk;
+        auto onDisk = std::make_unique<DataSet>(disk, kDiskCacheBlocks);
         ReportFileTarget file(scratch.ReportPath());
         const auto fromDisk = fuzz::RunAll(*onDisk, scratch.DataFolder(), script, file, [&] {
             // Taken away after each run, so that a run that writes nothing cannot pass.
