@@ -360,7 +360,17 @@ class QtShell final : public Shell {
     // so (the offscreen platform needs asking); a step waits for that unless a modal window or the
     // legend or graph is active.
     void SettleFocus() const {
-        if (QApplication::activeModalWidget() != nullptr) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            // A modal window takes the keyboard once the window system has activated it; a key
+            // pressed before that would go to the window below.
+            const auto inside = [modal] {
+                const QWidget* focus = QApplication::focusWidget();
+                return focus != nullptr && (focus == modal || modal->isAncestorOf(focus));
+            };
+            if (!inside()) {
+                modal->activateWindow();
+                (void)QTest::qWaitFor(inside, 5000);
+            }
             return;
         }
         const QWidget* active = QApplication::activeWindow();
