@@ -299,18 +299,27 @@ class WakeSignal final : public Wake {
     int wakes_ = 0;
 };
 
+// Collects what the worker finished, as the shell's posted event would, until done() holds.
+// The count is read before each collection, so a wake-up that came before the wait is not lost.
+bool WorkUntil(MainFormFeatures& features, WakeSignal& wake, const std::function<bool()>& done) {
+    for (;;) {
+        const int seen = wake.wakes();
+        features.WorkerWoke();
+        if (done()) {
+            return true;
+        }
+        if (!wake.WaitForWork(seen)) {
+            return false;
+        }
+    }
+}
+
 TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunner) {
     WakeSignal wake;
     BackgroundWork work(set_.dataFolder(), set_.dataFolder() + "Runners.map", wake);
     features_.SetBackground(&work);
     const auto workUntil = [&](const std::function<bool()>& done) {
-        for (int seen = wake.wakes(); !done(); seen = wake.wakes()) {
-            if (!wake.WaitForWork(seen)) {
-                return false;
-            }
-            features_.WorkerWoke();
-        }
-        return true;
+        return WorkUntil(features_, wake, done);
     };
     // Before a block there is nothing to chart, and nothing is asked of the worker.
     EXPECT_EQ(features_.Do(Command::kChart), KeyAnswer::kHandled);
@@ -358,10 +367,7 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     // until the last handle goes); the viewer keeps its copy open.
     std::filesystem::rename(set_.dataFolder() + "jockey.MAP", set_.dataFolder() + "jockey.old");
     features_.Do(Command::kRecords);
-    for (int seen = wake.wakes(); view_.errors.empty(); seen = wake.wakes()) {
-        ASSERT_TRUE(wake.WaitForWork(seen));
-        features_.WorkerWoke();
-    }
+    ASSERT_TRUE(WorkUntil(features_, wake, [&] { return !view_.errors.empty(); }));
     EXPECT_EQ(view_.errors, (Names{"File not found."}));
     EXPECT_EQ(view_.records.at(0).rfind("The runners could not be found", 0), 0u);
     EXPECT_FALSE(work.runner_busy());
