@@ -86,7 +86,7 @@ int NameFontHeight(const MainWindowDesign& design, const std::function<Size(int 
     return kSmallest;
 }
 
-PickerDesign PickerDesignAt(int dpi) {
+HorseIndexDesign HorseIndexDesignAt(int dpi) {
     // 15 whole lines and the 4 pixels under them, at any scale: the lines are scaled, not the
     // list's height, so that rounding never cuts the last line.
     constexpr int kLines = 15;
@@ -97,7 +97,7 @@ PickerDesign PickerDesignAt(int dpi) {
             .list = list,
             .lineHeight = line,
             .font = ScaledFont(FontDesign{Face::kLucidaConsole, 37, true}, dpi),
-            .colours = {kPickerGrey, kYellow},
+            .colours = {kHorseIndexGrey, kYellow},
             .background = kButtonFace};
 }
 

@@ -28,7 +28,7 @@ inline constexpr Rgb kDesktopColour{0, 78, 152};  // the Windows desktop the win
 inline constexpr Rgb kBlack{0, 0, 0};
 inline constexpr Rgb kAqua{0, 255, 255};
 inline constexpr Rgb kMoneyGreen{192, 220, 192};
-inline constexpr Rgb kPickerGrey{128, 128, 128};
+inline constexpr Rgb kHorseIndexGrey{128, 128, 128};
 inline constexpr Rgb kYellow{255, 255, 0};
 inline constexpr Rgb kGreyText{109, 109, 109};
 inline constexpr Rgb kButtonFace{240, 240, 240};
@@ -87,7 +87,7 @@ MainWindowDesign MainDesign(int dpi);
 // one character of the font the shell got for that height (a fixed-pitch face).
 int NameFontHeight(const MainWindowDesign& design, const std::function<Size(int height)>& measure);
 
-struct PickerDesign {
+struct HorseIndexDesign {
     std::string_view title;
     Size client;
     Size list;  // at the client's top left; the control cuts it to its 15 whole lines
@@ -96,7 +96,7 @@ struct PickerDesign {
     Colours colours;
     Rgb background;
 };
-PickerDesign PickerDesignAt(int dpi);
+HorseIndexDesign HorseIndexDesignAt(int dpi);
 
 // The trainer and jockey index windows: two empty lists each.
 struct IndexWindowDesign {

@@ -19,7 +19,7 @@ enum class MouseButton { kLeft, kRight, kMiddle };
 
 class HorseIndexLogic final : public Picker {
   public:
-    explicit HorseIndexLogic(PickerView& view) : view_(view) {}
+    explicit HorseIndexLogic(HorseIndexView& view) : view_(view) {}
 
     // The window's creation: the lines before the first filling, line 7 selected.
     void FormCreate();
@@ -44,7 +44,7 @@ class HorseIndexLogic final : public Picker {
     void SetLine(int line, std::string text);
     void ShowModal();
 
-    PickerView& view_;
+    HorseIndexView& view_;
     NeighbourData* data_ = nullptr;
     std::string lines_[kPickerLines];
     bool shownBefore_ = false;

@@ -201,7 +201,7 @@ class GraphView : public ToolWindowView {
 };
 
 // The horse picker `NoSuchHORSE`: one list of 15 lines.
-class PickerView : public WindowView {
+class HorseIndexView : public WindowView {
   public:
     // Line `line`'s text; the selection stays.
     virtual void SetLine(int line, const std::string& text) = 0;
@@ -237,7 +237,7 @@ class ViewerWindowMaker {
     // The main window, with the legend and graph windows it owns.
     virtual void MakeMainWindow() = 0;
     // The horse picker, the two index windows and the pixels window, in this order.
-    virtual void MakeHorsePicker() = 0;
+    virtual void MakeHorseIndex() = 0;
     virtual void MakeTrainerIndex() = 0;
     virtual void MakeJockeyIndex() = 0;
     virtual void MakePixelDump() = 0;

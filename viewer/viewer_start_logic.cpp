@@ -7,7 +7,7 @@ namespace stalvo::viewer {
 
 void MakeViewerWindows(ViewerWindowMaker& windows) {
     windows.MakeMainWindow();
-    windows.MakeHorsePicker();
+    windows.MakeHorseIndex();
     windows.MakeTrainerIndex();
     windows.MakeJockeyIndex();
     windows.MakePixelDump();

@@ -148,7 +148,7 @@ void SuggestionClick(Shell& shell, Checks& check) {
 void PickerLinesAndSlide(Shell& shell, Checks& check) {
     std::string picked;
     shell.WhenModal([&](Window shown) {
-        if (!check.Equal(static_cast<int>(shown), static_cast<int>(Window::kPicker),
+        if (!check.Equal(static_cast<int>(shown), static_cast<int>(Window::kHorseIndex),
                          "the window that opens")) {
             return;
         }
@@ -185,7 +185,7 @@ void PickerLinesAndSlide(Shell& shell, Checks& check) {
     });
     Enter(shell, "filler b");
     check.True(!picked.empty(), "the picker showed");
-    check.True(!shell.Shows(Window::kPicker), "Enter closed the picker");
+    check.True(!shell.Shows(Window::kHorseIndex), "Enter closed the picker");
     check.Equal(Report(shell), ExpectedReport(shell.Home(), picked), "the report of the pick");
     NoErrors(shell, check);
 }

@@ -44,7 +44,7 @@ enum class Key {
     kPageDown,
 };
 
-enum class Window { kMain, kPicker, kLegend, kGraph, kTrainer, kChart, kRecords };
+enum class Window { kMain, kHorseIndex, kLegend, kGraph, kTrainer, kChart, kRecords };
 
 // What a shell's name box shows once text is in it.
 struct NameFit {

@@ -55,8 +55,9 @@ TEST(DesignTest, At144DpiEveryWindowIsHalfAgainAsLargeAndThePaneCellsWithIt) {
         for (const LabelDesign& label : d.labels) {
             EXPECT_TRUE(Inside(label.place, client)) << dpi << " " << label.id;
         }
-        EXPECT_EQ(PickerDesignAt(dpi).lineHeight, PickerDesignAt(dpi).font.height) << dpi;
-        EXPECT_GE(PickerDesignAt(dpi).list.height, 15 * PickerDesignAt(dpi).lineHeight) << dpi;
+        EXPECT_EQ(HorseIndexDesignAt(dpi).lineHeight, HorseIndexDesignAt(dpi).font.height) << dpi;
+        EXPECT_GE(HorseIndexDesignAt(dpi).list.height, 15 * HorseIndexDesignAt(dpi).lineHeight)
+            << dpi;
     }
     EXPECT_EQ(GraphDesignAt(144).dotRadius, 6);
     EXPECT_EQ(GraphDesignAt(144).parPen, 3);

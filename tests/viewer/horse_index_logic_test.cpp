@@ -19,7 +19,7 @@ NeighbourData Neighbours() {
 }
 
 TEST(HorseIndexLogic, LinesBeforeTheFirstFilling) {
-    RecordingPickerView view;
+    RecordingHorseIndexView view;
     HorseIndexLogic logic(view);
     logic.FormCreate();
     EXPECT_EQ(view.lines.front(), "-7");
@@ -48,7 +48,7 @@ TEST(HorseIndexLogic, ArrowsSlideTheViewAtTheEdgeLines) {
         {"other keys never slide", ListKey::kOther, 20, 7, 0},
     };
     for (const Case& c : cases) {
-        RecordingPickerView view;
+        RecordingHorseIndexView view;
         HorseIndexLogic logic(view);
         logic.FormCreate();
         NeighbourData data = Neighbours();
@@ -77,7 +77,7 @@ TEST(HorseIndexLogic, ArrowsSlideTheViewAtTheEdgeLines) {
 }
 
 TEST(HorseIndexLogic, EnterAndAnyMousePressCloseOtherKeysDoNot) {
-    RecordingPickerView view;
+    RecordingHorseIndexView view;
     HorseIndexLogic logic(view);
     NeighbourData data = Neighbours();
     const MouseButton buttons[] = {MouseButton::kLeft, MouseButton::kRight, MouseButton::kMiddle};
@@ -96,7 +96,7 @@ TEST(HorseIndexLogic, EnterAndAnyMousePressCloseOtherKeysDoNot) {
 }
 
 TEST(HorseIndexLogic, CentredTheFirstTimeThenWhereItWas) {
-    RecordingPickerView view;
+    RecordingHorseIndexView view;
     HorseIndexLogic logic(view);
     NeighbourData data = Neighbours();
     view.whenShown = [&] {

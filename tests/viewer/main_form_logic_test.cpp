@@ -72,7 +72,7 @@ class MainFormLogicTest : public ::testing::Test {
 
     test::ScratchFolder folder_{"stalvo-viewer-logic"};
     RecordingMainView view;
-    RecordingPickerView pickerView;
+    RecordingHorseIndexView pickerView;
     RecordingWindow<WindowView> trainerView;
     RecordingWindow<WindowView> jockeyView;
     RecordingPixelsView pixelsView;

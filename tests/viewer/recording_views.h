@@ -175,7 +175,7 @@ class RecordingGraphView final : public RecordingToolWindow<GraphView> {
 };
 
 // A list that moves its selection as a standard list does after the logic's key handler.
-class RecordingPickerView final : public RecordingWindow<PickerView> {
+class RecordingHorseIndexView final : public RecordingWindow<HorseIndexView> {
   public:
     void SetLine(int line, const std::string& text) override {
         lines.at(static_cast<std::size_t>(line)) = text;

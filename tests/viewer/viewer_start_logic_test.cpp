@@ -27,7 +27,7 @@ class RecordingStart final : public ViewerStart, public ViewerWindowMaker {
     void ShowSplash() override { steps.emplace_back("show splash"); }
     ViewerWindowMaker& Windows() override { return *this; }
     void MakeMainWindow() override { steps.emplace_back("main window"); }
-    void MakeHorsePicker() override { steps.emplace_back("horse picker"); }
+    void MakeHorseIndex() override { steps.emplace_back("horse picker"); }
     void MakeTrainerIndex() override { steps.emplace_back("trainer index"); }
     void MakeJockeyIndex() override { steps.emplace_back("jockey index"); }
     void MakePixelDump() override { steps.emplace_back("pixels"); }

@@ -29,7 +29,7 @@ ListKey KeyOf(int key) {
 }  // namespace
 
 HorseList::HorseList(HorseIndexLogic& logic, QWidget* parent) : QListWidget(parent), logic_(logic) {
-    const PickerDesign design = PickerDesignAt(kDesignDpi);
+    const HorseIndexDesign design = HorseIndexDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("HorseList"));
     setGeometry(0, 0, design.list.width, design.list.height);
     setFrameShape(QFrame::NoFrame);
@@ -73,7 +73,7 @@ TNoSuchHORSE::TNoSuchHORSE(QWidget* owner)
                           Qt::WindowCloseButtonHint),
       logic_(*this),
       list_(new HorseList(logic_, this)) {
-    const PickerDesign design = PickerDesignAt(kDesignDpi);
+    const HorseIndexDesign design = HorseIndexDesignAt(kDesignDpi);
     setObjectName(QStringLiteral("NoSuchHORSE"));
     setWindowTitle(
         QString::fromLatin1(design.title.data(), static_cast<qsizetype>(design.title.size())));

@@ -23,14 +23,14 @@ class HorseList final : public QListWidget {
     HorseIndexLogic& logic_;
 };
 
-class TNoSuchHORSE final : public QtWindow<QDialog, PickerView> {
+class TNoSuchHORSE final : public QtWindow<QDialog, HorseIndexView> {
   public:
     explicit TNoSuchHORSE(QWidget* owner = nullptr);
 
     HorseIndexLogic& logic() { return logic_; }
     HorseList* list() const { return list_; }
 
-    // PickerView
+    // HorseIndexView
     void SetLine(int line, const std::string& text) override;
     int SelectedLine() const override { return list_->currentRow(); }
     void SelectLine(int line) override { list_->setCurrentRow(line); }

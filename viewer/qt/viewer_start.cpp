@@ -40,7 +40,7 @@ class QtWindowMaker final : public ViewerWindowMaker {
     void MakeMainWindow() override {
         windows_.MainForm = std::make_unique<TMainForm>(std::move(setup_), box_);
     }
-    void MakeHorsePicker() override {
+    void MakeHorseIndex() override {
         windows_.NoSuchHORSE = std::make_unique<TNoSuchHORSE>(windows_.MainForm.get());
     }
     void MakeTrainerIndex() override {

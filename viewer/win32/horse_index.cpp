@@ -6,18 +6,18 @@ namespace stalvo::viewer {
 
 namespace {
 
-constexpr DWORD kPickerStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+constexpr DWORD kHorseIndexStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 
 }  // namespace
 
 TNoSuchHORSE::TNoSuchHORSE(HWND owner)
-    : design_(PickerDesignAt(StartDpi())),
+    : design_(HorseIndexDesignAt(StartDpi())),
       logic_(*this),
       font_(FontOf(design_.font)),
       background_(::CreateSolidBrush(Colour(design_.colours.background))) {
     const SIZE outer =
-        win32::OuterSizeFor(design_.client.width, design_.client.height, kPickerStyle);
-    Create("TNoSuchHORSE", kPickerStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
+        win32::OuterSizeFor(design_.client.width, design_.client.height, kHorseIndexStyle);
+    Create("TNoSuchHORSE", kHorseIndexStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
     ::SetWindowTextA(handle(), std::string(design_.title).c_str());
     // The list keeps the height it is given (15 whole lines and a little more): its line
     // height is set before it takes its size, and the system does not trim it to whole lines
@@ -90,7 +90,7 @@ LRESULT TNoSuchHORSE::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetFocus(list_);
         return 0;
     }
-    return Win32View<PickerView>::Handle(message, wParam, lParam);
+    return Win32View<HorseIndexView>::Handle(message, wParam, lParam);
 }
 
 LRESULT TNoSuchHORSE::ListHandle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -9,14 +9,14 @@
 
 namespace stalvo::viewer {
 
-class TNoSuchHORSE final : public Win32View<PickerView> {
+class TNoSuchHORSE final : public Win32View<HorseIndexView> {
   public:
     explicit TNoSuchHORSE(HWND owner);
     ~TNoSuchHORSE() override;
 
     HorseIndexLogic& logic() { return logic_; }
 
-    // PickerView
+    // HorseIndexView
     void SetLine(int line, const std::string& text) override;
     int SelectedLine() const override;
     void SelectLine(int line) override;
@@ -31,7 +31,7 @@ class TNoSuchHORSE final : public Win32View<PickerView> {
                                           UINT_PTR, DWORD_PTR self);
     LRESULT ListHandle(UINT message, WPARAM wParam, LPARAM lParam);
 
-    PickerDesign design_;
+    HorseIndexDesign design_;
     HorseIndexLogic logic_;
     HWND list_ = nullptr;
     Font font_;

@@ -39,7 +39,7 @@ class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
     }
     ViewerWindowMaker& Windows() override { return *this; }
     void MakeMainWindow() override { mainForm_.emplace(ProcessSetup()); }
-    void MakeHorsePicker() override { noSuchHorse_.emplace(mainForm_->handle()); }
+    void MakeHorseIndex() override { noSuchHorse_.emplace(mainForm_->handle()); }
     void MakeTrainerIndex() override { noSuchTrainer_ = MakeNoSuchTRAINER(mainForm_->handle()); }
     void MakeJockeyIndex() override { noSuchJockey_ = MakeNoSuchJOCKEY(mainForm_->handle()); }
     void MakePixelDump() override { pixelDump_.emplace(mainForm_->handle()); }

@@ -389,7 +389,7 @@ class QtShell final : public Shell {
         switch (window) {
             case Window::kMain:
                 return windows_.MainForm.get();
-            case Window::kPicker:
+            case Window::kHorseIndex:
                 return windows_.NoSuchHORSE.get();
             case Window::kLegend:
                 return main().legendWindow();
@@ -406,7 +406,7 @@ class QtShell final : public Shell {
     }
 
     Window KindOf(const QWidget* modal) const {
-        for (const Window window : {Window::kPicker, Window::kTrainer}) {
+        for (const Window window : {Window::kHorseIndex, Window::kTrainer}) {
             if (WidgetOf(window) == modal) {
                 return window;
             }

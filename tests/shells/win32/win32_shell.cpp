@@ -503,7 +503,7 @@ class Win32Shell final : public Shell {
 
     // Answers what is up: a modal window of the viewer, a dialog, a message box.
     void Serve() {
-        for (const Window window : {Window::kPicker, Window::kTrainer}) {
+        for (const Window window : {Window::kHorseIndex, Window::kTrainer}) {
             const HWND shown = HandleOf(window);
             if (shown == nullptr || !::IsWindowVisible(shown)) {
                 continue;
@@ -585,7 +585,7 @@ class Win32Shell final : public Shell {
         switch (window) {
             case Window::kMain:
                 return main_ ? main_->handle() : nullptr;
-            case Window::kPicker:
+            case Window::kHorseIndex:
                 return picker_ ? picker_->handle() : nullptr;
             case Window::kLegend:
                 return OwnedWindow("TLegend");

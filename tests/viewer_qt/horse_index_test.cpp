@@ -42,7 +42,7 @@ QStringList Lines(QListWidget* list) {
 
 }  // namespace
 
-class PickerTest : public QObject {
+class HorseIndexTest : public QObject {
     Q_OBJECT
   private slots:
     void linesBeforeTheFirstFilling();
@@ -55,7 +55,7 @@ class PickerTest : public QObject {
     void reopensWhereItWas();
 };
 
-void PickerTest::linesBeforeTheFirstFilling() {
+void HorseIndexTest::linesBeforeTheFirstFilling() {
     TNoSuchHORSE picker;
     const QStringList lines = Lines(picker.list());
     QCOMPARE(lines.size(), 15);
@@ -73,7 +73,7 @@ void PickerTest::linesBeforeTheFirstFilling() {
     QCOMPARE(picker.list()->palette().color(QPalette::Text), QColor(255, 255, 0));
 }
 
-void PickerTest::unknownNameOpensPickerCentredEnterPicksMiddle() {
+void HorseIndexTest::unknownNameOpensPickerCentredEnterPicksMiddle() {
     Profile profile(FixtureJson(kFillers));
     Viewer viewer(profile);
     const NeighbourData expected = NeighboursOf(profile, "FILLER B");
@@ -116,7 +116,7 @@ void PickerTest::unknownNameOpensPickerCentredEnterPicksMiddle() {
     QVERIFY(!viewer.windows.NoSuchHORSE->isVisible());
 }
 
-void PickerTest::arrowsSlideAtTheEdgeLines_data() {
+void HorseIndexTest::arrowsSlideAtTheEdgeLines_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("presses");
     QTest::addColumn<int>("line");    // selected line afterwards
@@ -130,7 +130,7 @@ void PickerTest::arrowsSlideAtTheEdgeLines_data() {
     QTest::newRow("up 3 moves within the lines") << int(Qt::Key_Up) << 3 << 4 << 0;
 }
 
-void PickerTest::arrowsSlideAtTheEdgeLines() {
+void HorseIndexTest::arrowsSlideAtTheEdgeLines() {
     QFETCH(int, key);
     QFETCH(int, presses);
     QFETCH(int, line);
@@ -158,7 +158,7 @@ void PickerTest::arrowsSlideAtTheEdgeLines() {
              ExpectedReport(profile, expected.NameAt(offset + line - 7)));
 }
 
-void PickerTest::closingPicks_data() {
+void HorseIndexTest::closingPicks_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("picked");  // position of the name picked, after Down ×2 (line 9)
     QTest::newRow("left press on line 3 picks it") << "left" << -4;
@@ -167,7 +167,7 @@ void PickerTest::closingPicks_data() {
     QTest::newRow("close button picks the selection") << "close" << 2;
 }
 
-void PickerTest::closingPicks() {
+void HorseIndexTest::closingPicks() {
     QFETCH(QString, how);
     QFETCH(int, picked);
     // SILVER sorts just before SILVER DAWN, which has races: picking it gives a block.
@@ -195,7 +195,7 @@ void PickerTest::closingPicks() {
     QVERIFY(viewer.box.messages.isEmpty());
 }
 
-void PickerTest::escapeDoesNothing() {
+void HorseIndexTest::escapeDoesNothing() {
     Profile profile(FixtureJson(kFillers));
     Viewer viewer(profile);
     bool openAfterEscape = false;
@@ -209,7 +209,7 @@ void PickerTest::escapeDoesNothing() {
     QVERIFY(openAfterEscape);
 }
 
-void PickerTest::reopensWhereItWas() {
+void HorseIndexTest::reopensWhereItWas() {
     Profile profile(FixtureJson(kFillers));
     Viewer viewer(profile);
     QPoint second;
@@ -233,5 +233,5 @@ void PickerTest::reopensWhereItWas() {
     QCOMPARE(second, put);
 }
 
-QTEST_MAIN(PickerTest)
-#include "picker_test.moc"
+QTEST_MAIN(HorseIndexTest)
+#include "horse_index_test.moc"
