@@ -9,8 +9,11 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kStampBytes = 40;
-constexpr std::size_t kFixedBytes = 476;
+constexpr std::size_t kStampBytes = 7 * 8;  // volume, id, size, modified and changed times
+// The magic, the eight stamps, the counts' day, two zero bytes and the two counts.
+constexpr std::size_t kFixedBytes =
+    kRunnerMapMagic.size() + std::tuple_size_v<DataSetStamps> * kStampBytes + 2 + 2 + 4 + 4;
+static_assert(kFixedBytes == 476);
 constexpr std::size_t kRaceBytes = 16;
 constexpr std::size_t kPersonBytes = 36;  // code, 2 zero bytes, 8 counts
 constexpr std::size_t kCheckSumBytes = 8;
