@@ -37,6 +37,9 @@ class Horses {
     // Positive: the position of the record whose decoded name equals `name` (the horse record
     // buffer then holds it). Negative: minus the stopping position of the first run. Never 0.
     std::int32_t FindHorse(const std::string& name);
+    // What the open took from either file, taken again from a file that may have changed
+    // since: the next lookup sees what opening the pair now would.
+    void Recheck();
 
     bool is_open() const { return pair_.is_open(); }
     const std::string& folder() const { return pair_.folder(); }
@@ -55,9 +58,6 @@ class Horses {
     void TakeCounts();
     // HORSE.MAP's header is read at open only to see that it is there.
     void CheckMapHeader();
-    // What the open took from either file, taken again from a file that may have changed
-    // since: the next lookup sees what opening the pair now would.
-    void Recheck();
 
     FilePair pair_;
     std::uint64_t countsVersion_ = 0;

@@ -109,6 +109,8 @@ void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions&
     if (key.empty() || !horses.is_open()) {
         return;
     }
+    // The counts of the horse file as it is now, when it was written or replaced since.
+    horses.Recheck();
     NameCompletions first;
     NameCompletions second;
     CollectRun(horses, FirstRun(horses.n1(), EmptyRun::kLoAboveHi), key, first);

@@ -212,10 +212,10 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
     if (what != nullptr) {
         name += name.empty() ? what : std::string(" ") + what;
     }
-    view_.PrintReport(text, {races_.horseName.empty() ? std::string(kPrintDocument)
-                                                      : races_.horseName,
-                             SuggestedFilePath(documentsFolder_, name, races_.madeFor, "pdf"),
-                             PrintTitle{races_.horseName, races_.madeFor, dataFolder_}});
+    view_.PrintReport(text,
+                      {races_.horseName.empty() ? std::string(kPrintDocument) : races_.horseName,
+                       SuggestedFilePath(documentsFolder_, name, races_.madeFor, "pdf"),
+                       PrintTitle{races_.horseName, races_.madeFor, dataFolder_}});
 }
 
 KeyAnswer MainFormFeatures::Do(Command command) {
@@ -304,6 +304,10 @@ void MainFormFeatures::NameTextEdited(const std::string& text) {
     selected_ = -1;
     suggestions_.clear();
     try {
+        // Names are offered from the files as they are now, as the next lookup will read them:
+        // each completion is a run of its own over the horse files.
+        data_.files.StartRun();
+        data_.files.PollChanges();
         // The word index answers only for the horse file it was made from.
         const HorseWords* words = background_ != nullptr ? background_->words() : nullptr;
         if (words != nullptr && words->stamp() != horses_.index_file().FileStamp()) {

@@ -269,6 +269,23 @@ TEST_F(MainFormFeaturesTest, AnOpenGraphFollowsEveryReportShownAndTheWindowsOpen
     EXPECT_EQ(graph_.graph->horseName, "SAMPLE RUNNER");
 }
 
+// Another set renamed in over the open one, as `stalvo-data build` does: the next letters are
+// completed from the new set's horse files, not from the old ones still held open.
+TEST_F(MainFormFeaturesTest, SuggestionsComeFromASetRenamedIn) {
+    Type("l");
+    ASSERT_EQ(view_.list, (Names{"LATE NEWS", "LOST CHAIN"}));
+    const std::string staging = set_.dataFolder() + "staging/";
+    std::filesystem::create_directory(staging);
+    datatool::BuildDataSetFromFile(stalvo::testing::FixturePath("first_day.json"), staging);
+    for (const auto& file : std::filesystem::directory_iterator(staging)) {
+        std::filesystem::rename(file.path(), set_.dataFolder() + file.path().filename().string());
+    }
+    Type("f");
+    EXPECT_EQ(view_.list, (Names{"FIRST STARTER"}));
+    Type("l");
+    EXPECT_FALSE(view_.listShown);
+}
+
 TEST_F(MainFormFeaturesTest, AnUnreadableHorseIndexGivesNoSuggestions) {
     set_.data.horses.index_file().Close();
     EXPECT_NO_THROW(Type("AL"));
