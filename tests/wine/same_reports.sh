@@ -39,6 +39,11 @@ compare() {  # what, file A, file B
     differ=$((differ + 1))
     echo "DIFFER: $1"
     cmp "$2" "$3" | head -n 1 || true
+    # What each side gave, so that a run that failed to start is told from a different report.
+    echo "  Linux ($(wc -c <"$2") bytes, last line $(tail -n 1 "$2" | head -c 80)):"
+    head -n 3 "$2" | sed 's/^/    /'
+    echo "  Windows ($(wc -c <"$3") bytes, last line $(tail -n 1 "$3" | head -c 80)):"
+    head -n 3 "$3" | sed 's/^/    /'
   fi
 }
 
