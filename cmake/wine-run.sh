@@ -36,4 +36,22 @@ fi
 flock -u 9
 exec 9>&-
 
-exec wine "$@"
+# Under a heavy load Wine now and then fails to start a program at all: its start program then
+# prints "ShellExecuteEx failed" on standard output and the status is 1, though the program
+# never ran. Such a start is made again, at most three times in all, each noted in
+# ROOT/wine-run-retries.log (not on standard error, which tests compare); what the program
+# itself prints and its status are passed on as they are.
+out=$(mktemp "$root/wine-run.XXXXXX")
+trap 'rm -f "$out"' EXIT
+for try in 1 2 3; do
+  set +e
+  wine "$@" | tee "$out"
+  status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -ne 1 ] || [ "$try" -eq 3 ] || [ "$(wc -l <"$out")" -gt 3 ] ||
+    ! grep -q "ShellExecuteEx failed" "$out"; then
+    exit "$status"
+  fi
+  echo "$(date -u +%FT%TZ) Wine could not start $1 (try $try), started again" \
+    >>"$root/wine-run-retries.log"
+done
