@@ -1,7 +1,6 @@
 #include "viewer/chart_window_logic.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "data/chart_record.h"
 #include "data/horse_record.h"
@@ -18,11 +17,6 @@ namespace stalvo::viewer {
 namespace {
 
 constexpr std::size_t kNameColumns = 24;
-
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
 
 std::string RightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
@@ -81,8 +75,9 @@ std::vector<std::string> RaceHeader(const ChartRecord& race, const ChartRecord& 
 }
 
 std::string RunnerHeader() {
-    return Padded("FIN  HORSE", 5 + kNameColumns + 2) + Padded("JOCKEY", kJockeyColumns + 2) +
-           Padded("TRAINER", kTrainerColumns + 2) + "MARGIN  FIGURE";
+    return PaddedText("FIN  HORSE", 5 + kNameColumns + 2) +
+           PaddedText("JOCKEY", kJockeyColumns + 2) + PaddedText("TRAINER", kTrainerColumns + 2) +
+           "MARGIN  FIGURE";
 }
 
 }  // namespace
@@ -123,11 +118,12 @@ ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start
         }
         const std::string name =
             runner.horseName.empty() ? std::string(kNotOnFile) : runner.horseName;
-        std::string line = FinishText(k) + " " + Padded(name, kNameColumns + 2);
-        line += Padded(PersonColumns(data.jockeys.files(), LittleEndian16(entry, kJockeyWordOffset),
-                                     kJockeyColumns),
-                       kJockeyColumns + 2);
-        line += Padded(PersonColumns(data.trainers.files(),
+        std::string line = FinishText(k) + " " + PaddedText(name, kNameColumns + 2);
+        line += PaddedText(PersonColumns(data.jockeys.files(),
+                                         LittleEndian16(entry, kJockeyWordOffset), kJockeyColumns),
+                           kJockeyColumns + 2);
+        line +=
+            PaddedText(PersonColumns(data.trainers.files(),
                                      LittleEndian16(entry, kTrainerWordOffset), kTrainerColumns),
                        kTrainerColumns + 2);
         line += RightAligned(MarginText(margin), 6) + "  " + RightAligned(FigureText(joined), 6);
@@ -137,109 +133,55 @@ ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start
     return chart;
 }
 
-std::string MapProgressLine(double fraction) {
-    if (fraction < 0) {
-        return "The runners could not be found (see the error message); F3 or F4 tries again.";
-    }
-    const int percent = static_cast<int>(std::floor(std::clamp(fraction, 0.0, 1.0) * 100));
-    return "Finding the horses of every race of the data set: " + std::to_string(percent) + "%";
-}
-
-void ChartWindowLogic::Open(const ShownRaces& shown, const RaceMap* map, double progress) {
-    shown_ = shown;
-    map_ = map;
-    progress_ = progress;
-    start_ = 0;
-    Render(true);
-    Show();
-}
-
-void ChartWindowLogic::MapProgress(const RaceMap* map, double progress) {
-    const bool arrived = map_ == nullptr && map != nullptr;
-    map_ = map;
-    progress_ = progress;
-    Render(arrived);
-    Show();
-}
-
 void ChartWindowLogic::Render(bool chooseOwnRunner) {
     chart_ = {};
-    if (shown_.count == 0) {
-        chart_.lines = {"No start to chart: look up a horse with races first."};
+    if (Waiting(shown().count == 0, "No start to chart: look up a horse with races first.")) {
         selected_ = -1;
         return;
     }
-    if (map_ == nullptr) {
-        chart_.lines = {MapProgressLine(progress_)};
-        selected_ = -1;
-        return;
-    }
-    const RaceEntry& start = shown_.table.Slot(static_cast<std::size_t>(start_) + 1);
-    chart_ = ChartOfStart(data_, *map_, start);
+    const RaceEntry& start = shown().table.Slot(static_cast<std::size_t>(start_) + 1);
+    chart_ = ChartOfStart(data(), *map(), start);
     const int runners = static_cast<int>(chart_.runners.size());
     if (chooseOwnRunner) {
         selected_ = static_cast<int>(KeyEntry(start, kEntryHalf)) - 1;
     }
     selected_ = runners == 0 ? -1 : std::clamp(selected_, 0, runners - 1);
+    lines_ = chart_.lines;
+    marked_ = selected_ < 0 ? -1 : static_cast<int>(chart_.firstRunnerLine) + selected_;
 }
 
-void ChartWindowLogic::Show() {
-    const int line = selected_ < 0 ? -1 : static_cast<int>(chart_.firstRunnerLine) + selected_;
-    view_.ShowChartLines(chart_.lines, line);
-}
-
-WindowAction ChartWindowLogic::Key(WindowKey key) {
-    using Kind = WindowAction::Kind;
+WindowAction ChartWindowLogic::OwnKey(Command command) {
     const int runners = static_cast<int>(chart_.runners.size());
-    switch (key) {
-        case WindowKey::kPageUp:
-        case WindowKey::kPageDown: {
-            const int next = start_ + (key == WindowKey::kPageDown ? 1 : -1);
-            if (next >= 0 && next < static_cast<int>(shown_.count)) {
+    switch (command) {
+        case Command::kNewer:
+        case Command::kOlder: {
+            const int next = start_ + (command == Command::kOlder ? 1 : -1);
+            if (next >= 0 && next < static_cast<int>(shown().count)) {
                 start_ = next;
                 Render(true);
                 Show();
             }
             return {};
         }
-        case WindowKey::kUp:
-        case WindowKey::kDown:
+        case Command::kUp:
+        case Command::kDown:
             if (runners > 0) {
                 selected_ =
-                    std::clamp(selected_ + (key == WindowKey::kDown ? 1 : -1), 0, runners - 1);
+                    std::clamp(selected_ + (command == Command::kDown ? 1 : -1), 0, runners - 1);
+                marked_ = static_cast<int>(chart_.firstRunnerLine) + selected_;
                 Show();
             }
             return {};
-        case WindowKey::kEnter:
+        case Command::kRun:
             if (selected_ >= 0 && selected_ < runners &&
                 !chart_.runners[static_cast<std::size_t>(selected_)].horseName.empty()) {
-                return {Kind::kShowHorse,
+                return {WindowAction::Kind::kShowHorse,
                         chart_.runners[static_cast<std::size_t>(selected_)].horseName};
             }
             return {};
-        case WindowKey::kEscape:
-            return {Kind::kClose, {}};
-        case WindowKey::kCopy:
-            return {Kind::kCopy, {}};
-        case WindowKey::kSave:
-            return {Kind::kSave, {}};
-        case WindowKey::kPrint:
-            return {Kind::kPrint, {}};
-        case WindowKey::kChart:
-            return {Kind::kOpenChart, {}};
-        case WindowKey::kRecords:
-            return {Kind::kOpenRecords, {}};
+        default:
+            return {};
     }
-    return {};
-}
-
-std::string ChartWindowLogic::text() const {
-    std::string text;
-    for (const std::string& line : chart_.lines) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
 }
 
 }  // namespace stalvo::viewer

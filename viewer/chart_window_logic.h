@@ -3,11 +3,10 @@
 // class as the block writes them.
 //
 //   F3 (anywhere)          -> Open(shown, map): the race of the block's newest start
-//   Page Up / Page Down    -> a newer / an older start of the block
+//   Page Up / Page Down    -> a newer / an older start of the block (kNewer, kOlder)
 //   Up / Down              -> the runner above / below
 //   Enter                  -> kShowHorse with the runner's name (nothing for one not on file)
-//   Escape                 -> kClose
-//   Ctrl+C, Ctrl+S, Ctrl+P -> kCopy, kSave, kPrint: the caller copies, saves or prints text()
+//   Escape, Ctrl+C/S/P, F3, F4 as lines_window_logic.h says
 //
 // Until the runner map exists the window shows how far its making is (MapProgress).
 #pragma once
@@ -19,31 +18,10 @@
 #include "data/data_set.h"
 #include "data/race_map.h"
 #include "data/report_run.h"
+#include "viewer/lines_window_logic.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::viewer {
-
-// The keys of the chart and records windows.
-enum class WindowKey {
-    kPageUp,
-    kPageDown,
-    kUp,
-    kDown,
-    kEnter,
-    kEscape,
-    kCopy,
-    kSave,
-    kPrint,
-    kChart,    // F3
-    kRecords,  // F4
-};
-
-// What the caller does after a key.
-struct WindowAction {
-    enum class Kind { kNone, kClose, kShowHorse, kCopy, kSave, kPrint, kOpenChart, kOpenRecords };
-    Kind kind = Kind::kNone;
-    std::string horseName;  // kShowHorse
-};
 
 inline constexpr std::string_view kNotOnFile = "(not on file)";
 
@@ -64,46 +42,19 @@ struct ChartText {
 // failed read throws IoError.
 ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
 
-// The progress of a map whose making ended in an error.
-inline constexpr double kMapFailed = -1;
-
-// The line that says how far the runner map is, or (kMapFailed) that it could not be made.
-std::string MapProgressLine(double fraction);
-
-class ChartWindowView {
+class ChartWindowLogic final : public LinesWindowLogic {
   public:
-    virtual ~ChartWindowView() = default;
-    // Shows the lines (code page 437), line `selected` marked (-1: none), and the window.
-    virtual void ShowChartLines(const std::vector<std::string>& lines, int selected) = 0;
-};
+    using LinesWindowLogic::LinesWindowLogic;
 
-class ChartWindowLogic {
-  public:
-    ChartWindowLogic(ChartWindowView& view, DataSet& data) : view_(view), data_(data) {}
-
-    // Opens on the newest start of `shown`, its own runner chosen. `map` is null while it is
-    // being made; `progress` then says how far it is.
-    void Open(const ShownRaces& shown, const RaceMap* map, double progress);
-    // The map was made, or is further on.
-    void MapProgress(const RaceMap* map, double progress);
-    WindowAction Key(WindowKey key);
-
-    // The window's text: its lines, each ended by CR LF.
-    std::string text() const;
     int start() const { return start_; }
     int selected() const { return selected_; }
     const ChartText& chart() const { return chart_; }
-    const ShownRaces& shown() const { return shown_; }
 
   private:
-    void Render(bool chooseOwnRunner);
-    void Show();
+    void Opened() override { start_ = 0; }
+    void Render(bool chooseOwnRunner) override;
+    WindowAction OwnKey(Command command) override;
 
-    ChartWindowView& view_;
-    DataSet& data_;
-    ShownRaces shown_;
-    const RaceMap* map_ = nullptr;
-    double progress_ = 0;
     int start_ = 0;      // 0: the newest start of the block
     int selected_ = -1;  // the chosen runner, -1 for none
     ChartText chart_;

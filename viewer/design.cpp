@@ -71,19 +71,23 @@ MainWindowDesign MainDesign(int dpi) {
     };
 }
 
-int NameFontHeight(const MainWindowDesign& design, const std::function<Size(int height)>& measure) {
-    // The caret takes one character's room at the end; the box's own margins and as much again
-    // for the control's inner ones.
-    const int width = design.nameBox.width - 4 * design.nameTextMargin;
+int FittingFontHeight(int largest, int columns, Size room, const MeasureFont& measure) {
     constexpr int kSmallest = 6;
-    for (int height = design.nameFont.height; height > kSmallest; --height) {
+    for (int height = largest; height > kSmallest; --height) {
         const Size character = measure(height);
-        if (character.width * (kNameEditMaxLength + 1) <= width &&
-            character.height <= design.nameBox.height) {
+        if (character.width * columns <= room.width && character.height <= room.height) {
             return height;
         }
     }
     return kSmallest;
+}
+
+int NameFontHeight(const MainWindowDesign& design, const MeasureFont& measure) {
+    // The caret takes one character's room at the end; the box's own margins and as much again
+    // for the control's inner ones.
+    return FittingFontHeight(
+        design.nameFont.height, kNameEditMaxLength + 1,
+        {design.nameBox.width - 4 * design.nameTextMargin, design.nameBox.height}, measure);
 }
 
 HorseIndexDesign HorseIndexDesignAt(int dpi) {
@@ -157,6 +161,41 @@ LegendDesign LegendDesignAt(int dpi) {
             .lines = 44,
             .font = ScaledFont(FontDesign{Face::kConsolas, 15, false}, dpi),
             .colours = {kDesktopColour, kAqua}};
+}
+
+namespace {
+
+// A list of `rows` lines of the chart's width: `columns` characters of the design's fixed-pitch
+// face at 15 pixels (9 pixels each) and the scroll bar beside them.
+LinesWindowDesign LinesDesign(std::string_view id, std::string_view title, int rows, int dpi) {
+    constexpr int kColumns = 82;
+    constexpr int kCharacterWidth = 9;
+    constexpr int kRowHeight = 20;
+    constexpr int kScrollBar = 17;
+    return {.id = id,
+            .title = title,
+            .client = Scaled(Size{kColumns * kCharacterWidth + kScrollBar, rows * kRowHeight}, dpi),
+            .columns = kColumns,
+            .rows = rows,
+            .rowHeight = Scaled(kRowHeight, dpi),
+            .scrollBar = Scaled(kScrollBar, dpi),
+            .font = ScaledFont(FontDesign{Face::kConsolas, 15, false}, dpi),
+            .colours = {kDesktopColour, kAqua}};
+}
+
+}  // namespace
+
+LinesWindowDesign ChartDesignAt(int dpi) {
+    return LinesDesign("Chart", "Stalvo32: race chart", 24, dpi);
+}
+
+LinesWindowDesign RecordsDesignAt(int dpi) {
+    return LinesDesign("Records", "Stalvo32: trainer and jockey records", 20, dpi);
+}
+
+int LinesFontHeight(const LinesWindowDesign& design, const MeasureFont& measure) {
+    return FittingFontHeight(design.font.height, design.columns,
+                             {design.client.width - design.scrollBar, design.rowHeight}, measure);
 }
 
 GraphDesign GraphDesignAt(int dpi) {

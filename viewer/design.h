@@ -82,10 +82,17 @@ struct MainWindowDesign {
 };
 MainWindowDesign MainDesign(int dpi);
 
+// What a shell measures of a font: the size of one character of the font it got for `height`
+// (a fixed-pitch face).
+using MeasureFont = std::function<Size(int height)>;
+
+// The largest font height, at most `largest`, at which `columns` characters fit `room` across
+// and one fits it high; never below 6.
+int FittingFontHeight(int largest, int columns, Size room, const MeasureFont& measure);
+
 // The name box's font: the largest height (at most the design's) at which `kNameEditMaxLength`
-// characters and the caret fit the box between its margins. `measure(height)` gives the size of
-// one character of the font the shell got for that height (a fixed-pitch face).
-int NameFontHeight(const MainWindowDesign& design, const std::function<Size(int height)>& measure);
+// characters and the caret fit the box between its margins.
+int NameFontHeight(const MainWindowDesign& design, const MeasureFont& measure);
 
 struct HorseIndexDesign {
     std::string_view title;
@@ -142,6 +149,26 @@ struct LegendDesign {
     Colours colours;
 };
 LegendDesign LegendDesignAt(int dpi);
+
+// The chart (F3) and records (F4) windows: a list of lines filling the window, one of them
+// marked, with a vertical scroll bar when the lines outnumber the rows.
+struct LinesWindowDesign {
+    std::string_view id;  // the window's name
+    std::string_view title;
+    Size client;
+    int columns = 0;    // the lines' 80 and room for the list's margins, across the client
+    int rows = 0;       // lines shown at once
+    int rowHeight = 0;  // one line of the list
+    int scrollBar = 0;  // the room at the right the client keeps for the scroll bar
+    FontDesign font;    // the largest size; LinesFontHeight gives the one that fits
+    Colours colours;
+};
+LinesWindowDesign ChartDesignAt(int dpi);
+LinesWindowDesign RecordsDesignAt(int dpi);
+
+// The lines' font: the largest height (at most the design's) at which the design's columns fit
+// the client beside the scroll bar and a character fits a row.
+int LinesFontHeight(const LinesWindowDesign& design, const MeasureFont& measure);
 
 // The figure graph (F2).
 struct GraphDesign {

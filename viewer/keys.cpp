@@ -7,23 +7,26 @@ namespace stalvo::viewer {
 namespace {
 
 constexpr unsigned kMainWindow = kInMain | kInNameBox;
+constexpr unsigned kLinesWindows = kInChart | kInRecords;
 // The legend, the graph, the chart and the records also come up from each other's windows;
-// copy, save and print belong to the main window (Ctrl+C in the legend copies its own text; the
-// chart and records windows take their other keys themselves, chart_window_logic.h).
-constexpr unsigned kViewWindows = kMainWindow | kInLegend | kInGraph | kInChart | kInRecords;
+// copy, save and print work on the main window's report and on the chart's and the records'
+// lines (Ctrl+C in the legend copies its own text).
+constexpr unsigned kViewWindows = kMainWindow | kInLegend | kInGraph | kLinesWindows;
 
-constexpr std::array<KeyBinding, 11> kTable = {{
-    {{Key::kEnter}, Command::kRun, kInNameBox, "Enter"},
-    {{Key::kEscape}, Command::kClose, kInNameBox, "Escape"},
-    {{Key::kUp}, Command::kUp, kInNameBox, "Up"},
-    {{Key::kDown}, Command::kDown, kInNameBox, "Down"},
+constexpr std::array<KeyBinding, 13> kTable = {{
+    {{Key::kEnter}, Command::kRun, kInNameBox | kInChart, "Enter"},
+    {{Key::kEscape}, Command::kClose, kInNameBox | kLinesWindows, "Escape"},
+    {{Key::kUp}, Command::kUp, kInNameBox | kInChart, "Up"},
+    {{Key::kDown}, Command::kDown, kInNameBox | kInChart, "Down"},
+    {{Key::kPageUp}, Command::kNewer, kInChart, "Page Up"},
+    {{Key::kPageDown}, Command::kOlder, kInChart, "Page Down"},
     {{FunctionKey(1)}, Command::kLegend, kViewWindows, "F1"},
     {{FunctionKey(2)}, Command::kGraph, kViewWindows, "F2"},
     {{FunctionKey(3)}, Command::kChart, kViewWindows, "F3"},
     {{FunctionKey(4)}, Command::kRecords, kViewWindows, "F4"},
-    {{LetterKey('C'), true}, Command::kCopy, kMainWindow, "Ctrl+C"},
-    {{LetterKey('S'), true}, Command::kSave, kMainWindow, "Ctrl+S"},
-    {{LetterKey('P'), true}, Command::kPrint, kMainWindow, "Ctrl+P"},
+    {{LetterKey('C'), true}, Command::kCopy, kMainWindow | kLinesWindows, "Ctrl+C"},
+    {{LetterKey('S'), true}, Command::kSave, kMainWindow | kLinesWindows, "Ctrl+S"},
+    {{LetterKey('P'), true}, Command::kPrint, kMainWindow | kLinesWindows, "Ctrl+P"},
 }};
 
 }  // namespace

@@ -19,6 +19,8 @@ enum class Key : int {
     kTab,
     kUp,
     kDown,
+    kPageUp,
+    kPageDown,
     kF1 = 0x200,  // kF1 + n - 1 is Fn
 };
 inline constexpr int kFunctionKeys = 24;
@@ -42,18 +44,23 @@ struct KeyStroke {
 // shell swallows it (and the character the key would type).
 enum class KeyAnswer { kPass, kDrop, kHandled };
 
+// What a command does depends on the window: in the name box the suggestions and the recent
+// lookups, in the chart window its runners and starts (chart_window_logic.h); copy, save and
+// print take the text of the window they are pressed in.
 enum class Command {
-    kRun,     // Enter in the name box: look up the chosen suggestion or the typed text
-    kClose,   // Escape in the name box: close the suggestions
-    kUp,      // the suggestion above, or the name looked up before
-    kDown,    // the suggestion below, or the name looked up after
-    kLegend,  // F1
-    kGraph,   // F2
-    kCopy,    // Ctrl+C
-    kSave,    // Ctrl+S
-    kPrint,   // Ctrl+P
+    kRun,      // Enter: look up the chosen suggestion or the typed text; the chart's runner
+    kClose,    // Escape: close the suggestions; close the chart or records window
+    kUp,       // the suggestion above, or the name looked up before; the runner above
+    kDown,     // the suggestion below, or the name looked up after; the runner below
+    kLegend,   // F1
+    kGraph,    // F2
+    kCopy,     // Ctrl+C
+    kSave,     // Ctrl+S
+    kPrint,    // Ctrl+P
     kChart,    // F3
     kRecords,  // F4
+    kNewer,    // Page Up in the chart: a newer start of the block
+    kOlder,    // Page Down in the chart: an older start
 };
 
 // The windows a key works in, as a set.

@@ -32,8 +32,8 @@ MainFormFeatures::MainFormFeatures(MainView& view, DataSet& data, std::string re
       dataFolder_(std::move(dataFolder)),
       documentsFolder_(std::move(documentsFolder)),
       runs_(std::move(runs)),
-      chart_(*this, data),
-      records_(*this, data),
+      chart_(data),
+      records_(data),
       recent_(std::move(recentPath)) {
     if (documentsFolder_.empty()) {
         // No documents folder known: beside the history, in the exec folder with the report.
@@ -46,9 +46,14 @@ void MainFormFeatures::Start() {
     recent_.Load();
 }
 
-void MainFormFeatures::SetToolWindows(LegendView* legend, GraphView* graph) {
+void MainFormFeatures::SetToolWindows(LegendView* legend, GraphView* graph, ChartView* chart,
+                                      RecordsView* records) {
     legend_ = legend;
     graph_ = graph;
+    chartWindow_ = chart;
+    recordsWindow_ = records;
+    chart_.SetView(chart);
+    records_.SetView(records);
 }
 
 void MainFormFeatures::SetBackground(BackgroundWork* work) {
@@ -74,10 +79,10 @@ void MainFormFeatures::WorkerWoke() {
         retryMap_ = false;
     }
     const double progress = MapProgressNow();
-    if (chartOpen_) {
+    if (chartWindow_ != nullptr && chartWindow_->IsOpen()) {
         Guarded([&] { chart_.MapProgress(map, progress); });
     }
-    if (recordsOpen_) {
+    if (recordsWindow_ != nullptr && recordsWindow_->IsOpen()) {
         Guarded([&] { records_.MapProgress(map, progress); });
     }
 }
@@ -106,59 +111,20 @@ const RaceMap* MainFormFeatures::CurrentMap(bool ask) {
     return nullptr;
 }
 
-void MainFormFeatures::OpenChart() {
-    chartOpen_ = true;
+void MainFormFeatures::OpenLines(LinesWindowLogic& logic, LinesView* window, Size& wanted) {
+    if (window == nullptr) {
+        return;
+    }
     mapFailed_ = false;
     retryMap_ = true;
-    activate_ = true;
-    Guarded([&] { chart_.Open(races_, CurrentMap(true), MapProgressNow()); });
-    activate_ = false;
+    Guarded([&] { logic.Open(races_, CurrentMap(true), MapProgressNow()); });
+    OpenBeside(*window, wanted);
 }
 
-void MainFormFeatures::OpenRecords() {
-    recordsOpen_ = true;
-    mapFailed_ = false;
-    retryMap_ = true;
-    activate_ = true;
-    Guarded([&] { records_.Open(races_, CurrentMap(true), MapProgressNow()); });
-    activate_ = false;
-}
-
-void MainFormFeatures::ShowChartLines(const std::vector<std::string>& lines, int selected) {
-    if (chartOpen_) {
-        view_.ShowChart(lines, selected, activate_);
-    }
-}
-
-void MainFormFeatures::ShowRecordsLines(const std::vector<std::string>& lines) {
-    if (recordsOpen_) {
-        view_.ShowRecords(lines, activate_);
-    }
-}
-
-void MainFormFeatures::ChartKey(WindowKey key) {
+void MainFormFeatures::LinesCommand(LinesWindowLogic& logic, LinesView* window, Command command,
+                                    const char* what) {
     WindowAction action;
-    Guarded([&] { action = chart_.Key(key); });
-    if (action.kind == WindowAction::Kind::kClose) {
-        chartOpen_ = false;
-        view_.CloseChart();
-        return;
-    }
-    Perform(action, chart_.text(), "chart");
-}
-
-void MainFormFeatures::RecordsKey(WindowKey key) {
-    const WindowAction action = records_.Key(key);
-    if (action.kind == WindowAction::Kind::kClose) {
-        recordsOpen_ = false;
-        view_.CloseRecords();
-        return;
-    }
-    Perform(action, records_.text(), "records");
-}
-
-void MainFormFeatures::Perform(const WindowAction& action, const std::string& text,
-                               const char* what) {
+    Guarded([&] { action = logic.Key(command); });
     switch (action.kind) {
         case WindowAction::Kind::kShowHorse:
             // As if the name were typed into the box and Enter pressed.
@@ -167,23 +133,27 @@ void MainFormFeatures::Perform(const WindowAction& action, const std::string& te
                 runs_.typedName(action.horseName);
             }
             return;
+        case WindowAction::Kind::kClose:
+            if (window != nullptr) {
+                window->Hide();
+            }
+            return;
         case WindowAction::Kind::kCopy:
-            view_.CopyToClipboard(ReportAsUtf8(text, LineEnds::kLineFeeds));
+            view_.CopyToClipboard(ReportAsUtf8(logic.text(), LineEnds::kLineFeeds));
             return;
         case WindowAction::Kind::kSave:
-            Guarded([&] { SaveText(text, what); });
+            Guarded([&] { SaveText(logic.text(), what); });
             return;
         case WindowAction::Kind::kPrint:
-            Guarded([&] { PrintText(text, what); });
+            Guarded([&] { PrintText(logic.text(), what); });
             return;
         case WindowAction::Kind::kOpenChart:
-            OpenChart();
+            OpenLines(chart_, chartWindow_, chartSize_);
             return;
         case WindowAction::Kind::kOpenRecords:
-            OpenRecords();
+            OpenLines(records_, recordsWindow_, recordsSize_);
             return;
         case WindowAction::Kind::kNone:
-        case WindowAction::Kind::kClose:
             return;
     }
 }
@@ -218,7 +188,17 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
                        PrintTitle{races_.horseName, races_.madeFor, dataFolder_}});
 }
 
-KeyAnswer MainFormFeatures::Do(Command command) {
+KeyAnswer MainFormFeatures::Do(Command command, ViewerWindow where) {
+    // The chart's and the records' keys are theirs, F1 and F2 aside.
+    if ((where == ViewerWindow::kChart || where == ViewerWindow::kRecords) &&
+        command != Command::kLegend && command != Command::kGraph) {
+        if (where == ViewerWindow::kChart) {
+            LinesCommand(chart_, chartWindow_, command, "chart");
+        } else {
+            LinesCommand(records_, recordsWindow_, command, "records");
+        }
+        return KeyAnswer::kHandled;
+    }
     switch (command) {
         case Command::kRun:
             // A chosen suggestion goes into the box, which then runs as it always does.
@@ -240,13 +220,13 @@ KeyAnswer MainFormFeatures::Do(Command command) {
         case Command::kLegend:
             if (legend_ != nullptr) {
                 legend_->SetText(LegendText());
-                OpenBeside(*legend_, graph_, legendSize_);
+                OpenBeside(*legend_, legendSize_);
             }
             return KeyAnswer::kHandled;
         case Command::kGraph:
             if (graph_ != nullptr) {
                 graph_->SetGraph(ShownGraph());
-                OpenBeside(*graph_, legend_, graphSize_);
+                OpenBeside(*graph_, graphSize_);
             }
             return KeyAnswer::kHandled;
         case Command::kCopy:
@@ -259,11 +239,14 @@ KeyAnswer MainFormFeatures::Do(Command command) {
             Guarded([this] { PrintText(report_, nullptr); });
             return KeyAnswer::kHandled;
         case Command::kChart:
-            OpenChart();
+            OpenLines(chart_, chartWindow_, chartSize_);
             return KeyAnswer::kHandled;
         case Command::kRecords:
-            OpenRecords();
+            OpenLines(records_, recordsWindow_, recordsSize_);
             return KeyAnswer::kHandled;
+        case Command::kNewer:
+        case Command::kOlder:
+            return KeyAnswer::kPass;
     }
     return KeyAnswer::kPass;
 }
@@ -373,7 +356,7 @@ void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* ra
     }
 }
 
-void MainFormFeatures::OpenBeside(ToolWindowView& window, ToolWindowView* other, Size& wanted) {
+void MainFormFeatures::OpenBeside(ToolWindowView& window, Size& wanted) {
     if (window.IsOpen()) {
         window.Open({window.Position().x, window.Position().y, window.OuterSize().width,
                      window.OuterSize().height});
@@ -392,7 +375,12 @@ void MainFormFeatures::OpenBeside(ToolWindowView& window, ToolWindowView* other,
     const Rect main{at.x, at.y, outer.width, outer.height};
     const Rect nameBox{at.x + border + design.nameBox.left, at.y + clientTop + design.nameBox.top,
                        design.nameBox.width, design.nameBox.height};
-    const bool otherOpen = other != nullptr && other->IsOpen();
+    // The main window steps aside only while no other window stands beside it.
+    bool otherOpen = false;
+    for (const ToolWindowView* other : std::initializer_list<const ToolWindowView*>{
+             legend_, graph_, chartWindow_, recordsWindow_}) {
+        otherOpen = otherOpen || (other != nullptr && other != &window && other->IsOpen());
+    }
     const Placement place = PlaceBeside(wanted, main, nameBox, screen.workArea, !otherOpen);
     if (place.main != at) {
         view_.MoveTo(place.main);

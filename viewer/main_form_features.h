@@ -1,10 +1,10 @@
 // What the main window does beyond its own event handlers: suggestions under the name box from
 // a few letters (then by a later word), the recent lookups, the legend (F1), the figure graph
 // (F2), the chart window (F3) and the records window (F4), and copy, save and print of the shown
-// report (Ctrl+C, Ctrl+S, Ctrl+P, anywhere in the window). Written once, against MainView and
-// the legend and graph views; MainFormLogic owns it and hands it the commands of keys.h, the
-// edits of the name box and the clicks on suggestions; the shells hand it the chart and records
-// windows' keys and the worker's wake-ups.
+// report (Ctrl+C, Ctrl+S, Ctrl+P, anywhere in the window; in the chart and records windows their
+// lines). Written once, against MainView and the views of the four tool windows; MainFormLogic
+// owns it and hands it the commands of keys.h with the window they were pressed in, the edits of
+// the name box and the clicks on suggestions; the shells hand it the worker's wake-ups.
 //
 // None of these throws: an error while saving or printing goes to the error box, and a failed
 // read for the suggestions shows none (the lookup itself reports the error on Enter).
@@ -39,7 +39,7 @@ struct SaveType {
 };
 std::span<const SaveType> SaveTypes();
 
-class MainFormFeatures final : ChartWindowView, RecordsWindowView {
+class MainFormFeatures final {
   public:
     // How the features run a name: the one in the box (as Enter there), or one given, as if it
     // were typed into the box and entered.
@@ -55,19 +55,15 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
 
     // Reads the history (a missing or damaged file: an empty one).
     void Start();
-    // The legend and graph windows, once they exist (either may be null).
-    void SetToolWindows(LegendView* legend, GraphView* graph);
+    // The windows beside the main window, once they exist (any may be null).
+    void SetToolWindows(LegendView* legend, GraphView* graph, ChartView* chart,
+                        RecordsView* records);
     // The worker that makes the word index (started here) and the runner map; null: none.
     void SetBackground(BackgroundWork* work);
     void WorkerWoke();
-    void ChartKey(WindowKey key);
-    void RecordsKey(WindowKey key);
-    // The window was closed another way (its close button).
-    void ChartClosed() { chartOpen_ = false; }
-    void RecordsClosed() { recordsOpen_ = false; }
 
-    // A command of the key table; kPass when it means nothing now.
-    KeyAnswer Do(Command command);
+    // A command of the key table in `where`; kPass when it means nothing now.
+    KeyAnswer Do(Command command, ViewerWindow where = ViewerWindow::kMain);
     void NameTextEdited(const std::string& text);
     void SuggestionClicked(int index);
     void NameBoxLeft();
@@ -83,18 +79,16 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
     const RecordsWindowLogic& records() const { return records_; }
 
   private:
-    // ChartWindowView, RecordsWindowView
-    void ShowChartLines(const std::vector<std::string>& lines, int selected) override;
-    void ShowRecordsLines(const std::vector<std::string>& lines) override;
-
     // The runner map for the shown block's day and the open files, or null (then, with `ask`,
     // asked of the worker).
     const RaceMap* CurrentMap(bool ask);
     // How far the map is, or kMapFailed.
     double MapProgressNow() const;
-    void OpenChart();
-    void OpenRecords();
-    void Perform(const WindowAction& action, const std::string& text, const char* what);
+    // Opens the chart or records window on the shown block, beside the main window.
+    void OpenLines(LinesWindowLogic& logic, LinesView* window, Size& wanted);
+    // A command in the chart or records window.
+    void LinesCommand(LinesWindowLogic& logic, LinesView* window, Command command,
+                      const char* what);
     void SaveText(const std::string& text, const char* what);
     void PrintText(const std::string& text, const char* what);
     bool SuggestionKey(Command command);
@@ -103,7 +97,7 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
     void CloseSuggestions();
     FigureGraph ShownGraph() const;
     // Shows `window` beside the main window, or in front where it stands when it is open.
-    void OpenBeside(ToolWindowView& window, ToolWindowView* other, Size& wanted);
+    void OpenBeside(ToolWindowView& window, Size& wanted);
     // Runs `step`; an error goes to the error box.
     void Guarded(const std::function<void()>& step);
 
@@ -115,14 +109,15 @@ class MainFormFeatures final : ChartWindowView, RecordsWindowView {
     Runs runs_;
     LegendView* legend_ = nullptr;
     GraphView* graph_ = nullptr;
+    ChartView* chartWindow_ = nullptr;
+    RecordsView* recordsWindow_ = nullptr;
     Size legendSize_;  // as the window was made: what it gets when the screen has room
     Size graphSize_;
+    Size chartSize_;
+    Size recordsSize_;
     BackgroundWork* background_ = nullptr;
     ChartWindowLogic chart_;
     RecordsWindowLogic records_;
-    bool chartOpen_ = false;
-    bool recordsOpen_ = false;
-    bool activate_ = false;   // the window being shown comes to the front
     bool mapFailed_ = false;  // the last making of the map ended in an error
     bool retryMap_ = false;   // one more request is allowed without a key
     RecentLookups recent_;

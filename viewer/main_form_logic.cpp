@@ -17,14 +17,14 @@ MainFormLogic::MainFormLogic(MainView& view, ViewerSetup setup)
     : view_(view),
       setup_(std::move(setup)),
       reportPath_(ReportFilePath(setup_.profile)),
-      features_(view, data_, RecentLookupsPath(setup_.profile), DataFolder(setup_.profile),
-                setup_.documentsFolder,
-                {[this] { RunNameInBox(); },
-                 [this](const std::string& name) { RunTypedName(name); }}) {}
+      features_(
+          view, data_, RecentLookupsPath(setup_.profile), DataFolder(setup_.profile),
+          setup_.documentsFolder,
+          {[this] { RunNameInBox(); }, [this](const std::string& name) { RunTypedName(name); }}) {}
 
 void MainFormLogic::SetSecondaryWindows(const SecondaryWindows& windows) {
     windows_ = windows;
-    features_.SetToolWindows(windows.legend, windows.graph);
+    features_.SetToolWindows(windows.legend, windows.graph, windows.chart, windows.records);
 }
 
 Size MainFormLogic::Caret() const {
@@ -104,10 +104,14 @@ KeyAnswer MainFormLogic::KeyDown(ViewerWindow where, KeyStroke stroke) {
         view_.ShowNameCaret(Caret());
     }
     const std::optional<Command> command = CommandOf(where, stroke);
+    const bool linesWindow = where == ViewerWindow::kChart || where == ViewerWindow::kRecords;
     if (!command) {
-        return KeyAnswer::kPass;
+        return linesWindow ? KeyAnswer::kDrop : KeyAnswer::kPass;
     }
-    const KeyAnswer answer = features_.Do(*command);
+    const KeyAnswer answer = features_.Do(*command, where);
+    if (linesWindow) {
+        return answer;
+    }
     if (*command == Command::kRun) {
         RunNameInBox();
         return KeyAnswer::kHandled;

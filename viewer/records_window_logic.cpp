@@ -14,11 +14,7 @@ namespace {
 
 constexpr std::size_t kPersonColumns = 19;  // role mark, present mark, name, a blank
 constexpr std::size_t kPeriodColumns = 28;
-
-std::string Padded(std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
+constexpr std::string_view kNoHorse = "No horse shown: look up a horse first.";
 
 std::string PeriodText(const PlaceCounts& counts) {
     std::string text = IntegerText(counts.starts, 6) + IntegerText(counts.wins, 5) +
@@ -79,14 +75,14 @@ std::vector<RecordsPerson> RecordsPeople(const ShownRaces& shown) {
 
 std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const ShownRaces& shown) {
     if (shown.horseName.empty()) {
-        return {"No horse shown: look up a horse first."};
+        return {std::string(kNoHorse)};
     }
     std::vector<std::string> lines = {"TRAINERS AND JOCKEYS OF " + shown.horseName, ""};
     const std::string yearEnd = ShortDateText(static_cast<DayNumber>(map.countsDay - 1));
-    lines.push_back(Padded("", kPersonColumns) +
-                    Padded("365 days to " + yearEnd, kPeriodColumns + 2) + "whole data set");
+    lines.push_back(PaddedText("", kPersonColumns) +
+                    PaddedText("365 days to " + yearEnd, kPeriodColumns + 2) + "whole data set");
     const std::string captions = "starts wins  2nd  3rd   win%";
-    lines.push_back(Padded("", kPersonColumns) + captions + "  " + captions);
+    lines.push_back(PaddedText("", kPersonColumns) + captions + "  " + captions);
     for (const RecordsPerson& person : RecordsPeople(shown)) {
         const PersonCounts& counts =
             person.trainer ? map.Trainer(person.code) : map.Jockey(person.code);
@@ -94,8 +90,8 @@ std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const S
         line += person.present ? "*" : " ";
         line += person.trainer
                     ? PersonColumns(data.trainers.files(), person.code, kTrainerColumns)
-                    : Padded(PersonColumns(data.jockeys.files(), person.code, kJockeyColumns),
-                             kTrainerColumns);
+                    : PaddedText(PersonColumns(data.jockeys.files(), person.code, kJockeyColumns),
+                                 kTrainerColumns);
         line += " " + PeriodText(counts.lastYear) + "  " + PeriodText(counts.whole);
         lines.push_back(line);
     }
@@ -104,57 +100,10 @@ std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const S
     return lines;
 }
 
-void RecordsWindowLogic::Open(const ShownRaces& shown, const RaceMap* map, double progress) {
-    shown_ = shown;
-    map_ = map;
-    progress_ = progress;
-    Render();
-}
-
-void RecordsWindowLogic::MapProgress(const RaceMap* map, double progress) {
-    map_ = map;
-    progress_ = progress;
-    Render();
-}
-
-void RecordsWindowLogic::Render() {
-    if (map_ == nullptr && !shown_.horseName.empty()) {
-        lines_ = {MapProgressLine(progress_)};
-    } else {
-        lines_ = map_ == nullptr
-                     ? std::vector<std::string>{"No horse shown: look up a horse first."}
-                     : RecordsLines(data_, *map_, shown_);
+void RecordsWindowLogic::Render(bool) {
+    if (!Waiting(shown().horseName.empty(), kNoHorse)) {
+        lines_ = RecordsLines(data(), *map(), shown());
     }
-    view_.ShowRecordsLines(lines_);
-}
-
-WindowAction RecordsWindowLogic::Key(WindowKey key) {
-    using Kind = WindowAction::Kind;
-    switch (key) {
-        case WindowKey::kEscape:
-            return {Kind::kClose, {}};
-        case WindowKey::kCopy:
-            return {Kind::kCopy, {}};
-        case WindowKey::kSave:
-            return {Kind::kSave, {}};
-        case WindowKey::kPrint:
-            return {Kind::kPrint, {}};
-        case WindowKey::kChart:
-            return {Kind::kOpenChart, {}};
-        case WindowKey::kRecords:
-            return {Kind::kOpenRecords, {}};
-        default:
-            return {};
-    }
-}
-
-std::string RecordsWindowLogic::text() const {
-    std::string text;
-    for (const std::string& line : lines_) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
 }
 
 }  // namespace stalvo::viewer

@@ -3,9 +3,7 @@
 // the 365 days before today and over the whole data set.
 //
 //   F4 (anywhere)          -> Open(shown, map)
-//   Escape                 -> kClose
-//   Ctrl+C, Ctrl+S, Ctrl+P -> kCopy, kSave, kPrint of text()
-//   F3                     -> kOpenChart
+//   Escape, Ctrl+C/S/P, F3, F4 as lines_window_logic.h says; no keys of its own
 #pragma once
 
 #include <string>
@@ -13,7 +11,7 @@
 
 #include "data/data_set.h"
 #include "data/race_map.h"
-#include "viewer/chart_window_logic.h"
+#include "viewer/lines_window_logic.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::viewer {
@@ -33,33 +31,14 @@ std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const S
 // "12.5%", or "-" without starts.
 std::string WinPercentText(const PlaceCounts& counts);
 
-class RecordsWindowView {
+class RecordsWindowLogic final : public LinesWindowLogic {
   public:
-    virtual ~RecordsWindowView() = default;
-    virtual void ShowRecordsLines(const std::vector<std::string>& lines) = 0;
-};
-
-class RecordsWindowLogic {
-  public:
-    RecordsWindowLogic(RecordsWindowView& view, DataSet& data) : view_(view), data_(data) {}
-
-    void Open(const ShownRaces& shown, const RaceMap* map, double progress);
-    void MapProgress(const RaceMap* map, double progress);
-    WindowAction Key(WindowKey key);
-
-    std::string text() const;
-    const std::vector<std::string>& lines() const { return lines_; }
-    const ShownRaces& shown() const { return shown_; }
+    using LinesWindowLogic::LinesWindowLogic;
 
   private:
-    void Render();
-
-    RecordsWindowView& view_;
-    DataSet& data_;
-    ShownRaces shown_;
-    const RaceMap* map_ = nullptr;
-    double progress_ = 0;
-    std::vector<std::string> lines_;
+    void Render(bool arrived) override;
+    // The records have no keys of their own.
+    WindowAction OwnKey(Command) override { return {}; }
 };
 
 }  // namespace stalvo::viewer

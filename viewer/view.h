@@ -9,6 +9,7 @@
 //     created, shown the first time     FormCreate(), FormShow()
 //     name box focus in / out           NameEditFocusIn(cause), NameEditFocusOut(cause)
 //     key down in any window            KeyDown(window, stroke) -> pass / drop / handled
+//                                       (the legend, graph, chart and records windows too)
 //     character typed in the name box   NameBoxChar(c) -> pass / drop
 //     the box's text changed            NameEditChange(text) -> the text the box keeps
 //     the user edited the box's text    NameTextEdited(text) (the suggestions)
@@ -166,15 +167,6 @@ class MainView : public WindowView {
     // Prints code page 437 bytes through the print dialog, to a printer or to a PDF file;
     // raises IoError when the output cannot be written. Cancelled: nothing happens.
     virtual void PrintReport(std::string_view report, const PrintRequest& request) = 0;
-    // The chart window (F3): its lines (code page 437), line `selected` marked (-1: none);
-    // shown when it was not open, and with `activate` (F3, F4) brought to the front with the
-    // keyboard.
-    virtual void ShowChart(const std::vector<std::string>& lines, int selected, bool activate) = 0;
-    // The records window (F4): its lines (code page 437), as the chart's.
-    virtual void ShowRecords(const std::vector<std::string>& lines, bool activate) = 0;
-    // Closes the chart or the records window.
-    virtual void CloseChart() = 0;
-    virtual void CloseRecords() = 0;
 };
 
 // A window that stands beside the main window and does not keep it waiting.
@@ -199,6 +191,18 @@ class GraphView : public ToolWindowView {
     // The graph to draw; redrawn at once when the window is open.
     virtual void SetGraph(const FigureGraph& graph) = 0;
 };
+
+// The chart window (F3) and the records window (F4): lines of text, one of them marked.
+class LinesView : public ToolWindowView {
+  public:
+    // Its lines (code page 437) and the marked one (-1: none); redrawn at once when open.
+    virtual void SetLines(const std::vector<std::string>& lines, int selected) = 0;
+    // Hides it, as its close button does.
+    virtual void Hide() = 0;
+};
+// The race chart (F3) and the trainers' and jockeys' records (F4): the same kind of window.
+using ChartView = LinesView;
+using RecordsView = LinesView;
 
 // The horse picker `NoSuchHORSE`: one list of 15 lines.
 class HorseIndexView : public WindowView {

@@ -13,6 +13,7 @@
 #include "data/data_set.h"
 #include "tools/datatool/writer.h"
 #include "viewer/box_drawing.h"
+#include "viewer/design.h"
 #include "viewer/legend.h"
 #include "viewer/report_export.h"
 #include "viewer/run/run_report.h"
@@ -63,6 +64,24 @@ std::vector<int> Range(int first, int end) {
         numbers.push_back(i);
     }
     return numbers;
+}
+
+// The dots per inch the shell lays its windows out at, as its main window shows them.
+int LayoutDpi(Shell& shell) {
+    return viewer::kDesignDpi * shell.ClientOf(Window::kMain).width /
+           viewer::MainDesign(viewer::kDesignDpi).client.width;
+}
+
+// A chart or records window as its design makes it: its client size, and its columns whole in
+// the font the shell got.
+void AsDesigned(Shell& shell, Checks& check, Window window,
+                const viewer::LinesWindowDesign& design) {
+    const Rect client = shell.ClientOf(window);
+    check.Equal(Size{client.width, client.height}, design.client,
+                std::string(design.title) + ": the design's client size");
+    check.True(shell.ListColumns(window) >= design.columns,
+               std::string(design.title) + ": the design's columns fit (" +
+                   std::to_string(shell.ListColumns(window)) + " shown)");
 }
 
 void NoErrors(Shell& shell, Checks& check) {
@@ -362,7 +381,9 @@ void PrintKeyToPdf(Shell& shell, Checks& check) {
 }
 
 // F3: the race of the newest start, every runner in finishing order, the shown horse marked;
-// Page Down an older start; Enter on a runner shows its block as if typed; Escape closes.
+// Page Down an older start, Page Up back; Enter on a runner shows its block as if typed; Escape
+// closes. The window is as its design says, and a key the table does not bind there does
+// nothing.
 void ChartWindowKeys(Shell& shell, Checks& check) {
     Enter(shell, "alpine lad");
     shell.Press(Key::kF3);
@@ -382,13 +403,21 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
                    ? Trimmed(lines[static_cast<std::size_t>(line)].substr(0, 31))
                    : std::string();
     };
+    AsDesigned(shell, check, Window::kChart, viewer::ChartDesignAt(LayoutDpi(shell)));
     check.Equal(shell.ChartLines().at(1).substr(0, 7), "09Jun18", "the newest start's race");
     check.Equal(runner(4), "  1+ ALPINE LAD", "the winner");
     check.Equal(runner(5), "  2- SILVER DAWN", "the second");
     check.Equal(shell.ChartSelected(), 4, "the shown horse's own line is marked");
+    shell.Press(Key::kBackspace);  // no key of the table's in the chart
+    check.Equal(shell.ChartSelected(), 4, "Backspace: the mark stays");
+    check.True(shell.Shows(Window::kChart), "Backspace: the chart stays");
     shell.Press(Key::kPageDown);
     check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "Page Down: the older start");
     check.Equal(runner(shell.ChartSelected()), "  2- ALPINE LAD", "marked there too");
+    shell.Press(Key::kPageUp);
+    check.Equal(shell.ChartLines().at(1).substr(0, 7), "09Jun18", "Page Up: the newer start");
+    check.Equal(shell.ChartSelected(), 4, "its own line marked again");
+    shell.Press(Key::kPageDown);
     shell.Press(Key::kPageDown);  // nothing older
     check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "no start older");
     shell.Press(Key::kDown);
@@ -417,6 +446,7 @@ void RecordsWindowLines(Shell& shell, Checks& check) {
     if (!check.True(made, "the records show once the counts are made")) {
         return;
     }
+    AsDesigned(shell, check, Window::kRecords, viewer::RecordsDesignAt(LayoutDpi(shell)));
     const auto lines = shell.RecordsLines();
     check.Equal(lines.at(0), "TRAINERS AND JOCKEYS OF SILVER DAWN", "the title");
     // The present trainer (2), the starts' trainers (2, then 1) and jockeys (1): 3 lines.

@@ -104,6 +104,8 @@ class Shell {
     virtual std::vector<std::string> ChartLines() const = 0;
     virtual int ChartSelected() const = 0;
     virtual std::vector<std::string> RecordsLines() const = 0;
+    // How many characters of its list's font fit across the chart's or the records' list.
+    virtual int ListColumns(Window window) const = 0;
     // Lets the windows handle their events (the worker's news among them) until `done` holds;
     // false when ten seconds pass first.
     virtual bool WaitFor(const std::function<bool()>& done) = 0;

@@ -9,6 +9,7 @@
 #include "common/platform/file.h"
 #include "data/runner_map_job.h"
 #include "tests/support/scratch_folder.h"
+#include "tests/viewer/recording_views.h"
 #include "tools/datatool/writer.h"
 #include "viewer/chart_window_logic.h"
 #include "viewer/records_window_logic.h"
@@ -20,16 +21,6 @@ namespace {
 class NoPicker final : public Picker {
   public:
     std::string Pick(NeighbourData&) override { throw std::logic_error("no picker expected"); }
-};
-
-struct ChartLines final : ChartWindowView, RecordsWindowView {
-    void ShowChartLines(const std::vector<std::string>& shown, int line) override {
-        lines = shown;
-        selected = line;
-    }
-    void ShowRecordsLines(const std::vector<std::string>& shown) override { lines = shown; }
-    std::vector<std::string> lines;
-    int selected = -2;
 };
 
 const CalendarDate kToday{2018, 12, 31};
@@ -63,13 +54,14 @@ class RunnersWindows : public ::testing::Test {
     test::ScratchFolder folder_{"stalvo-windows"};
     DataSet data;
     RaceMap map;
-    ChartLines view;
+    testing::RecordingLinesView view;
 };
 
 const std::string kUnknownTrainer(16, '\x7F');
 
 TEST_F(RunnersWindows, TheChartShowsEveryRunnerInFinishingOrder) {
-    ChartWindowLogic chart(view, data);
+    ChartWindowLogic chart(data);
+    chart.SetView(&view);
     chart.Open(Shown("ALPHA"), &map, 1);
     // ALPHA's newest start: the race where DELTA (no latest start) and FOXTROT (its chain
     // starts in a race CHART.MAP lacks) are not on file.
@@ -104,22 +96,23 @@ TEST_F(RunnersWindows, TheChartShowsEveryRunnerInFinishingOrder) {
 
 TEST_F(RunnersWindows, KeysStepThroughStartsAndRunnersAndEnterShowsOnlyHorsesOnFile) {
     using Kind = WindowAction::Kind;
-    ChartWindowLogic chart(view, data);
+    ChartWindowLogic chart(data);
+    chart.SetView(&view);
     chart.Open(Shown("ALPHA"), &map, 1);
-    EXPECT_EQ(chart.Key(WindowKey::kEnter).horseName, "ALPHA");
-    chart.Key(WindowKey::kDown);
-    EXPECT_EQ(chart.Key(WindowKey::kEnter).kind, Kind::kNone);  // DELTA is not on file
-    chart.Key(WindowKey::kDown);
-    EXPECT_EQ(chart.Key(WindowKey::kEnter).horseName, "ECHO");
-    chart.Key(WindowKey::kDown);
-    chart.Key(WindowKey::kDown);  // stays on the last runner
+    EXPECT_EQ(chart.Key(Command::kRun).horseName, "ALPHA");
+    chart.Key(Command::kDown);
+    EXPECT_EQ(chart.Key(Command::kRun).kind, Kind::kNone);  // DELTA is not on file
+    chart.Key(Command::kDown);
+    EXPECT_EQ(chart.Key(Command::kRun).horseName, "ECHO");
+    chart.Key(Command::kDown);
+    chart.Key(Command::kDown);  // stays on the last runner
     EXPECT_EQ(chart.selected(), 3);
-    chart.Key(WindowKey::kPageUp);  // nothing newer
+    chart.Key(Command::kNewer);  // nothing newer
     EXPECT_EQ(chart.start(), 0);
 
     // Page Down: ALPHA's older start, where it won with every runner on file; CHARLIE has
     // neither a margin nor a figure.
-    chart.Key(WindowKey::kPageDown);
+    chart.Key(Command::kOlder);
     EXPECT_EQ(chart.start(), 1);
     EXPECT_EQ(view.lines[1].substr(0, 7), "06Jan18");
     EXPECT_EQ(view.selected, 4);
@@ -128,25 +121,26 @@ TEST_F(RunnersWindows, KeysStepThroughStartsAndRunnersAndEnterShowsOnlyHorsesOnF
     EXPECT_EQ(view.lines[6].substr(65), "     -       -");
     // on turf: the figure carries the block's turf mark
     EXPECT_EQ(view.lines[4].substr(73, 4), "   -");
-    chart.Key(WindowKey::kPageDown);  // nothing older
+    chart.Key(Command::kOlder);  // nothing older
     EXPECT_EQ(chart.start(), 1);
-    chart.Key(WindowKey::kChart);
-    EXPECT_EQ(chart.Key(WindowKey::kChart).kind, Kind::kOpenChart);
-    EXPECT_EQ(chart.Key(WindowKey::kEscape).kind, Kind::kClose);
+    chart.Key(Command::kChart);
+    EXPECT_EQ(chart.Key(Command::kChart).kind, Kind::kOpenChart);
+    EXPECT_EQ(chart.Key(Command::kClose).kind, Kind::kClose);
     EXPECT_EQ(chart.text().substr(0, 6), "DATE  ");
     EXPECT_EQ(chart.text().find("\r\n"), view.lines[0].size());
 }
 
 TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
-    ChartWindowLogic chart(view, data);
+    ChartWindowLogic chart(data);
+    chart.SetView(&view);
     chart.Open(Shown("ALPHA"), nullptr, 0.42);
     EXPECT_EQ(view.lines,
               std::vector<std::string>{"Finding the horses of every race of the data set: 42%"});
     EXPECT_EQ(view.selected, -1);
-    EXPECT_EQ(chart.Key(WindowKey::kEnter).kind, WindowAction::Kind::kNone);
+    EXPECT_EQ(chart.Key(Command::kRun).kind, WindowAction::Kind::kNone);
     chart.MapProgress(&map, 1);
     EXPECT_EQ(view.selected, 4);
-    EXPECT_EQ(chart.Key(WindowKey::kEnter).horseName, "ALPHA");
+    EXPECT_EQ(chart.Key(Command::kRun).horseName, "ALPHA");
 
     chart.Open(Shown("DELTA"), &map, 1);  // no start on file
     EXPECT_EQ(view.lines,
@@ -154,7 +148,8 @@ TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
 }
 
 TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart) {
-    RecordsWindowLogic records(view, data);
+    RecordsWindowLogic records(data);
+    records.SetView(&view);
     records.Open(Shown("ALPHA"), &map, 1);
     ASSERT_EQ(view.lines.size(), 9u);
     EXPECT_EQ(view.lines[0], "TRAINERS AND JOCKEYS OF ALPHA");
@@ -169,8 +164,13 @@ TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart
     for (const std::string& line : view.lines) {
         EXPECT_LE(line.size(), 80u);
     }
-    EXPECT_EQ(records.Key(WindowKey::kCopy).kind, WindowAction::Kind::kCopy);
-    EXPECT_EQ(records.Key(WindowKey::kEscape).kind, WindowAction::Kind::kClose);
+    EXPECT_EQ(records.Key(Command::kCopy).kind, WindowAction::Kind::kCopy);
+    // The chart's own keys mean nothing here.
+    const auto shown = view.lines;
+    EXPECT_EQ(records.Key(Command::kDown).kind, WindowAction::Kind::kNone);
+    EXPECT_EQ(records.Key(Command::kRun).kind, WindowAction::Kind::kNone);
+    EXPECT_EQ(view.lines, shown);
+    EXPECT_EQ(records.Key(Command::kClose).kind, WindowAction::Kind::kClose);
 
     records.Open(Shown("ALPHA"), nullptr, 0.5);
     EXPECT_EQ(view.lines,

@@ -88,6 +88,43 @@ TEST(DesignTest, TheNameBoxFontIsTheLargestAtWhichThirtyCharactersAndTheCaretFit
     EXPECT_EQ(NameFontHeight(MainDesign(96), [](int) { return Size{100, 10}; }), 6);
 }
 
+TEST(DesignTest, TheChartAndRecordsFontIsTheLargestAtWhichTheirColumnsFitBesideTheScrollBar) {
+    for (const double share : {0.5, 0.55, 0.6, 0.62, 0.7}) {
+        const auto measure = [share](int height) {
+            return Size{static_cast<int>(std::lround(height * share)),
+                        static_cast<int>(std::lround(height * 1.2))};
+        };
+        for (const int dpi : {96, 144}) {
+            for (const LinesWindowDesign& design : {ChartDesignAt(dpi), RecordsDesignAt(dpi)}) {
+                const int room = design.client.width - design.scrollBar;
+                const int chosen = LinesFontHeight(design, measure);
+                EXPECT_LE(chosen, design.font.height);
+                EXPECT_LE(measure(chosen).width * design.columns, room) << share << " " << dpi;
+                EXPECT_LE(measure(chosen).height, design.rowHeight);
+                if (chosen < design.font.height) {
+                    EXPECT_GT(measure(chosen + 1).width * design.columns, room)
+                        << share << " " << dpi;
+                }
+                EXPECT_GE(design.client.height, design.rows * design.rowHeight) << dpi;
+            }
+        }
+    }
+    // The design's own face (9 pixels across at 15) gets its full size; both windows are as
+    // wide, with the same columns, and differ only in their rows.
+    const LinesWindowDesign chart = ChartDesignAt(96);
+    const LinesWindowDesign records = RecordsDesignAt(96);
+    EXPECT_EQ(LinesFontHeight(chart,
+                              [](int height) {
+                                  return Size{(height * 3 + 2) / 5, 18};
+                              }),
+              15);
+    EXPECT_EQ(chart.columns, records.columns);
+    EXPECT_EQ(chart.client.width, records.client.width);
+    EXPECT_EQ(chart.client.height - records.client.height,
+              (chart.rows - records.rows) * chart.rowHeight);
+    EXPECT_EQ(ChartDesignAt(144).client, (Size{1133, 720}));
+}
+
 struct PlaceCase {
     const char* what;
     Size wanted;

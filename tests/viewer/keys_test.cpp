@@ -42,6 +42,20 @@ TEST(KeyTableTest, EachKeyWorksInItsWindowsOnly) {
         {ViewerWindow::kMain, {FunctionKey(3)}, Command::kChart},
         {ViewerWindow::kGraph, {FunctionKey(4)}, Command::kRecords},
         {ViewerWindow::kMain, {FunctionKey(5)}, std::nullopt},
+        // The chart's runners and starts; the records have none of those keys.
+        {ViewerWindow::kChart, enter, Command::kRun},
+        {ViewerWindow::kRecords, enter, std::nullopt},
+        {ViewerWindow::kChart, {Key::kDown}, Command::kDown},
+        {ViewerWindow::kChart, {Key::kPageUp}, Command::kNewer},
+        {ViewerWindow::kChart, {Key::kPageDown}, Command::kOlder},
+        {ViewerWindow::kRecords, {Key::kPageDown}, std::nullopt},
+        {ViewerWindow::kNameBox, {Key::kPageUp}, std::nullopt},
+        {ViewerWindow::kChart, {Key::kEscape}, Command::kClose},
+        {ViewerWindow::kRecords, {Key::kEscape}, Command::kClose},
+        {ViewerWindow::kLegend, {Key::kEscape}, std::nullopt},
+        {ViewerWindow::kChart, copy, Command::kCopy},
+        {ViewerWindow::kRecords, {LetterKey('P'), true}, Command::kPrint},
+        {ViewerWindow::kChart, f1, Command::kLegend},
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(CommandOf(c.where, c.stroke), c.command)

@@ -52,13 +52,6 @@ class RecordingFeatures final : public testing::RecordingWindow<MainView> {
         printTitle = request.title;
         offered = request.pdfPath;
     }
-    void ShowChart(const Names& lines, int chosen, bool) override {
-        chart = lines;
-        chartSelected = chosen;
-    }
-    void ShowRecords(const Names& lines, bool) override { records = lines; }
-    void CloseChart() override { chart.clear(); }
-    void CloseRecords() override { records.clear(); }
     void ShowError(const ErrorMessage& message) override { errors.push_back(message.text); }
 
     Names list;
@@ -72,9 +65,6 @@ class RecordingFeatures final : public testing::RecordingWindow<MainView> {
     PrintTitle printTitle;
     std::string offered;
     bool printFails = false;
-    Names chart;
-    int chartSelected = -2;
-    Names records;
     Names errors;
 };
 
@@ -82,7 +72,7 @@ class MainFormFeaturesTest : public ::testing::Test {
   protected:
     MainFormFeaturesTest() {
         features_.Start();
-        features_.SetToolWindows(&legend_, &graph_);
+        features_.SetToolWindows(&legend_, &graph_, &chart_, &records_);
     }
 
     // Types `text` letter by letter, as the box reports its changes.
@@ -107,6 +97,8 @@ class MainFormFeaturesTest : public ::testing::Test {
     RecordingFeatures view_;
     testing::RecordingLegendView legend_;
     testing::RecordingGraphView graph_;
+    testing::RecordingLinesView chart_;
+    testing::RecordingLinesView records_;
     MainFormFeatures features_{view_,
                                set_.data,
                                set_.dataFolder() + "Recent.txt",
@@ -338,34 +330,41 @@ TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunn
     const auto workUntil = [&](const std::function<bool()>& done) {
         return WorkUntil(features_, wake, done);
     };
-    // Before a block there is nothing to chart, and nothing is asked of the worker.
+    // Before a block there is nothing to chart, and nothing is asked of the worker. The window
+    // opens beside the main window.
     EXPECT_EQ(features_.Do(Command::kChart), KeyAnswer::kHandled);
-    EXPECT_EQ(view_.chart, Names{"No start to chart: look up a horse with races first."});
+    EXPECT_EQ(chart_.lines, Names{"No start to chart: look up a horse with races first."});
+    EXPECT_TRUE(chart_.opened);
+    EXPECT_EQ(chart_.position, (Point{view_.position.x + view_.size.width, view_.position.y}));
 
     Look("SAMPLE RUNNER");
     EXPECT_EQ(features_.Do(Command::kChart), KeyAnswer::kHandled);
-    EXPECT_EQ(view_.chart.at(0).rfind("Finding the horses of every race", 0), 0u);
+    EXPECT_EQ(chart_.lines.at(0).rfind("Finding the horses of every race", 0), 0u);
     EXPECT_EQ(features_.Do(Command::kRecords), KeyAnswer::kHandled);
-    EXPECT_EQ(view_.records.at(0).rfind("Finding the horses of every race", 0), 0u);
-    ASSERT_TRUE(workUntil([&] { return view_.chart.size() > 1 && view_.records.size() > 1; }));
-    EXPECT_EQ(view_.records.at(0), "TRAINERS AND JOCKEYS OF SAMPLE RUNNER");
+    EXPECT_EQ(records_.lines.at(0).rfind("Finding the horses of every race", 0), 0u);
+    ASSERT_TRUE(workUntil([&] { return chart_.lines.size() > 1 && records_.lines.size() > 1; }));
+    EXPECT_EQ(records_.lines.at(0), "TRAINERS AND JOCKEYS OF SAMPLE RUNNER");
     // The newest start's race, SAMPLE RUNNER's own line chosen; Enter runs it as if typed.
-    ASSERT_GE(view_.chartSelected, 0);
-    EXPECT_NE(view_.chart.at(static_cast<std::size_t>(view_.chartSelected)).find("SAMPLE RUNNER"),
+    ASSERT_GE(chart_.selected, 0);
+    EXPECT_NE(chart_.lines.at(static_cast<std::size_t>(chart_.selected)).find("SAMPLE RUNNER"),
               std::string::npos);
-    features_.ChartKey(WindowKey::kEnter);
+    EXPECT_EQ(features_.Do(Command::kRun, ViewerWindow::kChart), KeyAnswer::kHandled);
     EXPECT_EQ(view_.runs.back(), "SAMPLE RUNNER");
 
-    features_.ChartKey(WindowKey::kCopy);
+    // Copy, save and print take the text of the window they are pressed in.
+    features_.Do(Command::kCopy, ViewerWindow::kChart);
     EXPECT_EQ(view_.clipboard.substr(0, 4), "DATE");
-    features_.RecordsKey(WindowKey::kPrint);
+    features_.Do(Command::kPrint, ViewerWindow::kRecords);
     EXPECT_EQ(view_.printed->substr(0, 12), "TRAINERS AND");
     EXPECT_EQ(view_.offered,
               std::string("Docs") + kPathSeparator + "SAMPLE RUNNER records 2018-06-30.pdf");
-    features_.ChartKey(WindowKey::kEscape);
-    EXPECT_TRUE(view_.chart.empty());
-    features_.RecordsKey(WindowKey::kEscape);
-    EXPECT_TRUE(view_.records.empty());
+    // F1 in the chart is the legend's.
+    features_.Do(Command::kLegend, ViewerWindow::kChart);
+    EXPECT_TRUE(legend_.opened);
+    features_.Do(Command::kClose, ViewerWindow::kChart);
+    EXPECT_FALSE(chart_.opened);
+    features_.Do(Command::kClose, ViewerWindow::kRecords);
+    EXPECT_FALSE(records_.opened);
 
     // A later word finds a name once the word index is there.
     ASSERT_TRUE(workUntil([&] { return work.words() != nullptr; }));
@@ -386,7 +385,7 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     features_.Do(Command::kRecords);
     ASSERT_TRUE(WorkUntil(features_, wake, [&] { return !view_.errors.empty(); }));
     EXPECT_EQ(view_.errors, (Names{"File not found."}));
-    EXPECT_EQ(view_.records.at(0).rfind("The runners could not be found", 0), 0u);
+    EXPECT_EQ(records_.lines.at(0).rfind("The runners could not be found", 0), 0u);
     EXPECT_FALSE(work.runner_busy());
     features_.WorkerWoke();  // a late wake-up asks nothing
     EXPECT_FALSE(work.runner_busy());

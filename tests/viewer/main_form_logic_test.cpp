@@ -53,7 +53,8 @@ class MainFormLogicTest : public ::testing::Test {
         logic_ = std::make_unique<MainFormLogic>(view, setup);
         view.logic = logic_.get();
         horses.FormCreate();
-        logic_->SetSecondaryWindows({&horses, &trainers, &jockeys, &pixels});
+        logic_->SetSecondaryWindows(
+            {&horses, &trainers, &jockeys, &pixels, nullptr, nullptr, &chart, &records});
         logic_->FormCreate();
         logic_->FormShow();
         return *logic_;
@@ -80,6 +81,8 @@ class MainFormLogicTest : public ::testing::Test {
     IndexWindowLogic trainers{trainerView, IndexWindowLogic::Placement::kCentred};
     IndexWindowLogic jockeys{jockeyView, IndexWindowLogic::Placement::kAsDesigned};
     PixelDumpLogic pixels{pixelsView};
+    RecordingLinesView chart;
+    RecordingLinesView records;
     std::vector<std::string> shortcuts;
 
   private:
@@ -270,6 +273,37 @@ TEST_F(MainFormLogicTest, PaneAndLabelClicks) {
     EXPECT_EQ(trainerView.position, CentredIn(trainerView.size, kTestScreen.workArea));
     EXPECT_EQ(jockeyView.showings, 1);
     EXPECT_EQ(jockeyView.position, kDesignedPlace);
+    EXPECT_TRUE(view.errors.empty());
+}
+
+// Every key in the chart and records windows is the key table's: what it binds there is done,
+// the rest is dropped, never left to the list (which would move its mark on its own).
+TEST_F(MainFormLogicTest, TheChartAndRecordsWindowsTakeEveryKey) {
+    MainFormLogic& logic = Create();
+    view.Type("SILVER DAWN\r");
+    struct KeyCase {
+        ViewerWindow where;
+        KeyStroke stroke;
+        KeyAnswer answer;
+    };
+    const KeyCase cases[] = {
+        {ViewerWindow::kChart, {Key::kTab}, KeyAnswer::kDrop},
+        {ViewerWindow::kChart, {LetterKey('A')}, KeyAnswer::kDrop},
+        {ViewerWindow::kRecords, {Key::kEnter}, KeyAnswer::kDrop},
+        {ViewerWindow::kRecords, {Key::kPageDown}, KeyAnswer::kDrop},
+        {ViewerWindow::kMain, {Key::kTab}, KeyAnswer::kPass},
+        {ViewerWindow::kChart, {Key::kDown}, KeyAnswer::kHandled},
+        {ViewerWindow::kRecords, {LetterKey('C'), true}, KeyAnswer::kHandled},
+    };
+    for (const KeyCase& c : cases) {
+        EXPECT_EQ(logic.KeyDown(c.where, c.stroke), c.answer)
+            << static_cast<int>(c.where) << " " << static_cast<int>(c.stroke.key);
+    }
+    EXPECT_FALSE(chart.opened);  // none of these opens a window
+    EXPECT_EQ(logic.KeyDown(ViewerWindow::kMain, {FunctionKey(3)}), KeyAnswer::kHandled);
+    EXPECT_TRUE(chart.opened);
+    EXPECT_EQ(logic.KeyDown(ViewerWindow::kChart, {Key::kEscape}), KeyAnswer::kHandled);
+    EXPECT_FALSE(chart.opened);
     EXPECT_TRUE(view.errors.empty());
 }
 

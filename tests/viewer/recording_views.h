@@ -89,11 +89,6 @@ class RecordingMainView final : public RecordingWindow<MainView> {
         printed = std::string(report);
     }
 
-    void ShowChart(const std::vector<std::string>& lines, int, bool) override { chart = lines; }
-    void ShowRecords(const std::vector<std::string>& lines, bool) override { records = lines; }
-    void CloseChart() override { chart.clear(); }
-    void CloseRecords() override { records.clear(); }
-
     // Types `text` into the box as a user does, key by key: a character the logic lets pass
     // goes into the box, and the box reports the edit.
     void Type(const std::string& text) {
@@ -139,8 +134,6 @@ class RecordingMainView final : public RecordingWindow<MainView> {
     std::optional<std::string> printed;
     std::optional<PrintRequest> printRequest;
     bool printFails = false;
-    std::vector<std::string> chart;
-    std::vector<std::string> records;
 };
 
 // A window beside the main window: open or not, where it was opened.
@@ -172,6 +165,18 @@ class RecordingGraphView final : public RecordingToolWindow<GraphView> {
     }
     std::optional<FigureGraph> graph;
     int drawn = 0;
+};
+
+// The chart or records window: its lines and the marked one.
+class RecordingLinesView final : public RecordingToolWindow<LinesView> {
+  public:
+    void SetLines(const std::vector<std::string>& shown, int line) override {
+        lines = shown;
+        selected = line;
+    }
+    void Hide() override { opened = false; }
+    std::vector<std::string> lines;
+    int selected = -2;  // never set
 };
 
 // A list that moves its selection as a standard list does after the logic's key handler.

@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QMetaObject>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -43,8 +42,8 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
       suggestions_(new SuggestionList(nameEdit_, this, design_.suggestions)),
       legend_(new LegendWindow(this)),
       graph_(new GraphWindow(this)),
-      chart_(new ChartWindow(this)),
-      records_(new RecordsWindow(this)),
+      chart_(new LinesWindow(this, ChartDesignAt(kDesignDpi))),
+      records_(new LinesWindow(this, RecordsDesignAt(kDesignDpi))),
       logic_(std::make_unique<MainFormLogic>(*this, std::move(setup))),
       background_(std::make_unique<BackgroundWork>(
           DataFolder(logic_->setup().profile),
@@ -57,12 +56,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     nameEdit_->setGeometry(ToQRect(design_.nameBox));
     nameEdit_->setTextMargins(design_.nameTextMargin, 0, design_.nameTextMargin, 0);
     FontDesign nameFont = design_.nameFont;
-    nameFont.height = NameFontHeight(design_, [&nameFont](int height) {
-        FontDesign font = nameFont;
-        font.height = height;
-        const QFontMetrics metrics(FontOf(font));
-        return Size{metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()};
-    });
+    nameFont.height = NameFontHeight(design_, MeasureOf(nameFont));
     nameEdit_->setFont(FontOf(nameFont));
     nameEdit_->setLogic(logic_.get());
 
@@ -87,10 +81,6 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
             [this](int row) { logic_->SuggestionClicked(row); });
     MainFormFeatures& features = logic_->features();
     features.SetBackground(background_.get());
-    chart_->SetKeyHandler([&features](WindowKey key) { features.ChartKey(key); });
-    chart_->SetClosedHandler([&features] { features.ChartClosed(); });
-    records_->SetKeyHandler([&features](WindowKey key) { features.RecordsKey(key); });
-    records_->SetClosedHandler([&features] { features.RecordsClosed(); });
     // Every key of the program passes the key table first; the name box asks for its own.
     qApp->installEventFilter(this);
     logic_->FormCreate();
@@ -108,10 +98,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    const ViewerWindow where = window == this      ? ViewerWindow::kMain
-                               : window == legend_ ? ViewerWindow::kLegend
-                               : window == graph_  ? ViewerWindow::kGraph
-                                                   : ViewerWindow::kOther;
+    const ViewerWindow where = window == this       ? ViewerWindow::kMain
+                               : window == legend_  ? ViewerWindow::kLegend
+                               : window == graph_   ? ViewerWindow::kGraph
+                               : window == chart_   ? ViewerWindow::kChart
+                               : window == records_ ? ViewerWindow::kRecords
+                                                    : ViewerWindow::kOther;
     if (where == ViewerWindow::kOther) {
         return false;
     }
@@ -200,22 +192,6 @@ void TMainForm::PrintReport(std::string_view report, const PrintRequest& request
     if (dialog.exec() == QDialog::Accepted) {
         PrintReportOn(printer, report, request.title);
     }
-}
-
-void TMainForm::ShowChart(const std::vector<std::string>& lines, int selected, bool activate) {
-    chart_->ShowLines(lines, selected, activate);
-}
-
-void TMainForm::ShowRecords(const std::vector<std::string>& lines, bool activate) {
-    records_->ShowLines(lines, -1, activate);
-}
-
-void TMainForm::CloseChart() {
-    chart_->hide();
-}
-
-void TMainForm::CloseRecords() {
-    records_->hide();
 }
 
 void TMainForm::WakeWindowThread() {

@@ -1,7 +1,7 @@
 // The Qt shell of the viewer's main window `MainForm`: the name box, the text pane, the three
-// labels and the suggestion list, laid out from the design table, with the legend and graph
-// windows it owns and the save and print dialogs. Its events go to MainFormLogic, which owns
-// the four data file pairs from the window's creation to its closing.
+// labels and the suggestion list, laid out from the design table, with the legend, graph, chart
+// and records windows it owns and the save and print dialogs. Its events go to MainFormLogic, which
+// owns the four data file pairs from the window's creation to its closing.
 #pragma once
 
 #include <QWidget>
@@ -10,14 +10,13 @@
 
 #include "viewer/background_work.h"
 #include "viewer/main_form_logic.h"
-#include "viewer/qt/chart_window.h"
 #include "viewer/qt/click_label.h"
 #include "viewer/qt/error_box.h"
 #include "viewer/qt/glass.h"
 #include "viewer/qt/graph_window.h"
 #include "viewer/qt/legend_window.h"
+#include "viewer/qt/lines_window.h"
 #include "viewer/qt/name_edit.h"
-#include "viewer/qt/records_window.h"
 #include "viewer/qt/suggestion_list.h"
 #include "viewer/qt/window.h"
 
@@ -35,8 +34,8 @@ class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
     SuggestionList* suggestionList() const { return suggestions_; }
     LegendWindow* legendWindow() const { return legend_; }
     GraphWindow* graphWindow() const { return graph_; }
-    ChartWindow* chartWindow() const { return chart_; }
-    RecordsWindow* recordsWindow() const { return records_; }
+    LinesWindow* chartWindow() const { return chart_; }
+    LinesWindow* recordsWindow() const { return records_; }
     DataSet& data() { return logic_->data(); }
     const std::string& reportPath() const { return logic_->reportPath(); }
 
@@ -55,10 +54,6 @@ class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
     void CopyToClipboard(const std::string& utf8) override;
     std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override;
     void PrintReport(std::string_view report, const PrintRequest& request) override;
-    void ShowChart(const std::vector<std::string>& lines, int selected, bool activate) override;
-    void ShowRecords(const std::vector<std::string>& lines, bool activate) override;
-    void CloseChart() override;
-    void CloseRecords() override;
 
     // Wake: from the worker thread, a queued call of the features on this thread.
     void WakeWindowThread() override;
@@ -77,8 +72,8 @@ class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
     SuggestionList* suggestions_;
     LegendWindow* legend_;
     GraphWindow* graph_;
-    ChartWindow* chart_;
-    RecordsWindow* records_;
+    LinesWindow* chart_;
+    LinesWindow* records_;
     std::unique_ptr<MainFormLogic> logic_;
     // Last: stopped (its thread joined) before anything it may wake is gone.
     std::unique_ptr<BackgroundWork> background_;

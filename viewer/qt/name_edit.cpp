@@ -80,6 +80,10 @@ Key KeyOf(int key) {
             return Key::kUp;
         case Qt::Key_Down:
             return Key::kDown;
+        case Qt::Key_PageUp:
+            return Key::kPageUp;
+        case Qt::Key_PageDown:
+            return Key::kPageDown;
         default:
             return Key::kOther;
     }

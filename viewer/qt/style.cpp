@@ -30,6 +30,15 @@ QFont FontOf(const FontDesign& design) {
     return FixedFont(design.height, design.bold);
 }
 
+MeasureFont MeasureOf(const FontDesign& font) {
+    return [font](int height) {
+        FontDesign probe = font;
+        probe.height = height;
+        const QFontMetrics metrics(FontOf(probe));
+        return Size{metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()};
+    };
+}
+
 int FittingPixelSize(int columns, int lines, int width, int height, bool bold, int ceiling) {
     int best = 6;
     for (int size = 6; size <= ceiling; ++size) {

@@ -20,6 +20,9 @@ QFont FixedFont(int pixelSize, bool bold = false);
 // The font a design names, at its pixel height.
 QFont FontOf(const FontDesign& font);
 
+// How the fonts `font` names measure at each height: one character's advance and height.
+MeasureFont MeasureOf(const FontDesign& font);
+
 inline QRect ToQRect(Rect r) {
     return QRect(r.left, r.top, r.width, r.height);
 }

@@ -31,41 +31,6 @@ std::string FilterOf(const std::vector<FileType>& types) {
     return filter;
 }
 
-// A key in the chart or records window, beyond the key table's; nullopt for any other.
-std::optional<WindowKey> LinesWindowKeyOf(WPARAM key) {
-    if (::GetKeyState(VK_MENU) < 0) {
-        return std::nullopt;
-    }
-    if (::GetKeyState(VK_CONTROL) < 0) {
-        switch (key) {
-            case 'C':
-                return WindowKey::kCopy;
-            case 'S':
-                return WindowKey::kSave;
-            case 'P':
-                return WindowKey::kPrint;
-            default:
-                return std::nullopt;
-        }
-    }
-    switch (key) {
-        case VK_PRIOR:
-            return WindowKey::kPageUp;
-        case VK_NEXT:
-            return WindowKey::kPageDown;
-        case VK_UP:
-            return WindowKey::kUp;
-        case VK_DOWN:
-            return WindowKey::kDown;
-        case VK_RETURN:
-            return WindowKey::kEnter;
-        case VK_ESCAPE:
-            return WindowKey::kEscape;
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace
 
 TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
@@ -82,16 +47,13 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
         std::make_unique<SuggestionList>(handle(), nameEdit_->handle(), design_.suggestions);
     legend_ = std::make_unique<LegendWindow>(handle());
     graph_ = std::make_unique<GraphWindow>(handle());
-    chart_ = std::make_unique<ChartWindow>(handle());
-    records_ = std::make_unique<RecordsWindow>(handle());
+    chart_ = std::make_unique<LinesWindow>(handle(), ChartDesignAt(StartDpi()));
+    records_ = std::make_unique<LinesWindow>(handle(), RecordsDesignAt(StartDpi()));
     logic_ = std::make_unique<MainFormLogic>(*this, std::move(setup));
     background_ = std::make_unique<BackgroundWork>(
         DataFolder(logic_->setup().profile),
         ExecFolder(logic_->setup().profile) + std::string(kRunnerMapFileName), *this);
-    MainFormFeatures& features = logic_->features();
-    chart_->SetClosedHandler([&features] { features.ChartClosed(); });
-    records_->SetClosedHandler([&features] { features.RecordsClosed(); });
-    features.SetBackground(background_.get());
+    logic_->features().SetBackground(background_.get());
     nameEdit_->SetLogic(logic_.get());
     glass_->onClick = [this] { logic_->GLASSClick(); };
     glass_->onDoubleClick = [this] { logic_->GLASSDblClick(); };
@@ -130,23 +92,7 @@ bool TMainForm::WindowKey(const MSG& message) {
     if (where == ViewerWindow::kOther) {
         return false;
     }
-    if (logic_->KeyDown(where, StrokeOf(message.wParam)) != KeyAnswer::kPass) {
-        return true;
-    }
-    // The chart's and the records' own keys, copy, save and print of their text included.
-    if (where == ViewerWindow::kChart || where == ViewerWindow::kRecords) {
-        const std::optional<viewer::WindowKey> key = LinesWindowKeyOf(message.wParam);
-        if (!key) {
-            return false;
-        }
-        if (where == ViewerWindow::kChart) {
-            logic_->features().ChartKey(*key);
-        } else {
-            logic_->features().RecordsKey(*key);
-        }
-        return true;
-    }
-    return false;
+    return logic_->KeyDown(where, StrokeOf(message.wParam)) != KeyAnswer::kPass;
 }
 
 void TMainForm::SetTitle(const std::string& title) {
@@ -250,22 +196,6 @@ void TMainForm::PrintReport(std::string_view report, const PrintRequest& request
         }
     } released{dialog};
     PrintReportOn(dialog.hDC, report, request);
-}
-
-void TMainForm::ShowChart(const std::vector<std::string>& lines, int selected, bool activate) {
-    chart_->ShowLines(lines, selected, activate);
-}
-
-void TMainForm::ShowRecords(const std::vector<std::string>& lines, bool activate) {
-    records_->ShowLines(lines, -1, activate);
-}
-
-void TMainForm::CloseChart() {
-    chart_->Hide();
-}
-
-void TMainForm::CloseRecords() {
-    records_->Hide();
 }
 
 void TMainForm::WakeWindowThread() {

@@ -1,8 +1,8 @@
 // The Win32 shell of the viewer's main window `MainForm`: the name box, the text pane, the
 // three labels and the suggestion list, laid out from the design table on a fixed frame with a
-// minimise button only, with the legend and graph windows it owns and the save and print
-// dialogs. Its events go to MainFormLogic, which owns the four data file pairs from the window's
-// creation to its closing.
+// minimise button only, with the legend, graph, chart and records windows it owns and the save
+// and print dialogs. Its events go to MainFormLogic, which owns the four data file pairs from the
+// window's creation to its closing.
 #pragma once
 
 #include <array>
@@ -10,13 +10,12 @@
 
 #include "viewer/background_work.h"
 #include "viewer/main_form_logic.h"
-#include "viewer/win32/chart_window.h"
 #include "viewer/win32/click_label.h"
 #include "viewer/win32/glass.h"
 #include "viewer/win32/graph_window.h"
 #include "viewer/win32/legend_window.h"
+#include "viewer/win32/lines_window.h"
 #include "viewer/win32/name_edit.h"
-#include "viewer/win32/records_window.h"
 #include "viewer/win32/suggestion_list.h"
 #include "viewer/win32/window.h"
 
@@ -34,8 +33,8 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     MainFormLogic& logic() { return *logic_; }
     LegendWindow& legendWindow() { return *legend_; }
     GraphWindow& graphWindow() { return *graph_; }
-    ChartWindow& chartWindow() { return *chart_; }
-    RecordsWindow& recordsWindow() { return *records_; }
+    LinesWindow& chartWindow() { return *chart_; }
+    LinesWindow& recordsWindow() { return *records_; }
     // The first showing: centred, the name box focused.
     void Show();
     // A key about to be dispatched anywhere in the program but the name box (which asks for its
@@ -57,10 +56,6 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     void CopyToClipboard(const std::string& utf8) override;
     std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override;
     void PrintReport(std::string_view report, const PrintRequest& request) override;
-    void ShowChart(const std::vector<std::string>& lines, int selected, bool activate) override;
-    void ShowRecords(const std::vector<std::string>& lines, bool activate) override;
-    void CloseChart() override;
-    void CloseRecords() override;
 
     // Wake: from the worker thread; posts kWorkerWokeMessage to the main window.
     void WakeWindowThread() override;
@@ -76,8 +71,8 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     std::unique_ptr<SuggestionList> suggestions_;
     std::unique_ptr<LegendWindow> legend_;
     std::unique_ptr<GraphWindow> graph_;
-    std::unique_ptr<ChartWindow> chart_;
-    std::unique_ptr<RecordsWindow> records_;
+    std::unique_ptr<LinesWindow> chart_;
+    std::unique_ptr<LinesWindow> records_;
     std::unique_ptr<MainFormLogic> logic_;
     // Last: stopped (its thread joined) before anything it may wake is gone.
     std::unique_ptr<BackgroundWork> background_;

@@ -30,6 +30,12 @@ KeyStroke StrokeOf(WPARAM key) {
             case VK_DOWN:
                 named = Key::kDown;
                 break;
+            case VK_PRIOR:
+                named = Key::kPageUp;
+                break;
+            case VK_NEXT:
+                named = Key::kPageDown;
+                break;
             default:
                 break;
         }
@@ -47,12 +53,7 @@ NameEdit::NameEdit(HWND parent, const MainWindowDesign& design)
                               ::GetModuleHandleA(nullptr), nullptr);
     // The largest font at which the 30 characters and the caret fit, measured as got.
     FontDesign font = design.nameFont;
-    font.height = NameFontHeight(design, [&font](int height) {
-        FontDesign probe = font;
-        probe.height = height;
-        const Font made(FontOf(probe));
-        return CharacterSize(made.get());
-    });
+    font.height = NameFontHeight(design, MeasureOf(font));
     font_ = FontOf(font);
     SetFont(edit_, font_.get());
     ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,

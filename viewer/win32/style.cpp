@@ -54,4 +54,13 @@ Size CharacterSize(HFONT font) {
     return {metrics.tmAveCharWidth, metrics.tmHeight};
 }
 
+MeasureFont MeasureOf(const FontDesign& font) {
+    return [font](int height) {
+        FontDesign probe = font;
+        probe.height = height;
+        const Font made(FontOf(probe));
+        return CharacterSize(made.get());
+    };
+}
+
 }  // namespace stalvo::viewer

@@ -48,6 +48,9 @@ HFONT FontOf(const FontDesign& font, int width = 0);
 // The average character width and the height of `font` on the screen.
 Size CharacterSize(HFONT font);
 
+// How the fonts `font` names measure at each height: one character's width and height.
+MeasureFont MeasureOf(const FontDesign& font);
+
 // WM_SETFONT without redrawing.
 inline void SetFont(HWND control, HFONT font) {
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

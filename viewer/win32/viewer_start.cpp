@@ -46,7 +46,8 @@ class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
     void LinkWindows() override {
         mainForm_->logic().SetSecondaryWindows(
             {&noSuchHorse_->logic(), &noSuchTrainer_->logic(), &noSuchJockey_->logic(),
-             &pixelDump_->logic(), &mainForm_->legendWindow(), &mainForm_->graphWindow()});
+             &pixelDump_->logic(), &mainForm_->legendWindow(), &mainForm_->graphWindow(),
+             &mainForm_->chartWindow(), &mainForm_->recordsWindow()});
     }
     void HideSplash() override { splash_->Hide(); }
     void ShowMainWindow() override { mainForm_->Show(); }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -300,6 +301,12 @@ class QtShell final : public Shell {
     int ChartSelected() const override { return main().chartWindow()->SelectedLine(); }
     std::vector<std::string> RecordsLines() const override {
         return main().recordsWindow()->ShownLines();
+    }
+    int ListColumns(Window window) const override {
+        const QListWidget* list = window == Window::kChart ? main().chartWindow()->list()
+                                                           : main().recordsWindow()->list();
+        const int width = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('M'));
+        return width > 0 ? list->viewport()->width() / width : 0;
     }
     bool WaitFor(const std::function<bool()>& done) override {
         return QTest::qWaitFor([&] { return done(); }, 10000);

@@ -352,6 +352,15 @@ class Win32Shell final : public Shell {
     std::vector<std::string> RecordsLines() const override {
         return ListLines(main_->recordsWindow().list());
     }
+    int ListColumns(Window window) const override {
+        const HWND list =
+            window == Window::kChart ? main_->chartWindow().list() : main_->recordsWindow().list();
+        RECT client{};
+        ::GetClientRect(list, &client);
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
+        const int width = viewer::CharacterSize(font).width;
+        return width > 0 ? client.right / width : 0;
+    }
     bool WaitFor(const std::function<bool()>& done) override {
         const auto until = Clock::now() + std::chrono::seconds(10);
         for (;;) {
@@ -426,7 +435,8 @@ class Win32Shell final : public Shell {
         pixels_.emplace(main_->handle());
         main_->logic().SetSecondaryWindows({&picker_->logic(), &trainer_->logic(),
                                             &jockey_->logic(), &pixels_->logic(),
-                                            &main_->legendWindow(), &main_->graphWindow()});
+                                            &main_->legendWindow(), &main_->graphWindow(),
+                                            &main_->chartWindow(), &main_->recordsWindow()});
         main_->Show();
         ::SetForegroundWindow(main_->handle());
         Pump();

@@ -1,0 +1,86 @@
+// What the chart window (F3) and the records window (F4) share: the shown block and the runner
+// map their lines are made from, the line that stands in for them until the map exists, the
+// window's text, and the keys of the key table both take (Escape, Ctrl+C, Ctrl+S, Ctrl+P, F3,
+// F4). Each window's own lines and keys are its subclass's.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/data_set.h"
+#include "data/race_map.h"
+#include "viewer/keys.h"
+#include "viewer/run/run_report.h"
+#include "viewer/view.h"
+
+namespace stalvo::viewer {
+
+// What the caller does after a key.
+struct WindowAction {
+    enum class Kind { kNone, kClose, kShowHorse, kCopy, kSave, kPrint, kOpenChart, kOpenRecords };
+    Kind kind = Kind::kNone;
+    std::string horseName;  // kShowHorse
+};
+
+// The progress of a map whose making ended in an error.
+inline constexpr double kMapFailed = -1;
+
+// The line that says how far the runner map is, or (kMapFailed) that it could not be made.
+std::string MapProgressLine(double fraction);
+
+// `text` filled with blanks to `width` columns (never cut).
+std::string PaddedText(std::string text, std::size_t width);
+
+class LinesWindowLogic {
+  public:
+    explicit LinesWindowLogic(DataSet& data) : data_(data) {}
+    virtual ~LinesWindowLogic() = default;
+    LinesWindowLogic(const LinesWindowLogic&) = delete;
+    LinesWindowLogic& operator=(const LinesWindowLogic&) = delete;
+
+    // The window the lines go to (null: none); it is given them whenever they change.
+    void SetView(LinesView* view) { view_ = view; }
+    // Opens on `shown`. `map` is null while it is being made; `progress` then says how far it is.
+    // A failed read throws IoError (so do the two below).
+    void Open(const ShownRaces& shown, const RaceMap* map, double progress);
+    // The map was made, or is further on.
+    void MapProgress(const RaceMap* map, double progress);
+    // A command of the key table in this window.
+    WindowAction Key(Command command);
+
+    // The window's text: its lines, each ended by CR LF.
+    std::string text() const;
+    const std::vector<std::string>& lines() const { return lines_; }
+    int markedLine() const { return marked_; }  // -1: none
+    const ShownRaces& shown() const { return shown_; }
+
+  protected:
+    // Makes lines_ and marked_ anew; `arrived` when the map has just come or the window opened.
+    virtual void Render(bool arrived) = 0;
+    // The window's own commands; the shared ones are taken before.
+    virtual WindowAction OwnKey(Command command) = 0;
+    // Called by Open before the first Render.
+    virtual void Opened() {}
+
+    // With nothing to show (`empty`, said by `emptyLine`) or no map yet, the one line that says
+    // so, none marked: true then.
+    bool Waiting(bool empty, std::string_view emptyLine);
+    // Gives the view the lines.
+    void Show();
+
+    DataSet& data() { return data_; }
+    const RaceMap* map() const { return map_; }
+
+    std::vector<std::string> lines_;
+    int marked_ = -1;
+
+  private:
+    DataSet& data_;
+    LinesView* view_ = nullptr;
+    ShownRaces shown_;
+    const RaceMap* map_ = nullptr;
+    double progress_ = 0;
+};
+
+}  // namespace stalvo::viewer

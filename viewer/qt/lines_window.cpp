@@ -1,0 +1,85 @@
+#include "viewer/qt/lines_window.h"
+
+#include <QVBoxLayout>
+
+#include "report/cp437.h"
+#include "viewer/qt/style.h"
+
+namespace stalvo::viewer {
+
+namespace {
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+LinesWindow::LinesWindow(QWidget* owner, const LinesWindowDesign& design)
+    : QtWindow(owner), design_(design), list_(new QListWidget(this)) {
+    setObjectName(Text(design_.id));
+    setWindowTitle(Text(design_.title));
+    setModal(false);
+    list_->setObjectName(Text(design_.id) + QStringLiteral("Lines"));
+    // The largest size at which the design's columns fit, measured as got.
+    FontDesign font = design_.font;
+    font.height = LinesFontHeight(design_, MeasureOf(font));
+    list_->setFont(FontOf(font));
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setUniformItemSizes(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setFocusPolicy(Qt::StrongFocus);
+    SetTextColours(list_, design_.colours);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    resize(ToQSize(design_.client));
+}
+
+Size LinesWindow::OuterSize() const {
+    QSize frame = frameGeometry().size();
+    if (frame == size() && parentWidget() != nullptr) {
+        const QWidget* owner = parentWidget();
+        frame += owner->frameGeometry().size() - owner->size();
+    }
+    return {frame.width(), frame.height()};
+}
+
+void LinesWindow::Open(Rect frame) {
+    OpenAt(frame);
+    list_->setFocus();
+}
+
+void LinesWindow::SetLines(const std::vector<std::string>& lines, int selected) {
+    list_->clear();
+    const QSize row(design_.client.width - design_.scrollBar, design_.rowHeight);
+    for (const std::string& line : lines) {
+        auto* item = new QListWidgetItem(Text(Cp437ToUtf8(line)), list_);
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setSizeHint(row);
+    }
+    list_->setCurrentItem(nullptr);
+    if (selected >= 0 && selected < list_->count()) {
+        QListWidgetItem* item = list_->item(selected);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        list_->setCurrentItem(item);
+        item->setSelected(true);
+        list_->scrollToItem(item);
+    }
+}
+
+std::vector<std::string> LinesWindow::ShownLines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < list_->count(); ++i) {
+        lines.push_back(list_->item(i)->text().toStdString());
+    }
+    return lines;
+}
+
+int LinesWindow::SelectedLine() const {
+    const auto selected = list_->selectedItems();
+    return selected.isEmpty() ? -1 : list_->row(selected.front());
+}
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,41 @@
+// The chart window (F3) and the records window (F4): the logic's lines (code page 437) in a
+// fixed-pitch font beside the main window, one of them marked, each built from its design
+// (design.h). Every key in them goes to the key table first (the main window's event filter),
+// which takes them all; the window keeps no rule of its own.
+#pragma once
+
+#include <QDialog>
+#include <QListWidget>
+#include <string>
+#include <vector>
+
+#include "viewer/design.h"
+#include "viewer/qt/window.h"
+
+namespace stalvo::viewer {
+
+class LinesWindow final : public QtWindow<QDialog, LinesView> {
+  public:
+    LinesWindow(QWidget* owner, const LinesWindowDesign& design);
+
+    QListWidget* list() const { return list_; }
+    // The lines as shown, UTF-8, and the marked one (-1: none).
+    std::vector<std::string> ShownLines() const;
+    int SelectedLine() const;
+
+    // Qt knows a window's frame only once it is on the screen: until then the frame is taken to
+    // be the main window's, so that the first opening keeps the client as designed.
+    Size OuterSize() const override;
+
+    // LinesView
+    bool IsOpen() const override { return isVisible(); }
+    void Open(Rect frame) override;
+    void SetLines(const std::vector<std::string>& lines, int selected) override;
+    void Hide() override { hide(); }
+
+  private:
+    LinesWindowDesign design_;
+    QListWidget* list_;
+};
+
+}  // namespace stalvo::viewer

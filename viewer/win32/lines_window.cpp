@@ -1,0 +1,82 @@
+#include "viewer/win32/lines_window.h"
+
+#include "report/cp437.h"
+#include "viewer/win32/display_text.h"
+
+namespace stalvo::viewer {
+
+namespace {
+
+constexpr DWORD kToolStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+
+// The design's font at the largest size at which its columns fit, measured as got.
+HFONT FittingFont(const LinesWindowDesign& design) {
+    FontDesign font = design.font;
+    font.height = LinesFontHeight(design, MeasureOf(font));
+    return FontOf(font);
+}
+
+}  // namespace
+
+LinesWindow::LinesWindow(HWND owner, const LinesWindowDesign& design)
+    : design_(design),
+      font_(FittingFont(design_)),
+      background_(::CreateSolidBrush(Colour(design_.colours.background))) {
+    const SIZE outer = win32::OuterSizeFor(design_.client.width, design_.client.height, kToolStyle);
+    Create(("T" + std::string(design_.id)).c_str(), kToolStyle, 0, {0, 0, outer.cx, outer.cy},
+           owner);
+    ::SetWindowTextA(handle(), std::string(design_.title).c_str());
+    list_ = ::CreateWindowExW(
+        0, L"LISTBOX", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY,
+        0, 0, 0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    SetFont(list_, font_.get());
+    ::SendMessageW(list_, LB_SETITEMHEIGHT, 0, design_.rowHeight);
+    RECT client{};
+    ::GetClientRect(handle(), &client);
+    ::MoveWindow(list_, 0, 0, client.right, client.bottom, FALSE);
+}
+
+void LinesWindow::Open(Rect frame) {
+    OpenAt(frame);
+    ::SetFocus(list_);
+}
+
+void LinesWindow::SetLines(const std::vector<std::string>& lines, int selected) {
+    ::SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageW(list_, LB_RESETCONTENT, 0, 0);
+    for (const std::string& line : lines) {
+        const std::wstring text = WideText(Cp437ToUtf8(line), false);
+        ::SendMessageW(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    ::SendMessageW(list_, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    ::SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(list_, nullptr, TRUE);
+}
+
+void LinesWindow::Hide() {
+    ::ShowWindow(handle(), SW_HIDE);
+}
+
+LRESULT LinesWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+            if (list_ != nullptr) {
+                ::MoveWindow(list_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+            }
+            return 0;
+        case WM_SETFOCUS:
+            ::SetFocus(list_);
+            return 0;
+        case WM_CTLCOLORLISTBOX:
+            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.text));
+            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.background));
+            return reinterpret_cast<LRESULT>(background_.get());
+        case WM_CLOSE:
+            Hide();
+            return 0;
+        default:
+            return Default(message, wParam, lParam);
+    }
+}
+
+}  // namespace stalvo::viewer

@@ -1,0 +1,37 @@
+// The chart window (F3) and the records window (F4): the logic's lines (code page 437) in a
+// fixed-pitch font beside the main window, one of them marked, each built from its design
+// (design.h). Their keys are taken before dispatch (TMainForm::WindowKey) and go to the key
+// table, which takes them all; the window keeps no rule of its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "viewer/design.h"
+#include "viewer/win32/style.h"
+#include "viewer/win32/window.h"
+
+namespace stalvo::viewer {
+
+class LinesWindow final : public Win32View<LinesView> {
+  public:
+    LinesWindow(HWND owner, const LinesWindowDesign& design);
+    HWND list() const { return list_; }
+
+    // LinesView
+    bool IsOpen() const override { return IsWindowOpen(); }
+    void Open(Rect frame) override;
+    void SetLines(const std::vector<std::string>& lines, int selected) override;
+    void Hide() override;
+
+  protected:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+  private:
+    LinesWindowDesign design_;
+    HWND list_ = nullptr;
+    Font font_;
+    Brush background_;
+};
+
+}  // namespace stalvo::viewer
