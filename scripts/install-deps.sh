@@ -30,7 +30,7 @@ test_packages=(
   desktop-file-utils libglib2.0-bin libx11-dev time
   icoutils lintian appstream man-db file dpkg-dev
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
-  wine wine64 wine32:i386 liblnk-utils nsis poppler-utils
+  wine wine64 wine32:i386 liblnk-utils nsis poppler-utils qpdf
 )
 
 case "${1:-}" in

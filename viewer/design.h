@@ -196,6 +196,12 @@ inline constexpr std::string_view kSaveName = "report.txt";
 inline constexpr std::string_view kSaveExtension = "txt";
 inline constexpr std::string_view kPrintDocument = "F1Memo";
 inline constexpr std::string_view kPdfName = "F1Memo.pdf";
+// Where a report goes as a PDF file when the print dialog has no printer or the user asks for a
+// file: the save dialog, the print dialog's PDF file offered.
+inline constexpr std::string_view kPdfSaveTitle = "Save the report as PDF";
+inline constexpr std::string_view kPdfTypeLabel = "PDF document";
+inline constexpr std::string_view kPdfPattern = "*.pdf";
+inline constexpr std::string_view kPdfExtension = "pdf";
 
 // What the viewer's windows are, for the key table and for placing the legend and the graph.
 enum class ViewerWindow { kMain, kNameBox, kLegend, kGraph, kChart, kRecords, kOther };

@@ -8,6 +8,7 @@
 #include "data/runner_map_job.h"
 #include "viewer/design.h"
 #include "viewer/legend.h"
+#include "viewer/report_pdf.h"
 
 namespace stalvo::viewer {
 
@@ -182,10 +183,23 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
     if (what != nullptr) {
         name += name.empty() ? what : std::string(" ") + what;
     }
-    view_.PrintReport(text,
-                      {races_.horseName.empty() ? std::string(kPrintDocument) : races_.horseName,
-                       SuggestedFilePath(documentsFolder_, name, races_.madeFor, "pdf"),
-                       PrintTitle{races_.horseName, races_.madeFor, dataFolder_}});
+    const PrintRequest request{
+        races_.horseName.empty() ? std::string(kPrintDocument) : races_.horseName,
+        SuggestedFilePath(documentsFolder_, name, races_.madeFor, kPdfExtension),
+        PrintTitle{races_.horseName, races_.madeFor, dataFolder_}};
+    const PrintEnd end = view_.PrintReport(text, request);
+    if (end != PrintEnd::kNoPrinter && end != PrintEnd::kToFile) {
+        return;
+    }
+    // Nothing to print on, or a file asked for: the report becomes the PDF file offered,
+    // wherever the user puts it.
+    const auto choice = view_.AskSavePath({std::string(kPdfSaveTitle),
+                                           request.pdfPath,
+                                           {{std::string(kPdfTypeLabel), std::string(kPdfPattern)}},
+                                           std::string(kPdfExtension)});
+    if (choice) {
+        WriteReportPdf(choice->path, text, request.title);
+    }
 }
 
 KeyAnswer MainFormFeatures::Do(Command command, ViewerWindow where) {

@@ -117,6 +117,13 @@ struct PrintRequest {
     std::string pdfPath;
     PrintTitle title;
 };
+// How the print dialog ended: what the user did, or that there was nothing to print on.
+enum class PrintEnd {
+    kPrinted,    // on the printer chosen, or into the PDF file the dialog itself offered
+    kCancelled,  // closed without printing
+    kNoPrinter,  // no printer is set up: the dialog could not offer one
+    kToFile,     // the user asked for a file instead of paper
+};
 
 // What every window of the viewer can be asked.
 class WindowView {
@@ -164,9 +171,9 @@ class MainView : public WindowView {
     virtual void CopyToClipboard(const std::string& utf8) = 0;
     // The save dialog; nullopt when the user cancels.
     virtual std::optional<SaveChoice> AskSavePath(const SaveRequest& request) = 0;
-    // Prints code page 437 bytes through the print dialog, to a printer or to a PDF file;
-    // raises IoError when the output cannot be written. Cancelled: nothing happens.
-    virtual void PrintReport(std::string_view report, const PrintRequest& request) = 0;
+    // Prints code page 437 bytes through the print dialog, to a printer or to a PDF file it
+    // offers, and says how it ended; raises IoError when the output cannot be written.
+    virtual PrintEnd PrintReport(std::string_view report, const PrintRequest& request) = 0;
 };
 
 // A window that stands beside the main window and does not keep it waiting.

@@ -104,4 +104,11 @@ class OutputFile {
     bool open_ = false;
 };
 
+// Renames the file `from` to `to`, replacing a file at `to` in one step: whoever opens `to` finds
+// the old file or the new one, never a part. Throws IoError for `to` (operation create).
+void MoveFileOverPath(const std::string& from, const std::string& to);
+
+// Removes the file at `path` when it can; a file left behind is no error to anyone.
+void RemoveFileQuietly(const std::string& path) noexcept;
+
 }  // namespace stalvo::platform

@@ -377,6 +377,15 @@ void PrintKeyToPdf(Shell& shell, Checks& check) {
     shell.Press(Key::kCtrlP);
     const std::string pdf = FileText(OfferedPdf(shell, "SILVER DAWN"));
     check.Equal(pdf.substr(0, 5), "%PDF-", "the offered PDF file");
+    // Written whole, nothing of the writing left beside it.
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(shell.Home() + "/Documents", error)) {
+        files.push_back(entry.path().filename().string());
+    }
+    check.Equal(files, std::vector<std::string>{"SILVER DAWN 2018-08-01.pdf"},
+                "the documents folder");
     NoErrors(shell, check);
 }
 
@@ -563,8 +572,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"copy key", CopyKey},
         {"save key", SaveKey},
         {"print key cancelled", PrintKeyCancelled},
-        {"print key to pdf", PrintKeyToPdf, 0, {kWin32},
-         "the Win32 print dialog offers no PDF file yet"},
+        {"print key to pdf", PrintKeyToPdf},
         {"trainer index lists", TrainerIndexLists},
         {"chart window keys", ChartWindowKeys},
         {"records window lines", RecordsWindowLines},

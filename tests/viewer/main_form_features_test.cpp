@@ -15,7 +15,9 @@
 #include "common/layout.h"
 #include "tests/run/run_fixture.h"
 #include "tests/viewer/recording_views.h"
+#include "viewer/design.h"
 #include "viewer/legend.h"
+#include "viewer/report_pdf.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -42,15 +44,17 @@ class RecordingFeatures final : public testing::RecordingWindow<MainView> {
     void CopyToClipboard(const std::string& utf8) override { clipboard = utf8; }
     std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override {
         offered = request.path;
+        saveRequests.push_back(request);
         return save;
     }
-    void PrintReport(std::string_view report, const PrintRequest& request) override {
+    PrintEnd PrintReport(std::string_view report, const PrintRequest& request) override {
         if (printFails) {
             throw IoError(io_code::kAccessDenied);
         }
         printed = std::string(report);
         printTitle = request.title;
         offered = request.pdfPath;
+        return printEnd;
     }
     void ShowError(const ErrorMessage& message) override { errors.push_back(message.text); }
 
@@ -65,6 +69,8 @@ class RecordingFeatures final : public testing::RecordingWindow<MainView> {
     PrintTitle printTitle;
     std::string offered;
     bool printFails = false;
+    PrintEnd printEnd = PrintEnd::kPrinted;
+    std::vector<SaveRequest> saveRequests;
     Names errors;
 };
 
@@ -228,6 +234,56 @@ TEST_F(MainFormFeaturesTest, LegendGraphCopySaveAndPrintOfTheShownReport) {
     Look("NEVER STARTED");
     features_.Do(Command::kGraph);
     EXPECT_TRUE(graph_.graph->starts.empty());
+}
+
+// A print dialog with nothing to print on, or asked for a file, hands the report on as the PDF
+// file it offered: the save dialog suggests it, and the file the user chooses is written whole.
+TEST_F(MainFormFeaturesTest, WithoutAPrinterOrAskedForAFileThePrintBecomesThePdfOffered) {
+    Look("SAMPLE RUNNER");
+    const std::string report = stalvo::testing::ReadFile(set_.reportPath());
+    const std::string pdf = set_.dataFolder() + "printed.pdf";
+    struct Case {
+        const char* name;
+        PrintEnd end;
+        bool asks;
+    };
+    for (const Case& c : {Case{"printed", PrintEnd::kPrinted, false},
+                          Case{"cancelled", PrintEnd::kCancelled, false},
+                          Case{"no printer", PrintEnd::kNoPrinter, true},
+                          Case{"to a file", PrintEnd::kToFile, true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(pdf);
+        view_.saveRequests.clear();
+        view_.printEnd = c.end;
+        view_.save = SaveChoice{pdf, 0};
+        features_.Do(Command::kPrint);
+        ASSERT_EQ(view_.saveRequests.size(), c.asks ? 1u : 0u);
+        EXPECT_EQ(std::filesystem::exists(pdf), c.asks);
+        if (!c.asks) {
+            continue;
+        }
+        const SaveRequest& asked = view_.saveRequests.front();
+        EXPECT_EQ(asked.title, kPdfSaveTitle);
+        EXPECT_EQ(asked.path,
+                  std::string("Docs") + kPathSeparator + "SAMPLE RUNNER 2018-06-30.pdf");
+        ASSERT_EQ(asked.types.size(), 1u);
+        EXPECT_EQ(asked.types[0].pattern, "*.pdf");
+        EXPECT_EQ(asked.extension, "pdf");
+        EXPECT_EQ(stalvo::testing::ReadFile(pdf), ReportPdf(report, view_.printTitle));
+    }
+    EXPECT_TRUE(view_.errors.empty());
+
+    // The save dialog cancelled: nothing written. A folder that is not there: the error box,
+    // and no file left behind.
+    view_.printEnd = PrintEnd::kNoPrinter;
+    view_.save.reset();
+    std::filesystem::remove(pdf);
+    features_.Do(Command::kPrint);
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    view_.save = SaveChoice{set_.dataFolder() + "no" + kPathSeparator + "printed.pdf", 0};
+    features_.Do(Command::kPrint);
+    EXPECT_EQ(view_.errors, (Names{"Invalid filename."}));
+    EXPECT_FALSE(std::filesystem::exists(set_.dataFolder() + "no"));
 }
 
 TEST_F(MainFormFeaturesTest, AnOpenGraphFollowsEveryReportShownAndTheWindowsOpenBesideTheMain) {

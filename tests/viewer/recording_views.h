@@ -81,12 +81,13 @@ class RecordingMainView final : public RecordingWindow<MainView> {
         saveRequest = request;
         return save;
     }
-    void PrintReport(std::string_view report, const PrintRequest& request) override {
+    PrintEnd PrintReport(std::string_view report, const PrintRequest& request) override {
         printRequest = request;
         if (printFails) {
             throw IoError(io_code::kAccessDenied);
         }
         printed = std::string(report);
+        return PrintEnd::kPrinted;
     }
 
     // Types `text` into the box as a user does, key by key: a character the logic lets pass

@@ -181,7 +181,7 @@ std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
                       static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
 }
 
-void TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
     QPrinter printer(QPrinter::HighResolution);
     // Without a printer chosen in the dialog the report goes to the PDF file offered.
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -189,9 +189,11 @@ void TMainForm::PrintReport(std::string_view report, const PrintRequest& request
     printer.setDocName(LocalText(request.document));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintReport"));
-    if (dialog.exec() == QDialog::Accepted) {
-        PrintReportOn(printer, report, request.title);
+    if (dialog.exec() != QDialog::Accepted) {
+        return PrintEnd::kCancelled;
     }
+    PrintReportOn(printer, report, request.title);
+    return PrintEnd::kPrinted;
 }
 
 void TMainForm::WakeWindowThread() {

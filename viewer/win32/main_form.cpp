@@ -18,6 +18,19 @@ namespace {
 // Single fixed border, title bar with the system menu and the minimise button only.
 constexpr DWORD kMainStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
+// Whether the system has a default printer, asked without showing anything.
+bool HasDefaultPrinter() {
+    PRINTDLGW probe{};
+    probe.lStructSize = sizeof probe;
+    probe.Flags = PD_RETURNDEFAULT;
+    if (!::PrintDlgW(&probe)) {
+        return false;
+    }
+    ::GlobalFree(probe.hDevMode);
+    ::GlobalFree(probe.hDevNames);
+    return true;
+}
+
 // The dialog's filter: "label (pattern)", pattern, ... each ended by a zero, a zero at the end.
 std::string FilterOf(const std::vector<FileType>& types) {
     std::string filter;
@@ -172,20 +185,27 @@ std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
     dialog.nMaxFile = sizeof path;
     dialog.lpstrTitle = request.title.c_str();
     dialog.lpstrDefExt = request.extension.c_str();
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
     if (!::GetSaveFileNameA(&dialog)) {
         return std::nullopt;
     }
     return SaveChoice{path, static_cast<int>(dialog.nFilterIndex) - 1};
 }
 
-void TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+    // Without a printer the dialog would only say that one must be installed (some systems
+    // say so whatever the flags ask); the logic offers the PDF file instead.
+    if (!HasDefaultPrinter()) {
+        return PrintEnd::kNoPrinter;
+    }
     PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = handle();
-    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS;
+    dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_NOWARNING;
     if (!::PrintDlgW(&dialog)) {
-        return;
+        // Closed by the user, or it failed before offering a printer (none set up, none that
+        // answers): there is nothing to print on.
+        return ::CommDlgExtendedError() == 0 ? PrintEnd::kCancelled : PrintEnd::kNoPrinter;
     }
     struct Released {
         PRINTDLGW& dialog;
@@ -195,7 +215,11 @@ void TMainForm::PrintReport(std::string_view report, const PrintRequest& request
             ::GlobalFree(dialog.hDevNames);
         }
     } released{dialog};
+    if ((dialog.Flags & PD_PRINTTOFILE) != 0) {
+        return PrintEnd::kToFile;
+    }
     PrintReportOn(dialog.hDC, report, request);
+    return PrintEnd::kPrinted;
 }
 
 void TMainForm::WakeWindowThread() {

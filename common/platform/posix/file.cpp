@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 
 #include "common/io_error.h"
@@ -189,6 +190,16 @@ void OutputFile::Close() {
     if (::close(static_cast<int>(handle_)) != 0) {
         throw ErrnoError(errno, path_, IoOperation::kClose);
     }
+}
+
+void MoveFileOverPath(const std::string& from, const std::string& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        throw ErrnoError(errno, to, IoOperation::kCreate);
+    }
+}
+
+void RemoveFileQuietly(const std::string& path) noexcept {
+    ::unlink(path.c_str());
 }
 
 }  // namespace stalvo::platform

@@ -249,4 +249,15 @@ void OutputFile::Close() {
     }
 }
 
+void MoveFileOverPath(const std::string& from, const std::string& to) {
+    if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw LastError(to, IoOperation::kCreate);
+    }
+}
+
+void RemoveFileQuietly(const std::string& path) noexcept {
+    ::DeleteFileW(SystemPath(path).c_str());
+}
+
 }  // namespace stalvo::platform

@@ -574,6 +574,19 @@ class Win32Shell final : public Shell {
         }
         if (printAnswer_) {
             const bool print = *printAnswer_;
+            // Printing to what the dialogs offer is the PDF file: in the print dialog (shown
+            // where a printer is set up) "Print to file", then the save dialog that offers the
+            // file, as accepting the Qt print dialog without choosing a printer writes it.
+            constexpr int kPrinterCombo = 0x473;    // cmb4
+            constexpr int kPrintToFileBox = 0x410;  // chx1
+            const HWND toFile = ::GetDlgItem(dialog, kPrintToFileBox);
+            if (print && ::GetDlgItem(dialog, kPrinterCombo) != nullptr && toFile != nullptr) {
+                ::SendMessageA(toFile, BM_SETCHECK, BST_CHECKED, 0);
+                ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kPrintToFileBox, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(toFile));
+                ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+                return;
+            }
             printAnswer_.reset();
             ::PostMessageA(dialog, WM_COMMAND, print ? IDOK : IDCANCEL, 0);
             return;
