@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "viewer/name_rules.h"
+#include "viewer/text_grid.h"
 
 namespace stalvo::viewer {
 
@@ -69,6 +70,13 @@ MainWindowDesign MainDesign(int dpi) {
                         .font = ScaledFont(FontDesign{Face::kConsolas, 20, false}, dpi),
                         .colours = {kBlack, kAqua}},
     };
+}
+
+PaneGrid PaneGridIn(Size pane) {
+    const Size cell{std::max(1, pane.width / kGridColumns), std::max(1, pane.height / kGridLines)};
+    return {cell,
+            {(pane.width - kGridColumns * cell.width) / 2,
+             (pane.height - kGridLines * cell.height) / 2}};
 }
 
 int FittingFontHeight(int largest, int columns, Size room, const MeasureFont& measure) {

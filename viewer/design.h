@@ -82,6 +82,14 @@ struct MainWindowDesign {
 };
 MainWindowDesign MainDesign(int dpi);
 
+// Where the pane's grid stands in a pane of `pane` pixels (device pixels, so that box strokes
+// fall on whole pixels): the largest whole cells of which 80 × 25 fit, the grid centred.
+struct PaneGrid {
+    Size cell;
+    Point origin;  // the first cell's top-left corner in the pane
+};
+PaneGrid PaneGridIn(Size pane);
+
 // What a shell measures of a font: the size of one character of the font it got for `height`
 // (a fixed-pitch face).
 using MeasureFont = std::function<Size(int height)>;

@@ -41,9 +41,7 @@ TEST(DesignTest, At144DpiEveryWindowIsHalfAgainAsLargeAndThePaneCellsWithIt) {
                   30);
     }
     // The pane's cells (and the box strokes drawn to their edges) grow with it.
-    const auto cell = [](const Rect& pane) {
-        return Size{pane.width / kGridColumns, pane.height / kGridLines};
-    };
+    const auto cell = [](const Rect& pane) { return PaneGridIn({pane.width, pane.height}).cell; };
     EXPECT_EQ(cell(at96.pane), (Size{10, 18}));
     EXPECT_EQ(cell(at144.pane), (Size{15, 27}));
     // Nothing is cut: every control stays inside the window's client area.

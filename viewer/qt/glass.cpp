@@ -1,5 +1,6 @@
 #include "viewer/qt/glass.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -12,7 +13,7 @@ Glass::Glass(QWidget* parent, Colours colours) : QWidget(parent), colours_(colou
     setFocusPolicy(Qt::ClickFocus);
     setCursor(Qt::ForbiddenCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    cellFont_ = CellFont(cellSize());
+    FitFont();
 }
 
 void Glass::ShowGrid(const TextGrid& grid) {
@@ -20,22 +21,44 @@ void Glass::ShowGrid(const TextGrid& grid) {
     update();
 }
 
+QSize Glass::deviceSize() const {
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(width() * ratio), qRound(height() * ratio));
+}
+
 QSize Glass::cellSize() const {
-    return QSize(std::max(1, width() / kGridColumns), std::max(1, height() / kGridLines));
+    const QSize device = deviceSize();
+    const Size cell = PaneGridIn({device.width(), device.height()}).cell;
+    return QSize(cell.width, cell.height);
 }
 
 QPoint Glass::gridOrigin() const {
+    const QSize device = deviceSize();
+    const Point origin = PaneGridIn({device.width(), device.height()}).origin;
+    return QPoint(origin.x, origin.y);
+}
+
+void Glass::FitFont() {
     const QSize cell = cellSize();
-    return QPoint((width() - kGridColumns * cell.width()) / 2,
-                  (height() - kGridLines * cell.height()) / 2);
+    if (cell != fontCell_) {
+        cellFont_ = CellFont(cell);
+        fontCell_ = cell;
+    }
 }
 
 void Glass::paintEvent(QPaintEvent*) {
+    FitFont();  // the device pixel ratio may have changed with the screen
+    QImage canvas(deviceSize(), QImage::Format_RGB32);
+    canvas.fill(Colour(colours_.background));
+    {
+        QPainter painter(&canvas);
+        PaintGrid(painter, grid_,
+                  {cellFont_, cellSize(), Colour(colours_.text), Colour(colours_.background)},
+                  gridOrigin());
+    }
+    canvas.setDevicePixelRatio(devicePixelRatioF());
     QPainter painter(this);
-    painter.fillRect(rect(), Colour(colours_.background));
-    PaintGrid(painter, grid_,
-              {cellFont_, cellSize(), Colour(colours_.text), Colour(colours_.background)},
-              gridOrigin());
+    painter.drawImage(QPoint(0, 0), canvas);
 }
 
 void Glass::mouseReleaseEvent(QMouseEvent* event) {
@@ -54,7 +77,7 @@ void Glass::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void Glass::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    cellFont_ = CellFont(cellSize());
+    FitFont();
 }
 
 }  // namespace stalvo::viewer

@@ -18,7 +18,10 @@ class Glass final : public QWidget {
     void ShowGrid(const TextGrid& grid);
     const TextGrid& grid() const { return grid_; }
 
-    // A cell's size and where the grid's first cell sits in the pane.
+    // The pane is painted in the screen's own pixels (device pixels: the widget's size times its
+    // device pixel ratio), so that box strokes fall on whole pixels at any scale. Its size there,
+    // a cell's size and where the grid's first cell sits, all in device pixels.
+    QSize deviceSize() const;
     QSize cellSize() const;
     QPoint gridOrigin() const;
     const QFont& cellFont() const { return cellFont_; }
@@ -34,9 +37,13 @@ class Glass final : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The cell font for the present cell size.
+    void FitFont();
+
     TextGrid grid_;
     Colours colours_;
     QFont cellFont_;
+    QSize fontCell_;  // the cell size cellFont_ was chosen for
 };
 
 }  // namespace stalvo::viewer

@@ -14,7 +14,7 @@ Glass::Glass(HWND parent, Rect place, Colours colours)
     Create("TGlass", WS_CHILD | WS_VISIBLE, 0, {place.left, place.top, place.width, place.height},
            parent);
     const HDC screen = ::GetDC(nullptr);
-    font_ = CellFont(screen, CellSize());
+    font_ = CellFont(screen, Grid().cell);
     ::ReleaseDC(nullptr, screen);
 }
 
@@ -23,11 +23,10 @@ void Glass::ShowGrid(const TextGrid& grid) {
     ::InvalidateRect(handle(), nullptr, FALSE);
 }
 
-Size Glass::CellSize() const {
+PaneGrid Glass::Grid() const {
     RECT client{};
     ::GetClientRect(handle(), &client);
-    return {std::max(1, static_cast<int>(client.right) / kGridColumns),
-            std::max(1, static_cast<int>(client.bottom) / kGridLines)};
+    return PaneGridIn({static_cast<int>(client.right), static_cast<int>(client.bottom)});
 }
 
 // Into a bitmap first, then onto the screen at once: no flicker between report and blank.
@@ -39,11 +38,13 @@ void Glass::Paint(HDC target) {
     const HGDIOBJ oldBitmap = ::SelectObject(canvas, bitmap);
     ::FillRect(canvas, &client, background_.get());
 
-    const Size cell = CellSize();
-    const int originX = (client.right - kGridColumns * cell.width) / 2;
-    const int originY = (client.bottom - kGridLines * cell.height) / 2;
+    const PaneGrid grid = Grid();
     PaintGridRows(canvas, grid_, 0, kGridLines,
-                  {font_.get(), Colour(colours_.text), text_.get(), cell, {originX, originY}});
+                  {font_.get(),
+                   Colour(colours_.text),
+                   text_.get(),
+                   grid.cell,
+                   {grid.origin.x, grid.origin.y}});
     ::BitBlt(target, 0, 0, client.right, client.bottom, canvas, 0, 0, SRCCOPY);
     ::SelectObject(canvas, oldBitmap);
     ::DeleteObject(bitmap);

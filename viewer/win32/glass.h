@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/win32/window.h"
+#include "viewer/design.h"
 #include "viewer/text_grid.h"
 #include "viewer/win32/style.h"
 
@@ -16,6 +17,8 @@ class Glass final : public win32::Window {
     Glass(HWND parent, Rect place, Colours colours);
 
     void ShowGrid(const TextGrid& grid);
+    // Where the grid stands in the pane now: its cells and its first cell, client pixels.
+    PaneGrid Grid() const;
 
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;
@@ -25,7 +28,6 @@ class Glass final : public win32::Window {
 
   private:
     void Paint(HDC target);
-    Size CellSize() const;
 
     TextGrid grid_;
     Colours colours_;
