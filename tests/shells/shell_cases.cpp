@@ -1,7 +1,9 @@
 #include "shell_cases.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,9 @@ namespace stalvo::shells {
 namespace {
 
 constexpr CalendarDate kToday{2018, 8, 1};
+
+// The dpi the running cases' screen was given (RunnerArguments).
+int runDpi = viewer::kDesignDpi;
 
 // ---- helpers the cases share ----
 
@@ -66,12 +71,6 @@ std::vector<int> Range(int first, int end) {
     return numbers;
 }
 
-// The dots per inch the shell lays its windows out at, as its main window shows them.
-int LayoutDpi(Shell& shell) {
-    return viewer::kDesignDpi * shell.ClientOf(Window::kMain).width /
-           viewer::MainDesign(viewer::kDesignDpi).client.width;
-}
-
 // A chart or records window as its design makes it: its client size, and its columns whole in
 // the font the shell got.
 void AsDesigned(Shell& shell, Checks& check, Window window,
@@ -82,6 +81,23 @@ void AsDesigned(Shell& shell, Checks& check, Window window,
     check.True(shell.ListColumns(window) >= design.columns,
                std::string(design.title) + ": the design's columns fit (" +
                    std::to_string(shell.ListColumns(window)) + " shown)");
+}
+
+// Window pixels in device pixels.
+int Device(int pixels, const ShellScale& scale) {
+    return static_cast<int>(std::lround(pixels * scale.pixelRatio));
+}
+
+Size Device(Size size, const ShellScale& scale) {
+    return {Device(size.width, scale), Device(size.height, scale)};
+}
+
+bool Near(Size got, Size expected) {
+    return std::abs(got.width - expected.width) <= 1 && std::abs(got.height - expected.height) <= 1;
+}
+
+std::string Shown(Size size) {
+    return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
 void NoErrors(Shell& shell, Checks& check) {
@@ -290,7 +306,8 @@ void CheckPlacement(Shell& shell, Checks& check, Size screen, bool beside) {
     shell.Press(Key::kF2);
     const Rect main = shell.Frame(Window::kMain);
     const Rect area = shell.WorkArea();
-    check.Equal(Size{area.width, area.height}, screen, "the work area");
+    check.Equal(Device(Size{area.width, area.height}, shell.Scale()),
+                viewer::Scaled(screen, runDpi), "the work area, device pixels");
     for (const Window window : {Window::kLegend, Window::kGraph}) {
         const std::string name = window == Window::kLegend ? "the legend" : "the graph";
         if (!check.True(shell.Shows(window), name + " shown")) {
@@ -412,7 +429,7 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
                    ? Trimmed(lines[static_cast<std::size_t>(line)].substr(0, 31))
                    : std::string();
     };
-    AsDesigned(shell, check, Window::kChart, viewer::ChartDesignAt(LayoutDpi(shell)));
+    AsDesigned(shell, check, Window::kChart, viewer::ChartDesignAt(shell.Scale().layoutDpi));
     check.Equal(shell.ChartLines().at(1).substr(0, 7), "09Jun18", "the newest start's race");
     check.Equal(runner(4), "  1+ ALPINE LAD", "the winner");
     check.Equal(runner(5), "  2- SILVER DAWN", "the second");
@@ -455,7 +472,7 @@ void RecordsWindowLines(Shell& shell, Checks& check) {
     if (!check.True(made, "the records show once the counts are made")) {
         return;
     }
-    AsDesigned(shell, check, Window::kRecords, viewer::RecordsDesignAt(LayoutDpi(shell)));
+    AsDesigned(shell, check, Window::kRecords, viewer::RecordsDesignAt(shell.Scale().layoutDpi));
     const auto lines = shell.RecordsLines();
     check.Equal(lines.at(0), "TRAINERS AND JOCKEYS OF SILVER DAWN", "the title");
     // The present trainer (2), the starts' trainers (2, then 1) and jockeys (1): 3 lines.
@@ -485,7 +502,8 @@ void TrainerIndexLists(Shell& shell, Checks& check) {
     bool shown = false;
     shell.WhenModal([&](Window window) {
         shown = window == Window::kTrainer;
-        check.Equal(shell.TrainerLists(), std::vector<Rect>{{0, 0, 400, 600}, {400, 0, 400, 600}},
+        const auto& lists = viewer::TrainerDesign(shell.Scale().layoutDpi).lists;
+        check.Equal(shell.TrainerLists(), std::vector<Rect>{lists[0].place, lists[1].place},
                     "the two lists");
     });
     shell.ClickLabel(Window::kTrainer);
@@ -534,6 +552,97 @@ void BoxDrawingColumn(Shell& shell, Checks& check) {
     }
 }
 
+// The windows at the screen's dpi: the main window's client area, the name box and the pane's
+// cells are the design's at that dpi in device pixels (within a pixel for the windows), every box
+// piece the report shows is painted on the pane as the strokes of its scaled cell, to the pixel,
+// and nothing is cut: the pane's 80 × 25 cells lie inside the main window and the name box holds
+// thirty characters and the caret.
+void WindowsAtTheScreensDpi(Shell& shell, Checks& check) {
+    const ShellScale scale = shell.Scale();
+    check.Equal(scale.dpi, runDpi, "the dpi the shell read");
+    check.True(std::abs(scale.layoutDpi * scale.pixelRatio - runDpi) < 0.5,
+               "the layout's dpi times the pixel ratio is the screen's: " +
+                   std::to_string(scale.layoutDpi) + " x " + std::to_string(scale.pixelRatio));
+    const viewer::MainWindowDesign design = viewer::MainDesign(runDpi);
+    const Rect client = shell.ClientOf(Window::kMain);
+    const Size clientPixels = Device(Size{client.width, client.height}, scale);
+    check.True(Near(clientPixels, design.client),
+               "the main window's client area: " + Shown(clientPixels) + ", designed " +
+                   Shown(design.client));
+    const Rect box = shell.NameBoxFrame();
+    const Size boxPixels = Device(Size{box.width, box.height}, scale);
+    const Size boxDesigned{design.nameBox.width, design.nameBox.height};
+    check.True(Near(boxPixels, boxDesigned),
+               "the name box: " + Shown(boxPixels) + ", designed " + Shown(boxDesigned));
+    NameBoxFitsThirty(shell, check);
+    Clear(shell);
+
+    Enter(shell, "silver dawn");
+    const PaneShot pane = shell.Pane();
+    const viewer::PaneGrid designed = viewer::PaneGridIn({design.pane.width, design.pane.height});
+    check.Equal(pane.cell, designed.cell, "the pane's cell, device pixels");
+    if (pane.pixels.empty()) {
+        check.True(false, "the pane's pixels");
+        return;
+    }
+    const Size panePixels{static_cast<int>(pane.pixels.front().size()),
+                          static_cast<int>(pane.pixels.size())};
+    check.True(Near(panePixels, {design.pane.width, design.pane.height}),
+               "the pane: " + Shown(panePixels));
+    const viewer::PaneGrid grid = viewer::PaneGridIn(panePixels);
+    // The grid's last column and row end inside the client area (the pane itself may overhang).
+    const int right =
+        Device(pane.place.left, scale) + grid.origin.x + viewer::kGridColumns * grid.cell.width;
+    const int bottom =
+        Device(pane.place.top, scale) + grid.origin.y + viewer::kGridLines * grid.cell.height;
+    check.True(right <= clientPixels.width && bottom <= clientPixels.height,
+               "the 80 x 25 cells end at " + std::to_string(right) + ", " + std::to_string(bottom) +
+                   ", inside the client area " + Shown(clientPixels));
+
+    const viewer::TextGrid report = viewer::TextGrid::FromReport(Report(shell));
+    int pieces = 0;
+    int wrong = 0;
+    for (int row = 0; row < std::min(report.RowCount(), viewer::kGridLines); ++row) {
+        const std::string_view codes = report.Row(row);
+        for (int column = 0; column < static_cast<int>(codes.size()); ++column) {
+            const auto code = static_cast<std::uint8_t>(codes[static_cast<std::size_t>(column)]);
+            if (!viewer::IsDrawnPiece(code)) {
+                continue;
+            }
+            ++pieces;
+            std::vector<std::string> expected(static_cast<std::size_t>(grid.cell.height),
+                                              std::string(grid.cell.width, '.'));
+            for (const Rect& r : viewer::DrawnRects(code, grid.cell)) {
+                for (int y = r.top; y < r.top + r.height; ++y) {
+                    for (int x = r.left; x < r.left + r.width; ++x) {
+                        expected[y][x] = '#';
+                    }
+                }
+            }
+            const int left = grid.origin.x + column * grid.cell.width;
+            const int top = grid.origin.y + row * grid.cell.height;
+            for (int y = 0; y < grid.cell.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(top + y);
+                const std::string got = at < pane.pixels.size() && left >= 0
+                                            ? pane.pixels[at].substr(left, grid.cell.width)
+                                            : std::string();
+                if (got != expected[y]) {
+                    if (++wrong <= 4) {  // the first few tell enough
+                        char place[64];
+                        std::snprintf(place, sizeof place,
+                                      "piece %02X at row %d, column %d, pixel row %d", code, row,
+                                      column, y);
+                        check.Equal(got, expected[y], place);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    check.True(pieces > 0, "the report shows box pieces");
+    check.Equal(wrong, 0, "box pieces unlike their strokes");
+}
+
 }  // namespace
 
 bool Checks::True(bool condition, std::string_view what) {
@@ -578,6 +687,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"records window lines", RecordsWindowLines},
         {"later word suggestions", LaterWordSuggestions},
         {"box drawing column", BoxDrawingColumn},
+        {"windows at the screen's dpi", WindowsAtTheScreensDpi},
     };
     // clang-format on
     return cases;
@@ -640,9 +750,13 @@ RunnerArguments ParseRunnerArguments(int argc, char** argv) {
         const std::string_view argument(argv[i]);
         int width = 0;
         int height = 0;
+        int dpi = 0;
         if (argument.starts_with("--screen=") &&
             std::sscanf(argv[i] + 9, "%dx%d", &width, &height) == 2) {
             arguments.screen = {width, height};
+        } else if (argument.starts_with("--dpi=") && std::sscanf(argv[i] + 6, "%d", &dpi) == 1 &&
+                   dpi > 0) {
+            arguments.dpi = dpi;
         } else {
             arguments.filter = argument;
         }
@@ -654,11 +768,12 @@ int RunShellCases(ShellKind kind,
                   const std::function<std::unique_ptr<Shell>(const ShellCase&)>& start,
                   const RunnerArguments& arguments) {
     const char* shellName = kind == ShellKind::kQt ? "Qt" : "Win32";
+    runDpi = arguments.dpi;
     int failed = 0;
     int notYet = 0;
     int run = 0;
     for (const ShellCase& c : ShellCases()) {
-        if (c.screen != arguments.screen ||
+        if (viewer::Scaled(c.screen, arguments.dpi) != arguments.screen ||
             std::string_view(c.name).find(arguments.filter) == std::string_view::npos) {
             continue;
         }
@@ -687,8 +802,9 @@ int RunShellCases(ShellKind kind,
             ++failed;
         }
     }
-    std::printf("%s shell, %d x %d screen: %d case(s) run, %d failed, %d not yet\n", shellName,
-                arguments.screen.width, arguments.screen.height, run, failed, notYet);
+    std::printf("%s shell, %d x %d screen at %d dpi: %d case(s) run, %d failed, %d not yet\n",
+                shellName, arguments.screen.width, arguments.screen.height, arguments.dpi, run,
+                failed, notYet);
     std::fflush(stdout);
     // A filter that matches nothing is a mistake, not a pass.
     return failed == 0 && run > 0 ? 0 : 1;

@@ -53,6 +53,22 @@ struct NameFit {
     int boxWidth = 0;      // the width the box draws text in, box pixels
 };
 
+// How a shell's windows meet the screen's dots per inch.
+struct ShellScale {
+    int dpi = 96;        // the screen's, as the shell read it at its start
+    int layoutDpi = 96;  // the one its window pixels are laid out at (viewer/design.h)
+    // Device pixels a window pixel of the main window takes, as the toolkit says.
+    double pixelRatio = 1;
+};
+
+// The main window's text pane as it shows now.
+struct PaneShot {
+    Rect place;  // in the main window's client area, window pixels
+    Size cell;   // a cell of its grid, device pixels
+    // Its pixels, device pixels: one string a row, '#' where the text's colour is, '.' elsewhere.
+    std::vector<std::string> pixels;
+};
+
 class Shell {
   public:
     virtual ~Shell() = default;
@@ -112,6 +128,9 @@ class Shell {
     // The error boxes shown so far, their main texts.
     virtual std::vector<std::string> Errors() const = 0;
 
+    virtual ShellScale Scale() const = 0;
+    virtual PaneShot Pane() const = 0;
+
     // The shell's grid painter on its own: `grid` painted at `cell`, one string per pixel row,
     // '#' where the text's colour is, '.' elsewhere.
     virtual std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const = 0;
@@ -167,7 +186,8 @@ struct ShellCase {
     // Shells that do not pass the case yet, and why.
     std::vector<ShellKind> notYet = {};
     const char* notYetBecause = "";
-    // The screen the case needs; a runner runs the cases of the screen it was given.
+    // The screen the case needs, at 96 dpi; a runner runs the cases of the screen it was given
+    // (at another dpi, that screen that much larger).
     Size screen = kLargeScreen;
 };
 
@@ -181,10 +201,12 @@ void MakeProfile(const std::string& home, int fillers);
 std::string ExpectedReport(const std::string& home, const std::string& name);
 std::string FileText(const std::string& path, bool* exists = nullptr);
 
-// The runners' command line: [--screen=WIDTHxHEIGHT] [filter]; the screen is the one the
-// runner's windows are on (the large one unless given).
+// The runners' command line: [--screen=WIDTHxHEIGHT] [--dpi=N] [filter]; the screen is the one
+// the runner's windows are on, in device pixels (the large one unless given), and the dpi the one
+// the run's screen was given (96 unless given).
 struct RunnerArguments {
     Size screen = kLargeScreen;
+    int dpi = 96;
     std::string filter;
 };
 RunnerArguments ParseRunnerArguments(int argc, char** argv);

@@ -35,6 +35,7 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     GraphWindow& graphWindow() { return *graph_; }
     LinesWindow& chartWindow() { return *chart_; }
     LinesWindow& recordsWindow() { return *records_; }
+    const Glass& glass() const { return *glass_; }
     // The first showing: centred, the name box focused.
     void Show();
     // A key about to be dispatched anywhere in the program but the name box (which asks for its

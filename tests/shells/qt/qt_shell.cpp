@@ -1,9 +1,11 @@
 // The shell cases on the Qt windows: each case starts the viewer's windows as the program makes
 // them, on a profile of its own, and drives them with Qt Test's key and mouse events on the
-// offscreen platform (a 1920 × 1080 screen at 96 dpi, offscreen.json).
+// offscreen platform (a 1920 × 1080 screen at 96 dpi, offscreen.json; the platform's config
+// gives the screen's size in Qt's device-independent pixels and its device pixel ratio).
 //
-//   qt_shell_cases [--screen=WxH] [filter]   runs the cases of the screen its windows are on
-//   (1920 × 1080 unless given) whose name holds `filter` (all without one)
+//   qt_shell_cases [--screen=WxH] [--dpi=N] [filter]   runs the cases of the screen its windows
+//   are on (1920 × 1080 device pixels at 96 dpi unless given) whose name holds `filter` (all
+//   without one)
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -26,7 +28,9 @@
 #include "common/layout.h"
 #include "tests/shells/shell_cases.h"
 #include "viewer/qt/grid_painter.h"
+#include "viewer/qt/style.h"
 #include "viewer/qt/viewer_start.h"
+#include "viewer/qt/window.h"
 
 namespace stalvo::shells {
 namespace {
@@ -320,6 +324,27 @@ class QtShell final : public Shell {
     }
 
     std::vector<std::string> Errors() const override { return box_.messages; }
+
+    ShellScale Scale() const override {
+        const viewer::ScreenInfo screen = viewer::PrimaryScreenInfo();
+        return {screen.dpi, screen.layoutDpi, main().devicePixelRatioF()};
+    }
+
+    PaneShot Pane() const override {
+        viewer::Glass* glass = main().glass();
+        const QImage image = glass->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QColor text = viewer::Colour(viewer::MainDesign(viewer::kDesignDpi).paneColours.text);
+        PaneShot shot{
+            RectOf(glass->geometry()), {glass->cellSize().width(), glass->cellSize().height()}, {}};
+        for (int y = 0; y < image.height(); ++y) {
+            std::string row;
+            for (int x = 0; x < image.width(); ++x) {
+                row += image.pixelColor(x, y) == text ? '#' : '.';
+            }
+            shot.pixels.push_back(row);
+        }
+        return shot;
+    }
 
     std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
         const QSize size(cell.width, cell.height);

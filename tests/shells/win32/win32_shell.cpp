@@ -4,8 +4,9 @@
 // control texts, geometry and painted pixels. Dialogs and message boxes are answered from a
 // timer of the thread, which also runs inside their loops.
 //
-//   win32_shell_cases [--screen=WxH] [filter]   runs the cases of the screen its windows are on
-//   (1920 × 1080 unless given) whose name holds `filter` (all without one)
+//   win32_shell_cases [--screen=WxH] [--dpi=N] [filter]   runs the cases of the screen its
+//   windows are on (1920 × 1080 at 96 dpi unless given; the prefix's LogPixels gives the dpi)
+//   whose name holds `filter` (all without one)
 #include <windows.h>
 
 #include <commctrl.h>
@@ -373,6 +374,54 @@ class Win32Shell final : public Shell {
             }
             ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
         }
+    }
+
+    // GDI's window pixels are the screen's own: the windows are laid out at the screen's dpi.
+    ShellScale Scale() const override {
+        const viewer::ScreenInfo screen = viewer::PrimaryScreen();
+        return {screen.dpi, screen.layoutDpi, 1.0};
+    }
+
+    // Read back from the pane's window as it is painted on the screen.
+    PaneShot Pane() const override {
+        const HWND glass = OnlyChild(main_->handle(), "TGlass");
+        ::UpdateWindow(glass);
+        RECT client{};
+        ::GetClientRect(glass, &client);
+        const int width = client.right;
+        const int height = client.bottom;
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof format.bmiHeader;
+        format.bmiHeader.biWidth = width;
+        format.bmiHeader.biHeight = -height;  // top-down
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        const HDC source = ::GetDC(glass);
+        const HDC target = ::CreateCompatibleDC(source);
+        const HBITMAP bitmap =
+            ::CreateDIBSection(target, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+        const HGDIOBJ before = ::SelectObject(target, bitmap);
+        ::BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY);
+        ::GdiFlush();
+        const viewer::Rgb text = viewer::MainDesign(viewer::kDesignDpi).paneColours.text;
+        const std::uint32_t textPixel =
+            (std::uint32_t{text.red} << 16) | (std::uint32_t{text.green} << 8) | text.blue;
+        PaneShot shot{PlaceInParent(glass), main_->glass().Grid().cell, {}};
+        const auto* pixels = static_cast<const std::uint32_t*>(bits);
+        for (int y = 0; y < height && pixels != nullptr; ++y) {
+            std::string row;
+            for (int x = 0; x < width; ++x) {
+                row += (pixels[y * width + x] & 0xFFFFFF) == textPixel ? '#' : '.';
+            }
+            shot.pixels.push_back(row);
+        }
+        ::SelectObject(target, before);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(target);
+        ::ReleaseDC(glass, source);
+        return shot;
     }
 
     std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
