@@ -45,6 +45,9 @@ void Report(const WorkProgress& progress, double fraction) {
 template <typename Visit>
 void ForEachRecord(platform::InputFile& file, std::size_t size, std::uint64_t first,
                    std::uint64_t end, const std::function<void(double)>& chunkDone, Visit&& visit) {
+    // A header may claim far more records than the file holds: the buffer is no larger than
+    // the records there are.
+    end = std::min(end, file.Size() / size);
     if (end <= first) {
         return;
     }
@@ -117,7 +120,10 @@ class MapInMemory {
         first_ = FirstRun(n1_, EmptyRun::kZeroZero);
         second_ = SecondRun(n1_, n2_, EmptyRun::kZeroZero);
         const std::int64_t last = std::max(first_.hi, second_.hi);
-        bytes_.resize(static_cast<std::size_t>(last + 1) * kChartMapRecordSize);
+        // Only the records the file holds, whatever its header claims.
+        const std::uint64_t held = file.Size() / kChartMapRecordSize;
+        const auto wanted = static_cast<std::uint64_t>(std::max<std::int64_t>(last + 1, 0));
+        bytes_.resize(static_cast<std::size_t>(std::min(wanted, held)) * kChartMapRecordSize);
         const std::size_t got = file.ReadAt(0, bytes_);
         records_ = got / kChartMapRecordSize;
     }

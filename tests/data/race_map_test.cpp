@@ -4,10 +4,13 @@
 // and a chain that runs into another horse's entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/day_number.h"
 #include "common/platform/file.h"
@@ -226,6 +229,63 @@ TEST_F(RunnersSet, ADamagedOrForeignFileIsNeverTrusted) {
     const RunnerMapResult noFile = Job(today);
     EXPECT_EQ(noFile.source, RunnerMapResult::Source::kBuilt);
     EXPECT_FALSE(noFile.saved);
+}
+
+// Reads through to a file and keeps the longest read asked of it.
+class ReadWatch final : public platform::InputFile {
+  public:
+    explicit ReadWatch(std::unique_ptr<platform::InputFile> file) : file_(std::move(file)) {}
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+        longest = std::max(longest, into.size());
+        return file_->ReadAt(offset, into);
+    }
+    std::uint64_t Size() const override { return file_->Size(); }
+    platform::FileStamp Stamp() const noexcept override { return file_->Stamp(); }
+    void Close() override { file_->Close(); }
+
+    std::size_t longest = 0;
+
+  private:
+    std::unique_ptr<platform::InputFile> file_;
+};
+
+// Adds `more` to the N1 of a two-run file's header.
+void ClaimMoreRecords(const std::string& path, std::uint32_t more) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    unsigned char n1[4] = {};
+    file.read(reinterpret_cast<char*>(n1), 4);
+    std::uint32_t value = n1[0] | (n1[1] << 8) | (n1[2] << 16) | (std::uint32_t{n1[3]} << 24);
+    value += more;
+    for (int i = 0; i < 4; ++i) {
+        n1[i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
+    }
+    file.seekp(0);
+    file.write(reinterpret_cast<const char*>(n1), 4);
+}
+
+TEST_F(RunnersSet, AHeaderClaimingMoreRecordsThanTheFileHoldsAsksNoMoreOfIt) {
+    const DayNumber today = Day(2018, 12, 31);
+    const RaceMap truth = Build(today);
+    const auto build = [&](RaceMap& map) {
+        auto& disk = platform::DiskFiles();
+        std::vector<std::unique_ptr<ReadWatch>> files;
+        for (const char* name : {"CHART.MAP", "CHART.IDX", "HORSE.IDX"}) {
+            files.push_back(std::make_unique<ReadWatch>(disk.OpenInput(dataFolder() + name)));
+        }
+        map = BuildRaceMap({*files[0], *files[1], *files[2]}, today, nullptr);
+        for (const auto& file : files) {
+            EXPECT_LE(file->longest, file->Size());
+        }
+    };
+    // The horses' walk ends where HORSE.IDX does, with the same map.
+    ClaimMoreRecords(dataFolder() + "HORSE.IDX", 400000);
+    RaceMap map;
+    build(map);
+    EXPECT_EQ(map, truth);
+    // The chart search then probes past the end of CHART.MAP, which fails it as in the viewer.
+    ClaimMoreRecords(dataFolder() + "CHART.MAP", 400000);
+    build(map);
+    EXPECT_TRUE(map.races.empty());
 }
 
 TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
