@@ -209,18 +209,18 @@ void CountPlace(PlaceCounts& counts, unsigned place) {
 class PeopleCounter {
   public:
     PeopleCounter(RaceMap& map, DayNumber today) : map_(map), today_(today) {
-        std::fill(map.jockeys.begin(), map.jockeys.end(), PersonCounts{});
-        std::fill(map.trainers.begin(), map.trainers.end(), PersonCounts{});
+        map.jockeys.Clear();
+        map.trainers.Clear();
         map.countsDay = today;
     }
 
     void Count(Bytes entry, unsigned place) {
         const int day = KeyDay(entry);
         const bool lastYear = day < today_ && day >= today_ - int{kRecordsPeriodDays};
-        Add(map_.jockeys[LittleEndian16(entry, kJockeyWordOffset) & (kJockeyCodes - 1)], place,
-            lastYear);
-        Add(map_.trainers[LittleEndian16(entry, kTrainerWordOffset) & (kTrainerCodes - 1)], place,
-            lastYear);
+        Add(map_.jockeys.Change(LittleEndian16(entry, kJockeyWordOffset) & (kJockeyCodes - 1)),
+            place, lastYear);
+        Add(map_.trainers.Change(LittleEndian16(entry, kTrainerWordOffset) & (kTrainerCodes - 1)),
+            place, lastYear);
     }
 
   private:
@@ -292,12 +292,57 @@ std::uint32_t RaceMap::HorseOf(std::uint32_t raceKey, std::uint32_t record, unsi
     return slot < horses.size() ? horses[slot] : kNoHorse;
 }
 
+PeopleCounts::PeopleCounts(std::size_t codes)
+    : codes_(codes / kPageCodes * kPageCodes), pages_(codes / kPageCodes) {}
+
+const PersonCounts& PeopleCounts::At(std::size_t code) const {
+    const std::vector<PersonCounts>& page = pages_.at(code / kPageCodes);
+    return page.empty() ? kNone : page[code % kPageCodes];
+}
+
+void PeopleCounts::MakePage(std::size_t code) {
+    pages_.at(code / kPageCodes).resize(kPageCodes);
+}
+
+void PeopleCounts::Clear() {
+    // The pages are kept: counting the same files again names the same people.
+    for (std::vector<PersonCounts>& page : pages_) {
+        std::fill(page.begin(), page.end(), kNone);
+    }
+}
+
+std::size_t PeopleCounts::Counted() const {
+    std::size_t counted = 0;
+    ForEachCounted([&](std::size_t, const PersonCounts&) { ++counted; });
+    return counted;
+}
+
+bool operator==(const PeopleCounts& a, const PeopleCounts& b) {
+    if (a.pages_.size() != b.pages_.size()) {
+        return false;
+    }
+    for (std::size_t page = 0; page < a.pages_.size(); ++page) {
+        const auto& left = a.pages_[page];
+        const auto& right = b.pages_[page];
+        if (left.empty() && right.empty()) {
+            continue;
+        }
+        for (std::size_t i = 0; i < PeopleCounts::kPageCodes; ++i) {
+            const std::size_t code = page * PeopleCounts::kPageCodes + i;
+            if (a.At(code) != b.At(code)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 const PersonCounts& RaceMap::Jockey(std::uint16_t code) const {
-    return jockeys.at(code & (kJockeyCodes - 1));
+    return jockeys.At(code & (kJockeyCodes - 1));
 }
 
 const PersonCounts& RaceMap::Trainer(std::uint16_t code) const {
-    return trainers.at(code & (kTrainerCodes - 1));
+    return trainers.At(code & (kTrainerCodes - 1));
 }
 
 RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgress& progress) {

@@ -49,6 +49,52 @@ inline constexpr std::size_t kJockeyCodes = 16384;   // 14-bit codes
 inline constexpr std::size_t kTrainerCodes = 32768;  // 15-bit codes
 inline constexpr DayNumber kRecordsPeriodDays = 365;
 
+// Every code's counts, all zero for a code never counted. They are held in pages of 256 codes,
+// each made when one of its codes is first counted: a set that names few people holds little.
+class PeopleCounts {
+  public:
+    static constexpr std::size_t kPageCodes = 256;
+    static constexpr PersonCounts kNone{};
+
+    // Codes 0 … codes − 1; `codes` a whole number of pages.
+    explicit PeopleCounts(std::size_t codes);
+
+    std::size_t codes() const { return codes_; }
+    // The counts of `code`; std::out_of_range past the codes.
+    const PersonCounts& At(std::size_t code) const;
+    // The counts of `code` to change, its page made if need be; std::out_of_range past the codes.
+    PersonCounts& Change(std::size_t code) {
+        if (code >= codes() || pages_[code / kPageCodes].empty()) [[unlikely]] {
+            MakePage(code);
+        }
+        return pages_[code / kPageCodes][code % kPageCodes];
+    }
+    // Every code back to no counts.
+    void Clear();
+    // The codes whose counts are not all zero.
+    std::size_t Counted() const;
+    // visit(code, counts) for each code whose counts are not all zero, in code order.
+    template <typename Visit>
+    void ForEachCounted(Visit&& visit) const {
+        for (std::size_t page = 0; page < pages_.size(); ++page) {
+            for (std::size_t i = 0; i < pages_[page].size(); ++i) {
+                if (pages_[page][i] != kNone) {
+                    visit(page * kPageCodes + i, pages_[page][i]);
+                }
+            }
+        }
+    }
+
+    // The same counts for every code, however they are held.
+    friend bool operator==(const PeopleCounts& a, const PeopleCounts& b);
+
+  private:
+    void MakePage(std::size_t code);
+
+    std::size_t codes_;
+    std::vector<std::vector<PersonCounts>> pages_;  // empty: no code of the page counted
+};
+
 // A race the chart search can find: its key (entry number 0), the CHART.IDX number of its race
 // record, its entry count and where its entries' horses begin in RaceMap::horses.
 struct MappedRace {
@@ -71,8 +117,8 @@ struct RaceMap {
 
     std::vector<MappedRace> races;      // ascending by key
     std::vector<std::uint32_t> horses;  // one per entry of every race, in race order
-    std::vector<PersonCounts> jockeys = std::vector<PersonCounts>(kJockeyCodes);
-    std::vector<PersonCounts> trainers = std::vector<PersonCounts>(kTrainerCodes);
+    PeopleCounts jockeys{kJockeyCodes};
+    PeopleCounts trainers{kTrainerCodes};
     // The counts' 365 days end the day before this one.
     DayNumber countsDay = 0;
 

@@ -20,12 +20,6 @@ constexpr std::size_t kCheckSumBytes = 8;
 constexpr std::uint64_t kMostRaces = kTwoRunReach;
 constexpr std::uint64_t kMostSlots = kTwoRunReach * 31;
 
-// The people whose counts are not all zero: the only ones the file holds.
-std::size_t Counted(const std::vector<PersonCounts>& people) {
-    return static_cast<std::size_t>(std::count_if(
-        people.begin(), people.end(), [](const PersonCounts& p) { return p != PersonCounts{}; }));
-}
-
 class Writer {
   public:
     void U8(std::uint8_t v) { bytes_.push_back(static_cast<char>(v)); }
@@ -96,20 +90,19 @@ bool Within(const PlaceCounts& part, const PlaceCounts& whole) {
            part.seconds <= whole.seconds && part.thirds <= whole.thirds;
 }
 
-void WritePeople(Writer& out, const std::vector<PersonCounts>& people) {
-    out.U32(static_cast<std::uint32_t>(Counted(people)));
-    for (std::size_t code = 0; code < people.size(); ++code) {
-        if (people[code] != PersonCounts{}) {
-            out.U16(static_cast<std::uint16_t>(code));
-            out.U16(0);
-            WriteCounts(out, people[code].lastYear);
-            WriteCounts(out, people[code].whole);
-        }
-    }
+// The people whose counts are not all zero: the only ones the file holds.
+void WritePeople(Writer& out, const PeopleCounts& people, std::size_t counted) {
+    out.U32(static_cast<std::uint32_t>(counted));
+    people.ForEachCounted([&](std::size_t code, const PersonCounts& counts) {
+        out.U16(static_cast<std::uint16_t>(code));
+        out.U16(0);
+        WriteCounts(out, counts.lastYear);
+        WriteCounts(out, counts.whole);
+    });
 }
 
-// `count` people, codes strictly ascending below the vector's size, none all zero.
-bool ReadPeople(Reader& in, std::uint64_t count, std::vector<PersonCounts>& people) {
+// `count` people, codes strictly ascending below the table's codes, none all zero.
+bool ReadPeople(Reader& in, std::uint64_t count, PeopleCounts& people) {
     std::int64_t last = -1;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint16_t code = in.U16();
@@ -117,12 +110,12 @@ bool ReadPeople(Reader& in, std::uint64_t count, std::vector<PersonCounts>& peop
         PersonCounts person;
         person.lastYear = ReadCounts(in);
         person.whole = ReadCounts(in);
-        if (zero != 0 || code <= last || code >= people.size() || person == PersonCounts{} ||
+        if (zero != 0 || code <= last || code >= people.codes() || person == PeopleCounts::kNone ||
             !Plausible(person.lastYear) || !Plausible(person.whole) ||
             !Within(person.lastYear, person.whole)) {
             return false;
         }
-        people[code] = person;
+        people.Change(code) = person;
         last = code;
     }
     return true;
@@ -165,9 +158,11 @@ std::uint64_t LargestRunnerMapFile() {
 }
 
 std::string FormatRunnerMapFile(const RaceMap& map, const DataSetStamps& stamps) {
+    const std::size_t jockeys = map.jockeys.Counted();
+    const std::size_t trainers = map.trainers.Counted();
     Writer out;
     out.Reserve(kFixedBytes + map.races.size() * kRaceBytes + map.horses.size() * 4 + 8 +
-                (Counted(map.jockeys) + Counted(map.trainers)) * kPersonBytes + kCheckSumBytes);
+                (jockeys + trainers) * kPersonBytes + kCheckSumBytes);
     out.Text(kRunnerMapMagic);
     for (const platform::FileStamp& stamp : stamps) {
         out.U64(stamp.volume);
@@ -193,8 +188,8 @@ std::string FormatRunnerMapFile(const RaceMap& map, const DataSetStamps& stamps)
     for (const std::uint32_t horse : map.horses) {
         out.U32(horse);
     }
-    WritePeople(out, map.jockeys);
-    WritePeople(out, map.trainers);
+    WritePeople(out, map.jockeys, jockeys);
+    WritePeople(out, map.trainers, trainers);
     out.U64(RunnerMapCheckSum(out.bytes()));
     return std::move(out.bytes());
 }

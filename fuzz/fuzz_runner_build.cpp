@@ -25,11 +25,10 @@ namespace {
     stalvo::fuzz::ReportFinding("runner build", what);
 }
 
-std::uint64_t WholeStarts(const std::vector<stalvo::PersonCounts>& people) {
+std::uint64_t WholeStarts(const stalvo::PeopleCounts& people) {
     std::uint64_t starts = 0;
-    for (const auto& person : people) {
-        starts += person.whole.starts;
-    }
+    people.ForEachCounted(
+        [&](std::size_t, const stalvo::PersonCounts& person) { starts += person.whole.starts; });
     return starts;
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,48 @@ TEST_F(RunnersSet, AHeaderClaimingMoreRecordsThanTheFileHoldsAsksNoMoreOfIt) {
     ClaimMoreRecords(dataFolder() + "CHART.MAP", 400000);
     build(map);
     EXPECT_TRUE(map.races.empty());
+}
+
+// The counts held in pages: a code never counted reads as no counts, tables compare by their
+// counts however many pages they made, and no code past the table's is taken.
+TEST(PeopleCounts, HoldsEveryCodesCountsInPagesMadeAsTheyAreCounted) {
+    PeopleCounts table(kJockeyCodes);
+    EXPECT_EQ(table.codes(), kJockeyCodes);
+    EXPECT_EQ(table.At(5), PersonCounts{});
+    EXPECT_EQ(table.Counted(), 0u);
+
+    const PersonCounts some{{1, 1, 0, 0}, {3, 1, 1, 0}};
+    // codes in three pages, counted out of order
+    for (const std::size_t code : {300u, 0u, 16383u, 301u}) {
+        table.Change(code) = some;
+    }
+    EXPECT_EQ(table.At(300), some);
+    EXPECT_EQ(table.At(299), PersonCounts{});
+    EXPECT_EQ(table.Counted(), 4u);
+    std::vector<std::size_t> codes;
+    table.ForEachCounted([&](std::size_t code, const PersonCounts& counts) {
+        codes.push_back(code);
+        EXPECT_EQ(counts, some);
+    });
+    EXPECT_EQ(codes, (std::vector<std::size_t>{0, 300, 301, 16383}));
+
+    // A page made and emptied again holds what a page never made does.
+    PeopleCounts other(kJockeyCodes);
+    EXPECT_NE(table, other);
+    other.Change(1000) = PersonCounts{};
+    for (const std::size_t code : {0u, 300u, 301u, 16383u}) {
+        other.Change(code) = some;
+    }
+    EXPECT_EQ(table, other);
+    other.Change(301).whole.wins = 2;
+    EXPECT_NE(table, other);
+    table.Clear();
+    EXPECT_EQ(table, PeopleCounts(kJockeyCodes));
+    EXPECT_EQ(table.Counted(), 0u);
+    EXPECT_NE(PeopleCounts(kJockeyCodes), PeopleCounts(kTrainerCodes));
+
+    EXPECT_THROW(table.At(kJockeyCodes), std::out_of_range);
+    EXPECT_THROW(table.Change(kJockeyCodes), std::out_of_range);
 }
 
 TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
