@@ -5,7 +5,8 @@
 // The input is a data-set input (fuzz_input.h); the free text is not used. The map must name
 // no horse outside HORSE.IDX's runs and no horse twice in one race, keep every race's entries
 // inside its slots, count each entry once for its jockey and once for its trainer, and read
-// back from the bytes it is written as exactly.
+// back from the bytes it is written as exactly. Counted again for another day, it keeps its
+// runners and every person's counts over the whole set.
 #include <cstdint>
 #include <exception>
 #include <set>
@@ -63,6 +64,26 @@ void CheckMap(const stalvo::RaceMap& map) {
     }
 }
 
+// The counts made again for another day: the same races and horses, and every person's
+// counts over the whole set as before.
+void CheckRecount(const stalvo::RaceMap& before, const stalvo::RaceMap& after) {
+    using namespace stalvo;
+    if (after.races != before.races || after.horses != before.horses) {
+        Finding("counting again changed the runners");
+    }
+    const auto sameWhole = [](const PeopleCounts& one, const PeopleCounts& other) {
+        one.ForEachCounted([&](std::size_t code, const PersonCounts& counts) {
+            if (other.At(code).whole != counts.whole) {
+                Finding("counting again changed a person's counts over the whole set");
+            }
+        });
+    };
+    sameWhole(before.jockeys, after.jockeys);
+    sameWhole(after.jockeys, before.jockeys);
+    sameWhole(before.trainers, after.trainers);
+    sameWhole(after.trainers, before.trainers);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -76,8 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto horseIndex = files.OpenInput(std::string(fuzz::kMemoryFolder) + "HORSE.IDX");
         RaceMap map = BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, 16000, nullptr);
         CheckMap(map);
+        const RaceMap built = map;
         RecountPeople(map, *chartIndex, 17000, nullptr);
         CheckMap(map);
+        CheckRecount(built, map);
     } catch (const IoError&) {
         // A file that is missing or cannot be read: the window says so.
     } catch (const std::exception& e) {
