@@ -13,6 +13,7 @@
 
 #include "common/io_error.h"
 #include "common/layout.h"
+#include "common/platform/process.h"
 #include "tests/run/run_fixture.h"
 #include "tests/viewer/recording_views.h"
 #include "viewer/design.h"
@@ -326,7 +327,10 @@ TEST_F(MainFormFeaturesTest, SuggestionsComeFromASetRenamedIn) {
     std::filesystem::create_directory(staging);
     datatool::BuildDataSetFromFile(stalvo::testing::FixturePath("first_day.json"), staging);
     for (const auto& file : std::filesystem::directory_iterator(staging)) {
-        std::filesystem::rename(file.path(), set_.dataFolder() + file.path().filename().string());
+        std::error_code error;
+        platform::MoveFileOver(file.path(), set_.dataFolder() + file.path().filename().string(),
+                               error);
+        ASSERT_FALSE(error) << file.path();
     }
     Type("f");
     EXPECT_EQ(view_.list, (Names{"FIRST STARTER"}));
