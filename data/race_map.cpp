@@ -397,6 +397,9 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
                                          kTwoRunReach);
     }
     const double walkFrom = kMapShare + kScanShare;
+    // The horse whose walk last came through each race (0: none yet): a horse runs once in a
+    // race, so a link back into a race its own walk has named ends the walk.
+    std::vector<std::uint32_t> walkedBy(map.races.size(), 0);
     ForEachRecord(
         files.horseIndex, kHorseRecordSize, 1, horses + 1,
         [&](double done) { Report(progress, walkFrom + (1 - walkFrom) * done); },
@@ -414,9 +417,11 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
                 }
                 const std::size_t slot =
                     std::size_t{map.races[static_cast<std::size_t>(found)].firstSlot} + k - 1;
-                if (map.horses[slot] != RaceMap::kNoHorse) {
-                    return;  // not an entry of its race, or named already
+                if (map.horses[slot] != RaceMap::kNoHorse ||
+                    walkedBy[static_cast<std::size_t>(found)] == h) {
+                    return;  // not an entry of its race, named already, or a race named for h
                 }
+                walkedBy[static_cast<std::size_t>(found)] = static_cast<std::uint32_t>(h);
                 map.horses[slot] = static_cast<std::uint32_t>(h);
                 key = previous[slot];
             }

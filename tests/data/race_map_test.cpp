@@ -130,6 +130,28 @@ TEST_F(RunnersSet, EveryEntryGetsTheHorseItsChainReaches) {
     EXPECT_EQ(map.HorseOf(key, map.FindRaceByKey(key)->record + 1, 1), RaceMap::kNoHorse);
 }
 
+// A start whose previous-start link names another entry of its own race: the walk ends there,
+// so no horse is named twice in one race and the other entry stays unnamed.
+TEST_F(RunnersSet, ALinkIntoTheSameRaceEndsTheWalk) {
+    data.CloseAll();
+    datatool::BuildDataSet(R"({
+      "jockeys": [{"code": 1, "name": "SMITH JOHN"}],
+      "trainers": [{"code": 1, "name": "JONES ANN"}],
+      "horses": [{"name": "NOBODY", "foaled": 2014, "trainer": 1, "latest": "none"},
+                 {"name": "TWICER", "foaled": 2014, "trainer": 1}],
+      "races": [{"date": "2018-07-07", "track": 5, "race": 7, "distance": 1320,
+                 "values": [33, 33, 33],
+                 "entries": [{"horse": "NOBODY", "jockey": 1, "trainer": 1},
+                             {"horse": "TWICER", "jockey": 1, "trainer": 1,
+                              "previous": {"date": "2018-07-07", "track": 5, "race": 7,
+                                           "entry": 1}}]}]})",
+                           dataFolder());
+    data.OpenAll(dataFolder());
+    const RaceMap map = Build(Day(2018, 12, 31));
+    EXPECT_EQ(HorseName(map, Day(2018, 7, 7), 7, 2), "TWICER");
+    EXPECT_EQ(HorseName(map, Day(2018, 7, 7), 7, 1), "");
+}
+
 TEST_F(RunnersSet, CountsEveryJockeyAndTrainerOverTheYearAndTheWholeSet) {
     const RaceMap map = Build(Day(2018, 12, 31));
     // Only entries of races CHART.MAP holds count; the 2017 race is outside the 365 days.
