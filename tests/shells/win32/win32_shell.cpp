@@ -4,16 +4,19 @@
 // control texts, geometry and painted pixels. Dialogs and message boxes are answered from a
 // timer of the thread, which also runs inside their loops.
 //
-//   win32_shell_cases [--screen=WxH] [--dpi=N] [filter]   runs the cases of the screen its
-//   windows are on (1920 × 1080 at 96 dpi unless given; the prefix's LogPixels gives the dpi)
-//   whose name holds `filter` (all without one)
+//   win32_shell_cases [--screen=WxH] [--dpi=N] [--printer] [filter]   runs the cases of the
+//   screen its windows are on (1920 × 1080 at 96 dpi unless given; the prefix's LogPixels gives
+//   the dpi) whose name holds `filter` (all without one); with --printer a default printer is
+//   set up first, so that the print dialog offers one as on a user's system
 #include <windows.h>
 
 #include <commctrl.h>
+#include <winspool.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -772,16 +775,104 @@ class Win32Shell final : public Shell {
     std::optional<viewer::TPixelDump> pixels_;
 };
 
+// What the test printer's PostScript driver reads of its printer: a Letter page and nothing
+// more.
+constexpr char kTestPrinterDescription[] =
+    "*PPD-Adobe: \"4.3\"\n"
+    "*FormatVersion: \"4.3\"\n"
+    "*FileVersion: \"1.0\"\n"
+    "*LanguageVersion: English\n"
+    "*LanguageEncoding: ISOLatin1\n"
+    "*PCFileName: \"STALVO.PPD\"\n"
+    "*Manufacturer: \"Stalvo\"\n"
+    "*Product: \"(Stalvo test printer)\"\n"
+    "*ModelName: \"Stalvo test printer\"\n"
+    "*NickName: \"Stalvo test printer\"\n"
+    "*PSVersion: \"(3010) 0\"\n"
+    "*ColorDevice: False\n"
+    "*DefaultPageSize: Letter\n"
+    "*PageSize Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*DefaultPageRegion: Letter\n"
+    "*PageRegion Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+    "*DefaultImageableArea: Letter\n"
+    "*ImageableArea Letter: \"18 18 594 774\"\n"
+    "*DefaultPaperDimension: Letter\n"
+    "*PaperDimension Letter: \"612 792\"\n";
+
+// A default printer, as a user's system has: Wine's PostScript driver, printing to a file port.
+// A fresh Wine prefix has no printer at all; a prefix that has this one keeps it.
+void SetUpTestPrinter() {
+    wchar_t folder[MAX_PATH] = L"";
+    DWORD needed = 0;
+    if (!::GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(folder),
+                                      sizeof folder, &needed)) {
+        throw std::runtime_error("no printer driver folder");
+    }
+    std::wstring driverName = L"Wine PostScript Driver";
+    std::wstring driverFile = L"wineps.drv";
+    std::wstring description = L"stalvo-test.ppd";
+    DRIVER_INFO_3W driver{};
+    driver.cVersion = 3;
+    driver.pName = driverName.data();
+    driver.pDriverPath = driverFile.data();
+    driver.pDataFile = description.data();
+    driver.pConfigFile = driverFile.data();
+    if (!::AddPrinterDriverW(nullptr, 3, reinterpret_cast<BYTE*>(&driver))) {
+        throw std::runtime_error("the PostScript driver cannot be added");
+    }
+    const std::filesystem::path versionFolder = std::filesystem::path(folder) / L"3";
+    std::filesystem::create_directories(versionFolder);
+    std::ofstream(versionFolder / description, std::ios::binary) << kTestPrinterDescription;
+    std::wstring printerName = L"Stalvo test printer";
+    std::wstring port = L"FILE:";
+    std::wstring processor = L"WinPrint";
+    std::wstring dataType = L"RAW";
+    PRINTER_INFO_2W printer{};
+    printer.pPrinterName = printerName.data();
+    printer.pPortName = port.data();
+    printer.pDriverName = driverName.data();
+    printer.pPrintProcessor = processor.data();
+    printer.pDatatype = dataType.data();
+    printer.Attributes = PRINTER_ATTRIBUTE_LOCAL;
+    const HANDLE added = ::AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
+    if (added != nullptr) {
+        ::ClosePrinter(added);
+    } else if (::GetLastError() != ERROR_PRINTER_ALREADY_EXISTS) {
+        throw std::runtime_error("the test printer cannot be added");
+    }
+    if (!::SetDefaultPrinterW(printerName.c_str())) {
+        throw std::runtime_error("the test printer cannot be made the default");
+    }
+    // The print dialog offers it only if its driver can make a device context for it.
+    PRINTDLGW probe{};
+    probe.lStructSize = sizeof probe;
+    probe.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    if (!::PrintDlgW(&probe) || probe.hDC == nullptr) {
+        throw std::runtime_error("the test printer gives no device context");
+    }
+    ::DeleteDC(probe.hDC);
+    ::GlobalFree(probe.hDevMode);
+    ::GlobalFree(probe.hDevNames);
+}
+
 }  // namespace
 }  // namespace stalvo::shells
 
 int main(int argc, char** argv) {
     ::InitCommonControls();
     stalvo::viewer::StartDpi();
+    std::vector<char*> arguments(argv, argv + argc);
+    const auto printer = std::find_if(arguments.begin(), arguments.end(), [](const char* a) {
+        return std::string_view(a) == "--printer";
+    });
+    if (printer != arguments.end()) {
+        arguments.erase(printer);
+        stalvo::shells::SetUpTestPrinter();
+    }
     return stalvo::shells::RunShellCases(
         stalvo::shells::ShellKind::kWin32,
         [](const stalvo::shells::ShellCase& c) {
             return std::make_unique<stalvo::shells::Win32Shell>(c);
         },
-        stalvo::shells::ParseRunnerArguments(argc, argv));
+        stalvo::shells::ParseRunnerArguments(static_cast<int>(arguments.size()), arguments.data()));
 }
