@@ -25,6 +25,8 @@ constexpr int kPrintableWidth = (kPdfPageWidth - 2 * kPdfMargin) * kPdfUnitsPerP
 constexpr int kPrintableHeight = (kPdfPageHeight - 2 * kPdfMargin) * kPdfUnitsPerPoint;
 
 constexpr char kUnknownGlyph = '?';
+// The house sign ⌂, which the block prints for a jockey or trainer not on file.
+constexpr std::uint8_t kHouseCode = 0x7F;
 
 // The characters the Windows character set puts at 0x80 … 0x9F (0: none there).
 constexpr std::array<char16_t, 32> kWindowsHigh = {
@@ -141,17 +143,35 @@ class PageDrawing {
         }
     }
 
+    // The house sign of code page 437, which Courier has not: its floor, walls and pointed roof
+    // as one closed line of the box lines' width.
+    void House(int column, int row) {
+        const double w = layout_.cellWidth;
+        const double h = layout_.cellHeight;
+        const double x = column * w;
+        const double y = row * h;
+        const auto point = [&](double px, double py) { return Decimal(px) + " " + Decimal(py); };
+        houses_ += point(x + 0.2 * w, y + 0.75 * h) + " m " + point(x + 0.8 * w, y + 0.75 * h) +
+                   " l " + point(x + 0.8 * w, y + 0.5 * h) + " l " +
+                   point(x + 0.5 * w, y + 0.3 * h) + " l " + point(x + 0.2 * w, y + 0.5 * h) +
+                   " l h\n";
+    }
+
     // The row `row` of the page: its glyphs in runs between the drawn pieces.
     void GridRow(int row, std::string_view codes) {
         std::string run;
         int runStart = 0;
         for (std::size_t column = 0; column < codes.size(); ++column) {
             const auto code = static_cast<std::uint8_t>(codes[column]);
-            if (IsDrawnPiece(code)) {
+            if (IsDrawnPiece(code) || code == kHouseCode) {
                 Text(runStart, row, run);
                 run.clear();
                 runStart = static_cast<int>(column) + 1;
-                Piece(static_cast<int>(column), row, code);
+                if (code == kHouseCode) {
+                    House(static_cast<int>(column), row);
+                } else {
+                    Piece(static_cast<int>(column), row, code);
+                }
             } else {
                 run += WindowsByteOf(Cp437Char(code));
             }
@@ -169,6 +189,10 @@ class PageDrawing {
         if (!rects_.empty()) {
             content += rects_ + "f\n";
         }
+        if (!houses_.empty()) {
+            const int width = StrokeMetricsFor({layout_.cellWidth, layout_.cellHeight}).width;
+            content += std::to_string(width) + " w 0 J 0 j\n" + houses_ + "S\n";
+        }
         return content + "Q\n";
     }
 
@@ -178,6 +202,7 @@ class PageDrawing {
     double baseline_;
     std::string text_;
     std::string rects_;
+    std::string houses_;
 };
 
 std::string PageContent(const TextGrid& grid, const PrintLayout& layout, const PrintTitle& title,

@@ -32,6 +32,9 @@ struct TextRun {
 struct PageDrawn {
     std::vector<TextRun> runs;
     std::vector<Rect> rects;
+    // Closed lines stroked (m … l … h, then S), each as its points.
+    std::vector<std::vector<std::pair<double, double>>> outlines;
+    double lineWidth = 0;
     double fontSize = 0;
 };
 
@@ -122,9 +125,19 @@ PageDrawn ReadContent(const std::string& content) {
         } else if (word == "re") {
             page.rects.push_back({static_cast<int>(value(0)), static_cast<int>(value(1)),
                                   static_cast<int>(value(2)), static_cast<int>(value(3))});
+        } else if (word == "m") {
+            page.outlines.push_back({{value(0), value(1)}});
+        } else if (word == "l") {
+            if (page.outlines.empty()) {
+                ADD_FAILURE() << "a line drawn before its start was set";
+            } else {
+                page.outlines.back().emplace_back(value(0), value(1));
+            }
+        } else if (word == "w") {
+            page.lineWidth = value(0);
         } else {
             EXPECT_TRUE(word == "q" || word == "Q" || word == "g" || word == "BT" || word == "ET" ||
-                        word == "f")
+                        word == "f" || word == "h" || word == "S" || word == "J" || word == "j")
                 << "operator " << word;
         }
         operands.clear();
@@ -327,13 +340,12 @@ TEST(ReportPdfTest, BoxLinesJoinFromCellToCell) {
 }
 
 TEST(ReportPdfTest, CharactersInTheFontsEncodingAndTheHeaderCutInItsMiddle) {
-    // É ü ½ ß µ and ( ) \ as they are; the house sign, a shade and a Greek letter Courier has
-    // not as "?"; a name of the Windows character set as it is.
+    // É ü ½ ß µ and ( ) \ as they are; the house sign drawn in its cell; a shade and a Greek
+    // letter Courier has not as "?"; a name of the Windows character set as it is.
     const std::string report = "\x90\x81\xAB\xE1\xE6 (a) \\ \x7F\xB1\xE0\r\n";
     const std::string folder = "C:\\" + std::string(120, 'x') + "\\END\\";
     const ReadPdf pdf = Read(ReportPdf(report, {"C\xC9LINE", 0, folder}));
     ASSERT_EQ(pdf.pages.size(), 1u);
-    ASSERT_EQ(pdf.pages[0].runs.size(), 3u);
     const std::string left = pdf.pages[0].runs[0].bytes;
     const std::string right = pdf.pages[0].runs[1].bytes;
     EXPECT_EQ(right, "page 1 of 1");
@@ -341,7 +353,21 @@ TEST(ReportPdfTest, CharactersInTheFontsEncodingAndTheHeaderCutInItsMiddle) {
     EXPECT_EQ(left.substr(0, 14), "C\xC9LINE   C:\\xx");
     EXPECT_NE(left.find('\x85'), std::string::npos) << "an ellipsis where the middle went";
     EXPECT_EQ(left.substr(left.size() - 5), "\\END\\");
-    EXPECT_EQ(pdf.pages[0].runs[2].bytes, "\xC9\xFC\xBD\xDF\xB5 (a) \\ ???");
+    ASSERT_EQ(pdf.pages[0].runs.size(), 4u);
+    EXPECT_EQ(pdf.pages[0].runs[2].bytes, "\xC9\xFC\xBD\xDF\xB5 (a) \\ ");
+    EXPECT_EQ(pdf.pages[0].runs[3].bytes, "??");
+    // The house: five corners inside column 12 of the first row of text.
+    ASSERT_EQ(pdf.pages[0].outlines.size(), 1u);
+    const auto& house = pdf.pages[0].outlines[0];
+    EXPECT_EQ(house.size(), 5u);
+    const PrintLayout layout = PdfLayout(1);
+    for (const auto& [x, y] : house) {
+        EXPECT_GT(x, 12.0 * layout.cellWidth);
+        EXPECT_LT(x, 13.0 * layout.cellWidth);
+        EXPECT_GT(y, 1.0 * kPrintHeaderRows * layout.cellHeight);
+        EXPECT_LT(y, (kPrintHeaderRows + 1.0) * layout.cellHeight);
+    }
+    EXPECT_GE(pdf.pages[0].lineWidth, 1.0);
     EXPECT_EQ(pdf.title, "C\xC9LINE");
     EXPECT_EQ(Read(ReportPdf("", {})).title, "Stalvo report");
 }
