@@ -171,7 +171,7 @@ if [ -x "$viewer" ] && [ -x "$build/bench/stalvo_bench_startup" ]; then
     > "$profile/names.txt"
   wc -l < "$profile/names.txt" | tr -d ' ' > "$results/memory-viewer.lookups"
 
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$profile/display" 2>/dev/null &
+  Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$profile/display" 2>/dev/null &
   xvfb=$!
   trap 'kill $xvfb 2>/dev/null || true' EXIT
   for _ in $(seq 100); do

@@ -33,7 +33,7 @@ chmod 700 "$work/run"
 "$build/tools/datatool/stalvo-data" build sample/stalvo_sample.json "$install/Data" >/dev/null
 cp "$build/viewer/qt/Stalvo32" "$install/Exec/Stalvo32"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for test -s "$work/display" || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"

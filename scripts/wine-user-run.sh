@@ -66,7 +66,7 @@ finish() {
 trap finish EXIT
 
 : >"$out/display"  # before Xvfb starts: a number left from an earlier run is no answer
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
 pids+=($!)
 wait_for 30 test -s "$out/display" || { echo "Xvfb did not start" >&2; exit 1; }
 display=":$(head -n1 "$out/display")"

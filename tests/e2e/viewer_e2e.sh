@@ -18,8 +18,15 @@ done
 
 work=$(mktemp -d)
 pids=()
+xvfb=
 cleanup() {
   for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
+  # Xvfb ends on TERM and takes its lock file and socket with it; killed outright it would
+  # leave them behind for the next server to find.
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,8 +50,10 @@ chmod 700 "$work/run"
 "$datatool" build "$fixture" "$install/Data" >/dev/null
 cp "$viewer" "$install/Exec/Stalvo32"
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
+# -noreset: when its last client goes the server stays as it is; else it resets, and a viewer
+# started in that moment (just after the first was killed) cannot connect.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
 export DISPLAY=":$(head -n1 "$work/display")"

@@ -15,7 +15,7 @@ mkdir -p "$root"
 root=$(cd "$root" && pwd)
 
 displayfile=$(mktemp "$root/display.XXXXXX")
-Xvfb -displayfd 3 -screen 0 "${STALVO_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$displayfile" 2>"$root/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 "${STALVO_XVFB_SCREEN:-1920x1080x24}" -nolisten tcp 3>"$displayfile" 2>"$root/xvfb.log" &
 xvfb=$!
 stop() {
   WINEPREFIX="$root/prefix" wineserver -k >/dev/null 2>&1 || true
