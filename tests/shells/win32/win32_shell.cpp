@@ -83,6 +83,18 @@ std::vector<HWND> Children(HWND parent, const char* className) {
     return found;
 }
 
+// 32-bit pixels, top row first, for a bitmap `width` × `height` that is read back pixel by pixel.
+BITMAPINFO PixelFormat(int width, int height) {
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = width;
+    format.bmiHeader.biHeight = -height;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    return format;
+}
+
 // The visible windows of this thread of `className` (dialogs: "#32770").
 std::vector<HWND> ThreadWindows(const char* className) {
     struct Search {
@@ -393,13 +405,7 @@ class Win32Shell final : public Shell {
         ::GetClientRect(glass, &client);
         const int width = client.right;
         const int height = client.bottom;
-        BITMAPINFO format{};
-        format.bmiHeader.biSize = sizeof format.bmiHeader;
-        format.bmiHeader.biWidth = width;
-        format.bmiHeader.biHeight = -height;  // top-down
-        format.bmiHeader.biPlanes = 1;
-        format.bmiHeader.biBitCount = 32;
-        format.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO format = PixelFormat(width, height);
         void* bits = nullptr;
         const HDC source = ::GetDC(glass);
         const HDC target = ::CreateCompatibleDC(source);
@@ -430,13 +436,7 @@ class Win32Shell final : public Shell {
     std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {
         const int width = cell.width * viewer::kGridColumns;
         const int height = cell.height * grid.RowCount();
-        BITMAPINFO format{};
-        format.bmiHeader.biSize = sizeof format.bmiHeader;
-        format.bmiHeader.biWidth = width;
-        format.bmiHeader.biHeight = -height;  // top-down
-        format.bmiHeader.biPlanes = 1;
-        format.bmiHeader.biBitCount = 32;
-        format.bmiHeader.biCompression = BI_RGB;
+        const BITMAPINFO format = PixelFormat(width, height);
         void* bits = nullptr;
         const HDC target = ::CreateCompatibleDC(nullptr);
         const HBITMAP bitmap =
