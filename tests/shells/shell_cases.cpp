@@ -628,11 +628,12 @@ void WindowsAtTheScreensDpi(Shell& shell, Checks& check) {
                                             : std::string();
                 if (got != expected[y]) {
                     if (++wrong <= 4) {  // the first few tell enough
-                        char place[64];
-                        std::snprintf(place, sizeof place,
-                                      "piece %02X at row %d, column %d, pixel row %d", code, row,
-                                      column, y);
-                        check.Equal(got, expected[y], place);
+                        char piece[8];
+                        std::snprintf(piece, sizeof piece, "%02X", unsigned{code});
+                        check.Equal(got, expected[y],
+                                    "piece " + std::string(piece) + " at row " +
+                                        std::to_string(row) + ", column " + std::to_string(column) +
+                                        ", pixel row " + std::to_string(y));
                     }
                     break;
                 }
