@@ -37,15 +37,6 @@ LinesWindow::LinesWindow(QWidget* owner, const LinesWindowDesign& design)
     resize(ToQSize(design_.client));
 }
 
-Size LinesWindow::OuterSize() const {
-    QSize frame = frameGeometry().size();
-    if (frame == size() && parentWidget() != nullptr) {
-        const QWidget* owner = parentWidget();
-        frame += owner->frameGeometry().size() - owner->size();
-    }
-    return {frame.width(), frame.height()};
-}
-
 void LinesWindow::Open(Rect frame) {
     OpenAt(frame);
     list_->setFocus();

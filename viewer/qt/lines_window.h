@@ -23,10 +23,6 @@ class LinesWindow final : public QtWindow<QDialog, LinesView> {
     std::vector<std::string> ShownLines() const;
     int SelectedLine() const;
 
-    // Qt knows a window's frame only once it is on the screen: until then the frame is taken to
-    // be the main window's, so that the first opening keeps the client as designed.
-    Size OuterSize() const override;
-
     // LinesView
     bool IsOpen() const override { return isVisible(); }
     void Open(Rect frame) override;

@@ -36,8 +36,17 @@ ScreenInfo PrimaryScreenInfo() {
     return info;
 }
 
+QSize FrameRoomOf(const QWidget& widget) {
+    const QSize own = widget.frameGeometry().size() - widget.size();
+    const QWidget* owner = widget.parentWidget();
+    if (!own.isNull() || owner == nullptr) {
+        return own;
+    }
+    return owner->window()->frameGeometry().size() - owner->window()->size();
+}
+
 QSize ClientSizeFor(const QWidget& widget, Size frame) {
-    const QSize border = widget.frameGeometry().size() - widget.geometry().size();
+    const QSize border = FrameRoomOf(widget);
     return QSize(std::max(1, frame.width - border.width()),
                  std::max(1, frame.height - border.height()));
 }

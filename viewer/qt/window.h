@@ -15,7 +15,13 @@ namespace stalvo::viewer {
 // windows on its own: they are laid out at the design's dots per inch.
 ScreenInfo PrimaryScreenInfo();
 
-// The client size that gives `widget` the outer `frame` size (its frame as it stands now).
+// What the frame of `widget` adds to its client size. Qt knows a window's frame only once the
+// window is on the screen; until then it is taken to be its owner's (a window of the viewer
+// gets the same frame as the main window it stands beside), so that a window placed by its
+// outer size before its first showing keeps the client as designed.
+QSize FrameRoomOf(const QWidget& widget);
+
+// The client size that gives `widget` the outer `frame` size.
 QSize ClientSizeFor(const QWidget& widget, Size frame);
 
 template <class QtBase, class View>
@@ -25,13 +31,13 @@ class QtWindow : public QtBase, public View {
 
     Point Position() const override { return {QtBase::pos().x(), QtBase::pos().y()}; }
     Size OuterSize() const override {
-        const QSize size = QtBase::frameGeometry().size();
+        const QSize size = QtBase::size() + FrameRoomOf(*this);
         return {size.width(), size.height()};
     }
     void MoveTo(Point where) override { QtBase::move(where.x, where.y); }
     // Shown with its outer frame at `frame`, in front (a modeless window).
     void OpenAt(Rect frame) {
-        // Shown first: a window's frame is known only once it is on the screen.
+        // Shown first, so that its own frame is known where the toolkit can know it then.
         QtBase::show();
         QtBase::resize(ClientSizeFor(*this, {frame.width, frame.height}));
         QtBase::move(frame.left, frame.top);
