@@ -14,21 +14,23 @@ LegendWindow::LegendWindow(HWND owner)
     : design_(LegendDesignAt(StartDpi())),
       font_(FontOf(design_.font)),
       background_(::CreateSolidBrush(Colour(design_.colours.background))) {
-    // Wide enough for the legend's lines, which are not wrapped, and the scroll bar.
-    const Size character = CharacterSize(font_.get());
-    const SIZE outer = win32::OuterSizeFor(
-        character.width * design_.columns + ::GetSystemMetrics(SM_CXVSCROLL),
-        character.height * design_.lines + ::GetSystemMetrics(SM_CYHSCROLL), kToolStyle);
-    Create("TLegend", kToolStyle, 0, {0, 0, outer.cx, outer.cy}, owner);
+    Create("TLegend", kToolStyle, 0, {0, 0, 0, 0}, owner);
     ::SetWindowTextA(handle(), std::string(design_.title).c_str());
-    RECT client{};
-    ::GetClientRect(handle(), &client);
     text_ = ::CreateWindowExW(0, L"EDIT", L"",
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
                                   ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                              0, 0, client.right, client.bottom, handle(), nullptr,
-                              ::GetModuleHandleA(nullptr), nullptr);
+                              0, 0, 0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     SetFont(text_, font_.get());
+    // Wide enough for the legend's lines, which are not wrapped, beside the scroll bar and the
+    // margins the edit control keeps for the font it was given.
+    const Size character = CharacterSize(font_.get());
+    const auto margins = static_cast<DWORD>(::SendMessageW(text_, EM_GETMARGINS, 0, 0));
+    const SIZE outer = win32::OuterSizeFor(
+        character.width * design_.columns + LOWORD(margins) + HIWORD(margins) +
+            ::GetSystemMetrics(SM_CXVSCROLL),
+        character.height * design_.lines + ::GetSystemMetrics(SM_CYHSCROLL), kToolStyle);
+    ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void LegendWindow::SetText(const std::string& utf8) {
