@@ -100,6 +100,25 @@ std::string Shown(Size size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
+// The legend as its design makes it: its columns and lines whole in the font the shell got, on a
+// screen with room for them; and the graph at its design's client size. `when` names the opening.
+void LegendAsDesigned(Shell& shell, Checks& check, const std::string& when) {
+    const viewer::LegendDesign design = viewer::LegendDesignAt(shell.Scale().layoutDpi);
+    const Size cells = shell.LegendCells();
+    const Rect client = shell.ClientOf(Window::kLegend);
+    check.True(cells.width >= design.columns && cells.height >= design.lines,
+               "the legend at its " + when + ": " + std::to_string(design.columns) + " x " +
+                   std::to_string(design.lines) + " characters shown whole (" + Shown(cells) +
+                   " in a client of " + Shown(Size{client.width, client.height}) + ")");
+}
+
+void GraphAsDesigned(Shell& shell, Checks& check, const std::string& when) {
+    const Rect client = shell.ClientOf(Window::kGraph);
+    check.Equal(Size{client.width, client.height},
+                viewer::GraphDesignAt(shell.Scale().layoutDpi).client,
+                "the graph at its " + when + ": the design's client size");
+}
+
 void NoErrors(Shell& shell, Checks& check) {
     check.Equal(shell.Errors(), std::vector<std::string>{}, "error boxes");
 }
@@ -244,6 +263,7 @@ void RecentLookups(Shell& shell, Checks& check) {
 }
 
 // F1 shows the whole legend in a pane that fills its window; F2 from the legend's window too.
+// Both windows keep their designed client at every opening, the first included.
 void LegendWindowKeys(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.Press(Key::kF1);
@@ -254,14 +274,25 @@ void LegendWindowKeys(Shell& shell, Checks& check) {
     const Rect client = shell.ClientOf(Window::kLegend);
     check.Equal(shell.LegendPane(), Rect{0, 0, client.width, client.height},
                 "the legend's text fills its window");
+    LegendAsDesigned(shell, check, "first opening");
     shell.Press(Key::kF2);  // the legend has the keyboard now
-    check.True(shell.Shows(Window::kGraph), "F2 from the legend's window shows the graph");
-    check.Equal(shell.GraphHorse(), "SILVER DAWN", "the graph's horse");
+    if (check.True(shell.Shows(Window::kGraph), "F2 from the legend's window shows the graph")) {
+        check.Equal(shell.GraphHorse(), "SILVER DAWN", "the graph's horse");
+        GraphAsDesigned(shell, check, "first opening");
+    }
     shell.Close(Window::kLegend);
     check.True(!shell.Shows(Window::kLegend), "the legend closes");
     shell.Activate(Window::kGraph);
     shell.Press(Key::kF1);
-    check.True(shell.Shows(Window::kLegend), "F1 from the graph's window shows the legend");
+    if (check.True(shell.Shows(Window::kLegend), "F1 from the graph's window shows the legend")) {
+        LegendAsDesigned(shell, check, "second opening");
+    }
+    shell.Close(Window::kGraph);
+    shell.Activate(Window::kLegend);
+    shell.Press(Key::kF2);
+    if (check.True(shell.Shows(Window::kGraph), "F2 opens the graph again")) {
+        GraphAsDesigned(shell, check, "second opening");
+    }
     NoErrors(shell, check);
 }
 

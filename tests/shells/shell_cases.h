@@ -122,6 +122,9 @@ class Shell {
     virtual std::vector<std::string> RecordsLines() const = 0;
     // How many characters of its list's font fit across the chart's or the records' list.
     virtual int ListColumns(Window window) const = 0;
+    // How many whole characters across and whole lines down the legend's text area shows, in
+    // the font the legend got.
+    virtual Size LegendCells() const = 0;
     // Lets the windows handle their events (the worker's news among them) until `done` holds;
     // false when ten seconds pass first.
     virtual bool WaitFor(const std::function<bool()>& done) = 0;

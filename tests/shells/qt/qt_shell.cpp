@@ -312,6 +312,15 @@ class QtShell final : public Shell {
         const int width = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('M'));
         return width > 0 ? list->viewport()->width() / width : 0;
     }
+    Size LegendCells() const override {
+        const QPlainTextEdit* text = main().legendWindow()->textBox();
+        const QFontMetrics metrics(text->font());
+        const int margin = static_cast<int>(text->document()->documentMargin());
+        const QSize area = text->viewport()->size() - QSize(2 * margin, 2 * margin);
+        const int width = metrics.horizontalAdvance(QLatin1Char('M'));
+        const int height = metrics.lineSpacing();
+        return {width > 0 ? area.width() / width : 0, height > 0 ? area.height() / height : 0};
+    }
     bool WaitFor(const std::function<bool()>& done) override {
         return QTest::qWaitFor([&] { return done(); }, 10000);
     }

@@ -377,6 +377,15 @@ class Win32Shell final : public Shell {
         const int width = viewer::CharacterSize(font).width;
         return width > 0 ? client.right / width : 0;
     }
+    Size LegendCells() const override {
+        // The edit control's formatting rectangle: its client less its margins.
+        RECT area{};
+        ::SendMessageW(legendText(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(legendText(), WM_GETFONT, 0, 0));
+        const Size character = viewer::CharacterSize(font);
+        return {character.width > 0 ? (area.right - area.left) / character.width : 0,
+                character.height > 0 ? (area.bottom - area.top) / character.height : 0};
+    }
     bool WaitFor(const std::function<bool()>& done) override {
         const auto until = Clock::now() + std::chrono::seconds(10);
         for (;;) {
