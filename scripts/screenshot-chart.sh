@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Retakes docs/chart.png and docs/records.png: the viewer on the sample data set under Xvfb,
-# MIDNIGHT LEDGER looked up, then F3 (the chart of its newest start) and F4 (its trainers' and
-# jockeys' records), each window alone in its picture.
+# Retakes the pictures of the tool windows: the viewer on the sample data set under Xvfb,
+# MIDNIGHT LEDGER looked up, then F3 (docs/chart.png: the chart of its newest start), F4
+# (docs/records.png: its trainers' and jockeys' records), F1 (docs/legend.png) and F2
+# (docs/graph.png: its figures), each window alone in its picture.
 #
 # usage: scripts/screenshot-chart.sh [BUILD_DIR]   (default build/release, built first)
 . "$(dirname "$0")/screenshot-viewer.sh" "$@"
@@ -19,3 +20,7 @@ shoot() {  # shoot KEY TITLE OUT: press KEY, wait for the window titled TITLE, p
 shoot F3 "race chart" docs/chart.png
 xdotool windowfocus --sync "$window"
 shoot F4 "trainer and jockey records" docs/records.png
+xdotool windowfocus --sync "$window"
+shoot F1 "what the block shows" docs/legend.png
+xdotool windowfocus --sync "$window"
+shoot F2 "figure graph" docs/graph.png
