@@ -73,24 +73,12 @@ std::vector<std::string> OneLetterKeys() {
 }
 
 int Main(int argc, char** argv) {
-    std::string data;
-    std::size_t samples = 64;
-    std::vector<char*> rest;
-    for (int i = 0; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--data=")) {
-            data = std::string(arg.substr(7));
-        } else if (arg.starts_with("--samples=")) {
-            samples = std::stoul(std::string(arg.substr(10)));
-        } else {
-            rest.push_back(argv[i]);
-        }
-    }
-    int restCount = static_cast<int>(rest.size());
-    rest.push_back(nullptr);
-    if (!StartBenchmarks(restCount, rest.data(), data, "stalvo_bench_completion")) {
+    const auto options = StartSampledBenchmarks(argc, argv, 64, "stalvo_bench_completion");
+    if (!options) {
         return 2;
     }
+    const std::string& data = options->data;
+    const std::size_t samples = options->samples;
     World w;
     world = &w;
     w.data.OpenAll(DataFolderPath(data));
