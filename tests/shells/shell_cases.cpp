@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "common/layout.h"
 #include "common/platform/process.h"
 #include "data/data_set.h"
+#include "tests/support/filler_horses.h"
 #include "tools/datatool/writer.h"
 #include "viewer/box_drawing.h"
 #include "viewer/design.h"
@@ -726,17 +726,7 @@ const std::vector<ShellCase>& ShellCases() {
 }
 
 std::string FixtureJson(int fillers) {
-    std::ifstream in(std::string(STALVO_SOURCE_DIR) + "/tests/shells/shell_set.json");
-    if (!in) {
-        throw std::runtime_error("tests/shells/shell_set.json cannot be read");
-    }
-    nlohmann::json source = nlohmann::json::parse(in);
-    for (int i = 0; i < fillers; ++i) {
-        const std::string name = std::string("FILLER ") + static_cast<char>('A' + i / 26) +
-                                 static_cast<char>('A' + i % 26);
-        source["horses"].push_back({{"name", name}, {"foaled", 2015}, {"trainer", 1}});
-    }
-    return source.dump();
+    return test::WithFillerHorses("tests/shells/shell_set.json", fillers);
 }
 
 void MakeProfile(const std::string& home, int fillers) {

@@ -6,24 +6,17 @@
 #include <QTimer>
 #include <fstream>
 #include <iterator>
-#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "common/layout.h"
+#include "tests/support/filler_horses.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::viewer::testing {
 
 std::string FixtureJson(int fillers) {
-    std::ifstream in(std::string(STALVO_SOURCE_DIR) + "/tests/viewer_qt/viewer_set.json");
-    nlohmann::json source = nlohmann::json::parse(in);
-    for (int i = 0; i < fillers; ++i) {
-        const std::string name = std::string("FILLER ") + static_cast<char>('A' + i / 26) +
-                                 static_cast<char>('A' + i % 26);
-        source["horses"].push_back({{"name", name}, {"foaled", 2015}, {"trainer", 1}});
-    }
-    return source.dump();
+    return test::WithFillerHorses("tests/viewer_qt/viewer_set.json", fillers);
 }
 
 Profile::Profile(const std::string& json) {
