@@ -36,6 +36,16 @@ fi
 flock -u 9
 exec 9>&-
 
+# A program named by its Unix path is started through Wine's start program (start.exe /exec),
+# whose ShellExecuteEx now and then fails under a heavy load even as the program runs, printing
+# its error into the program's output. Named by its DOS path (Z: is the root) the loader starts
+# it itself.
+if [ $# -gt 0 ] && [[ "$1" == */* ]] && [ -f "$1" ]; then
+  program=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  shift
+  set -- "Z:${program//\//\\}" "$@"
+fi
+
 # Under a heavy load Wine now and then fails to start a program at all: its start program then
 # prints "ShellExecuteEx failed" on standard output and the status is 1, though the program
 # never ran. Such a start is made again, at most three times in all, each noted in

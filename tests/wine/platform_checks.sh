@@ -13,7 +13,9 @@ fi
 
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
-work="$root/checks"
+# Short names: the launcher's shortcuts name programs below this folder, and a shortcut holds a
+# path of at most 259 characters, which a deep checkout comes near.
+work="$root/pc"
 rm -rf "$work"
 mkdir -p "$work/desktop"
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }
@@ -67,7 +69,7 @@ check_link() {
   done
 }
 # The last links written are the launcher's, in the checks' profile folder.
-exec_folder="$wwork\\profile\\QuillmereData\\Stalvo\\Exec\\"
+exec_folder="$wwork\\p\\QuillmereData\\Stalvo\\Exec\\"
 check_link "$work/desktop/Quillmere STALVO-16.lnk" "${exec_folder}Stalvo16.EXE" "$exec_folder"
 check_link "$work/desktop/Quillmere STALVO-32.lnk" "${exec_folder}Stalvo32.EXE" "$exec_folder"
 
