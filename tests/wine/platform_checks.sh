@@ -13,13 +13,15 @@ fi
 
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
-# Short names: the launcher's shortcuts name programs below this folder, and a shortcut holds a
-# path of at most 259 characters, which a deep checkout comes near.
-work="$root/pc"
+work="$root/checks"
 rm -rf "$work"
 mkdir -p "$work/desktop"
-winpath() { local p=${1//\//\\}; echo "Z:$p"; }
-wwork=$(winpath "$work")
+# The checks' folder lies on a drive of the prefix's own, S: (ROOT), near its top as a user's
+# profile lies near the top of C:: the launcher's shortcuts name programs below it, and a
+# shortcut holds a path of at most 259 characters, which a path below a deep checkout passes.
+mkdir -p "$root/prefix/dosdevices"
+ln -sfn "$root" "$root/prefix/dosdevices/s:"
+wwork='S:\checks'
 
 # The shell's desktop folder is one of the checks' own ("Shell Folders" is rewritten from
 # "User Shell Folders" when the shell loads, so both are set).
@@ -69,7 +71,7 @@ check_link() {
   done
 }
 # The last links written are the launcher's, in the checks' profile folder.
-exec_folder="$wwork\\p\\QuillmereData\\Stalvo\\Exec\\"
+exec_folder="$wwork\\profile\\QuillmereData\\Stalvo\\Exec\\"
 check_link "$work/desktop/Quillmere STALVO-16.lnk" "${exec_folder}Stalvo16.EXE" "$exec_folder"
 check_link "$work/desktop/Quillmere STALVO-32.lnk" "${exec_folder}Stalvo32.EXE" "$exec_folder"
 

@@ -422,7 +422,7 @@ std::vector<std::string> RecordLines(const std::string& record) {
 }
 
 void CheckStartAndLauncher(const std::string& work) {
-    const std::string profile = work + "\\p";  // short: see platform_checks.sh
+    const std::string profile = work + "\\profile";
     const std::string install = InstallFolder(profile);
     for (const std::string& folder :
          {profile, profile + "\\QuillmereData", install, install + "\\Exec", install + "\\Code"}) {
