@@ -13,14 +13,13 @@ fi
 
 mkdir -p "$root"
 root=$(cd "$root" && pwd)
-work="$root/checks"
+# The checks' folder lies on a drive of the prefix's own, S: (ROOT/drive), near its top as a
+# user's profile lies near the top of C:: the launcher's shortcuts name programs below it, and a
+# shortcut holds a path of at most 259 characters, which a path below a deep checkout passes.
+# The drive is linked once the prefix exists (below).
+work="$root/drive/checks"
 rm -rf "$work"
 mkdir -p "$work/desktop"
-# The checks' folder lies on a drive of the prefix's own, S: (ROOT), near its top as a user's
-# profile lies near the top of C:: the launcher's shortcuts name programs below it, and a
-# shortcut holds a path of at most 259 characters, which a path below a deep checkout passes.
-mkdir -p "$root/prefix/dosdevices"
-ln -sfn "$root" "$root/prefix/dosdevices/s:"
 wwork='S:\checks'
 
 # The shell's desktop folder is one of the checks' own ("Shell Folders" is rewritten from
@@ -30,6 +29,8 @@ for key in 'User Shell Folders' 'Shell Folders'; do
     "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\$key" \
     /v Desktop /t REG_SZ /d "$wwork\\desktop" /f >>"$root/checks.log" 2>&1
 done
+
+ln -sfn "$root/drive" "$root/prefix/dosdevices/s:"
 
 set +e
 timeout 300 "$run" "$root" "$arch" "$program" run "$wwork" 2>>"$root/checks.log" | tr -d '\r' |

@@ -26,7 +26,10 @@ win_profile=$(wine_run cmd /c echo %USERPROFILE% | tr -d '\r\n')
 win_profile_unix=$(wine_run winepath -u "$win_profile" | tr -d '\r\n')
 win_profile_unix=${win_profile_unix%/}
 win_install="$win_profile_unix/QuillmereData/Stalvo"
-host_profile="$work/profile"
+# The Linux profile lies in a folder of its own below the temporary folder, so that its data
+# folder's path (held to 255 characters) does not depend on how deep the checkout lies.
+host_profile=$(mktemp -d "${TMPDIR:-/tmp}/stalvo-same-reports.XXXXXX")
+trap 'rm -rf "$host_profile"' EXIT
 host_install="$host_profile/QuillmereData/Stalvo"
 
 same=0

@@ -368,6 +368,10 @@ void CheckShortcuts(const std::string& work) {
     const int before = CountFiles(desktop);
     CreateDesktopShortcut(exec + "Stalvo32.EXE", "bad<title>|?");
     Check(CountFiles(desktop) == before, "a title that no file name can hold writes nothing");
+    // A shortcut holds a path of fewer than 260 characters: a longer target gets no shortcut
+    // rather than one that names something else.
+    CreateDesktopShortcut(exec + std::string(260, 'x') + "\\Stalvo32.EXE", "Quillmere STALVO-LONG");
+    Check(CountFiles(desktop) == before, "a target of 260 characters or more writes nothing");
 
     SetDesktopValue(nullptr);
     CheckEqual(DesktopShortcutPath("Quillmere STALVO-32"), "", "no desktop folder, no path");

@@ -114,6 +114,11 @@ std::string DesktopShortcutPath(const std::string& title) {
 }
 
 void CreateDesktopShortcut(const std::string& target, const std::string& title) {
+    // A shortcut holds a path of fewer than MAX_PATH characters; a longer target would be kept
+    // as a path that names something else. No shortcut then, as when its file cannot be saved.
+    if (target.size() >= MAX_PATH) {
+        return;
+    }
     Released<IShellLinkA> link;
     HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
                                         IID_IShellLinkA, reinterpret_cast<void**>(&link.pointer));
