@@ -62,6 +62,7 @@ finish() {
     WINEPREFIX="$out/$arch/prefix" timeout 30 wineserver -k >/dev/null 2>&1 || true
   done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -z "${data_link:-}" ] || rm -rf "$data_link"
 }
 trap finish EXIT
 
@@ -331,6 +332,9 @@ fi
 cmake --build "$host" --target stalvo-data stalvo-report >>"$out/package.log"
 datatool=$host/tools/datatool/stalvo-data
 reporter=$host/tools/reportcli/stalvo-report
+# The Linux reporter reads the prefix's data folder through a short link of its own: a data
+# folder's path is held to 255 characters, which that folder passes below a deep checkout.
+data_link=$(mktemp -d "${TMPDIR:-/tmp}/stalvo-user-run.XXXXXX")
 fixture=$top/sample/stalvo_sample.json
 
 # The viewer's main window, titled with its own full path.
@@ -385,6 +389,7 @@ run_64bit() {
   check "win64: the viewer is installed" test -f "$install/Exec/Stalvo32.EXE"
   check "win64: the viewer is a finished program" program_is_finished "$install/Exec/Stalvo32.EXE"
   "$datatool" build "$fixture" "$install/Data" >>"$out/wine.log"
+  ln -sfn "$install/Data" "$data_link/Data"
   unset STALVO_STANDIN_RECORD
   start_launcher
   check "win64: the launcher ends about two seconds after its window shows" ended_in_time
@@ -396,7 +401,7 @@ run_64bit() {
 
   # A name as a user types it: digits are refused, letters come out in upper case.
   type_name "midn1ight le2dger"
-  "$reporter" --data "$install/Data/" "MIDNIGHT LEDGER" >"$out/expected-typed.txt"
+  "$reporter" --data "$data_link/Data/" "MIDNIGHT LEDGER" >"$out/expected-typed.txt"
   check "win64: stalvo-report gives a block for MIDNIGHT LEDGER" test -s "$out/expected-typed.txt"
   check "win64: F1Memo.txt holds exactly the bytes of stalvo-report" \
     wait_for 20 report_is "$out/expected-typed.txt"
@@ -423,7 +428,7 @@ run_64bit() {
   check "win64: a name not on file opens NoSuchHORSE" wait_for 20 visible NoSuchHORSE
   xdotool key --delay 100 Down Down Return
   check "win64: the picker closes on Enter" wait_for 20 hidden NoSuchHORSE
-  "$reporter" --data "$install/Data/" --pick 9 "MIDNIGHT" >"$out/expected-pick.txt"
+  "$reporter" --data "$data_link/Data/" --pick 9 "MIDNIGHT" >"$out/expected-pick.txt"
   check "win64: the picked line is another horse" \
     bash -c "! cmp -s '$out/expected-pick.txt' '$out/expected-typed.txt'"
   check "win64: the pick by keyboard gives that horse's report" \
@@ -438,7 +443,7 @@ run_64bit() {
     eval "$(xdotool getwindowgeometry --shell "$(visible NoSuchHORSE | head -n1)")"
     xdotool mousemove --sync $((X + 100)) $((Y + 37 * 10 + 18)) click "$button"
     check "win64: a press of button $button closes the picker" wait_for 20 hidden NoSuchHORSE
-    "$reporter" --data "$install/Data/" --pick "$line" "MIDNIGHT" >"$out/expected-mouse.txt"
+    "$reporter" --data "$data_link/Data/" --pick "$line" "MIDNIGHT" >"$out/expected-mouse.txt"
     check "win64: a press of button $button picks line $line" \
       wait_for 20 report_is "$out/expected-mouse.txt"
   done
