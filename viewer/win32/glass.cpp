@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "viewer/win32/grid_painter.h"
+#include "viewer/win32/window.h"
 
 namespace stalvo::viewer {
 
@@ -53,13 +54,8 @@ void Glass::Paint(HDC target) {
 
 LRESULT Glass::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            const HDC target = ::BeginPaint(handle(), &paint);
-            Paint(target);
-            ::EndPaint(handle(), &paint);
-            return 0;
-        }
+        case WM_PAINT:
+            return PaintNow(handle(), [this](HDC target) { Paint(target); });
         case WM_ERASEBKGND:
             return 1;
         case WM_SETCURSOR:

@@ -97,13 +97,8 @@ void GraphWindow::Paint(HDC target) {
 
 LRESULT GraphWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            const HDC target = ::BeginPaint(handle(), &paint);
-            Paint(target);
-            ::EndPaint(handle(), &paint);
-            return 0;
-        }
+        case WM_PAINT:
+            return PaintNow(handle(), [this](HDC target) { Paint(target); });
         case WM_SIZE:
             ::InvalidateRect(handle(), nullptr, TRUE);
             return 0;

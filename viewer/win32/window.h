@@ -17,6 +17,17 @@ int StartDpi();
 // The primary screen now.
 ScreenInfo PrimaryScreen();
 
+// Answers WM_PAINT of `window`: `paint` draws on its device context between BeginPaint and
+// EndPaint.
+template <typename Paint>
+LRESULT PaintNow(HWND window, Paint&& paint) {
+    PAINTSTRUCT painting{};
+    const HDC target = ::BeginPaint(window, &painting);
+    paint(target);
+    ::EndPaint(window, &painting);
+    return 0;
+}
+
 template <class View>
 class Win32View : public win32::Window, public View {
   public:
