@@ -1,6 +1,7 @@
 #include "viewer/design.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 #include "viewer/name_rules.h"
@@ -298,6 +299,29 @@ Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool 
     const int top = std::max(workArea.top, Bottom(nameBox));
     const Size cut{size.width, std::max(1, Bottom(workArea) - top)};
     return {Inside(Right(main), top, cut, workArea), mainAt};
+}
+
+Rect ClearOf(Rect window, const std::vector<Rect>& others, Rect main, Rect nameBox, Rect workArea,
+             int step) {
+    const auto near = [step](const Rect& a, const Rect& b) {
+        return std::abs(a.left - b.left) < step && std::abs(a.top - b.top) < step;
+    };
+    // Away from the main window: to the right of its middle, further right.
+    const int across = 2 * window.left + window.width >= 2 * main.left + main.width ? step : -step;
+    // Each step clears at most one corner, so as many steps as there are others.
+    for (std::size_t tries = 0; tries < others.size(); ++tries) {
+        if (std::none_of(others.begin(), others.end(),
+                         [&](const Rect& other) { return near(other, window); })) {
+            break;
+        }
+        const Rect next = Inside(window.left + across, window.top + step,
+                                 {window.width, window.height}, workArea);
+        if ((next.left == window.left && next.top == window.top) || Overlap(next, nameBox) != 0) {
+            break;
+        }
+        window = next;
+    }
+    return window;
 }
 
 }  // namespace stalvo::viewer

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "viewer/view.h"
 
@@ -225,5 +226,12 @@ struct Placement {
 };
 // `mayMoveMain` is false while another such window is open beside it.
 Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool mayMoveMain);
+
+// A window that would open with its corner on (or within a step of) another open window's steps
+// away from the main window and down, a title bar's height at a time (`kCascadeStep` at 96 dpi),
+// so that every title bar shows. A step that would cover the name box is not taken.
+inline constexpr int kCascadeStep = 30;
+Rect ClearOf(Rect window, const std::vector<Rect>& others, Rect main, Rect nameBox, Rect workArea,
+             int step);
 
 }  // namespace stalvo::viewer

@@ -390,16 +390,20 @@ void MainFormFeatures::OpenBeside(ToolWindowView& window, Size& wanted) {
     const Rect nameBox{at.x + border + design.nameBox.left, at.y + clientTop + design.nameBox.top,
                        design.nameBox.width, design.nameBox.height};
     // The main window steps aside only while no other window stands beside it.
-    bool otherOpen = false;
+    std::vector<Rect> others;
     for (const ToolWindowView* other : std::initializer_list<const ToolWindowView*>{
              legend_, graph_, chartWindow_, recordsWindow_}) {
-        otherOpen = otherOpen || (other != nullptr && other != &window && other->IsOpen());
+        if (other != nullptr && other != &window && other->IsOpen()) {
+            others.push_back({other->Position().x, other->Position().y, other->OuterSize().width,
+                              other->OuterSize().height});
+        }
     }
-    const Placement place = PlaceBeside(wanted, main, nameBox, screen.workArea, !otherOpen);
+    const Placement place = PlaceBeside(wanted, main, nameBox, screen.workArea, others.empty());
     if (place.main != at) {
         view_.MoveTo(place.main);
     }
-    window.Open(place.window);
+    window.Open(ClearOf(place.window, others, main, nameBox, screen.workArea,
+                        Scaled(kCascadeStep, screen.layoutDpi)));
 }
 
 void MainFormFeatures::Guarded(const std::function<void()>& step) {

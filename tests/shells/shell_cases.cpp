@@ -328,36 +328,52 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
-// Opens the legend and the graph from the main window and checks where they stand: on the
-// screen, clear of the name box, and (`beside`) clear of the whole main window.
+// Opens the legend, the graph, the chart and the records from the main window and checks where
+// they stand: on the screen, clear of the name box, (`beside`) clear of the whole main window,
+// and no two with their title bars on one another.
 void CheckPlacement(Shell& shell, Checks& check, Size screen, bool beside) {
     Enter(shell, "silver dawn");
-    shell.Press(Key::kF1);
-    shell.Activate(Window::kMain);
-    shell.Press(Key::kF2);
+    const std::pair<Window, Key> windows[] = {{Window::kLegend, Key::kF1},
+                                              {Window::kGraph, Key::kF2},
+                                              {Window::kChart, Key::kF3},
+                                              {Window::kRecords, Key::kF4}};
+    for (const auto& [window, key] : windows) {
+        shell.Activate(Window::kMain);
+        shell.Press(key);
+    }
     const Rect main = shell.Frame(Window::kMain);
     const Rect area = shell.WorkArea();
     check.Equal(Device(Size{area.width, area.height}, shell.Scale()),
                 viewer::Scaled(screen, runDpi), "the work area, device pixels");
-    for (const Window window : {Window::kLegend, Window::kGraph}) {
-        const std::string name = window == Window::kLegend ? "the legend" : "the graph";
-        if (!check.True(shell.Shows(window), name + " shown")) {
+    const char* const names[] = {"the legend", "the graph", "the chart", "the records"};
+    std::vector<std::pair<std::string, Rect>> shown;
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+        const std::string name = names[i];
+        if (!check.True(shell.Shows(windows[i].first), name + " shown")) {
             continue;
         }
-        const Rect frame = shell.Frame(window);
+        const Rect frame = shell.Frame(windows[i].first);
         check.True(Inside(frame, area), name + " is inside the work area");
         check.True(!beside || !Overlap(frame, main), name + " does not cover the main window");
         check.True(!Overlap(frame, shell.NameBoxFrame()), name + " leaves the name box free");
+        // A title bar apart at least (where the screen has room for that).
+        const int apart = Device(viewer::kCascadeStep, shell.Scale()) * 2 / 3;
+        for (const auto& [before, at] : shown) {
+            check.True(!beside || std::abs(frame.left - at.left) >= apart ||
+                           std::abs(frame.top - at.top) >= apart,
+                       name + " does not stand on " + before);
+        }
+        shown.emplace_back(name, frame);
     }
 }
 
-// On a 1920 × 1080 screen the legend and the graph open beside the main window.
-void LegendAndGraphPlacement(Shell& shell, Checks& check) {
+// On a 1920 × 1080 screen the windows open beside the main window.
+void WindowsBesideTheMain(Shell& shell, Checks& check) {
     CheckPlacement(shell, check, kLargeScreen, true);
 }
 
 // On a screen with no room beside the main window they stay on it and leave the name box free.
-void LegendAndGraphOnASmallScreen(Shell& shell, Checks& check) {
+void WindowsOnASmallScreen(Shell& shell, Checks& check) {
     CheckPlacement(shell, check, kSmallScreen, false);
 }
 
@@ -706,8 +722,8 @@ const std::vector<ShellCase>& ShellCases() {
         {"recent lookups", RecentLookups},
         {"legend window and keys", LegendWindowKeys},
         {"graph follows every shown report", GraphFollowsReports, 40},
-        {"legend and graph placement", LegendAndGraphPlacement},
-        {"legend and graph on a small screen", LegendAndGraphOnASmallScreen, 0, {}, "",
+        {"windows beside the main window", WindowsBesideTheMain},
+        {"windows on a small screen", WindowsOnASmallScreen, 0, {}, "",
          kSmallScreen},
         {"name box fits thirty characters", NameBoxFitsThirty},
         {"copy key", CopyKey},

@@ -184,5 +184,53 @@ TEST(DesignTest, LegendAndGraphGoBesideTheMainWindowElseCoverTheLeastAndNeverThe
     EXPECT_EQ(right.window, (Rect{820, 190, 720, 420}));
 }
 
+TEST(DesignTest, AWindowOpenedOnAnotherStepsClearOfItsCorner) {
+    const Rect hd{0, 0, 1920, 1040};
+    const Rect main{0, 190, 820, 660};
+    const Rect nameBox{0, 220, 546, 46};
+    const Rect right{820, 190, 762, 500};
+    const Rect left{1100, 190, 762, 500};  // beside a main window on the right
+    struct Case {
+        const char* what;
+        Rect window;
+        std::vector<Rect> others;
+        Rect mainWindow;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"nothing else open", right, {}, main, right},
+        {"another elsewhere", right, {{0, 0, 300, 100}}, main, right},
+        {"on another: a step right and down", right, {right}, main, {850, 220, 762, 500}},
+        {"a few pixels off another still steps",
+         right,
+         {{825, 195, 700, 400}},
+         main,
+         {850, 220, 762, 500}},
+        {"on two in a cascade: two steps",
+         right,
+         {right, {850, 220, 720, 420}},
+         main,
+         {880, 250, 762, 500}},
+        {"left of the main window: steps left",
+         left,
+         {left},
+         {1862, 190, 58, 660},
+         {1070, 220, 762, 500}},
+        {"in the work area's corner: stays",
+         {1158, 540, 762, 500},
+         {{1158, 540, 762, 500}},
+         main,
+         {1158, 540, 762, 500}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ClearOf(c.window, c.others, c.mainWindow, nameBox, hd, kCascadeStep), c.expected)
+            << c.what;
+    }
+    // A step that would cover the name box is not taken.
+    const Rect above{0, 0, 700, 200};
+    EXPECT_EQ(ClearOf(above, {above}, {600, 190, 820, 660}, {0, 215, 546, 46}, hd, kCascadeStep),
+              above);
+}
+
 }  // namespace
 }  // namespace stalvo::viewer
