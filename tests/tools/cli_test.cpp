@@ -114,6 +114,7 @@ TEST(CliTest, ExitCodesAndMessages) {
         {"check " + s + " extra", 64, "stalvo-data: \"extra\": unexpected argument"},
         {"build a", 64, "stalvo-data: DATA_DIR: the argument is missing (try --help)\n"},
         {"synth " + s, 64, "stalvo-data: --horses: the option is missing"},
+        {"synth " + s + " --hroses 5", 64, "stalvo-data: --hroses: unknown option (try --help)\n"},
         {"synth " + s + " --horses", 64, "stalvo-data: --horses: the value is missing"},
         {"synth " + s + " --horses 0", 64,
          "stalvo-data: --horses: \"0\" is not a whole number from 1 to 524,287 (try --help)\n"},

@@ -11,6 +11,7 @@ namespace stalvo::cli {
 namespace {
 
 constexpr std::string_view kEndOfOptions = "--";
+constexpr std::string_view kUnknown = ": unknown option";
 
 std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
@@ -56,7 +57,7 @@ std::string LeftOver(const CLI::App& app, std::size_t afterEnd) {
     // An argument after "--" is never an option, whatever it looks like.
     const bool operand = extras.size() <= afterEnd;
     if (!operand && first.size() > 1 && first[0] == '-') {
-        return first.substr(0, first.find('=')) + ": unknown option";
+        return first.substr(0, first.find('=')) + std::string(kUnknown);
     }
     if (HasSubcommands(app) && app.get_subcommands().empty()) {
         return Quoted(first) + ": unknown subcommand; the subcommands are " + SubcommandList(app);
@@ -153,6 +154,13 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* 
         out << version.what() << "\n";
         return kExitDone;
     } catch (const CLI::ParseError& error) {
+        // An option nobody knows says more than what is missing because of it (a misspelt
+        // option usually is what the user meant to give).
+        if (dynamic_cast<const CLI::RequiredError*>(&error) != nullptr) {
+            if (const std::string wrong = LeftOver(app, afterEnd); wrong.ends_with(kUnknown)) {
+                return UsageError(app, wrong, err);
+            }
+        }
         return UsageError(app, InOurWords(app, error, argc, argv), err);
     }
     const std::string wrong = LeftOver(app, afterEnd);
