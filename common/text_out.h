@@ -21,6 +21,8 @@ class StringOut final : public TextOut {
   public:
     void Write(std::string_view bytes) override { text_.append(bytes); }
     const std::string& text() const { return text_; }
+    // Room for `bytes` taken at once, so that writing up to that many allocates no more.
+    void Reserve(std::size_t bytes) { text_.reserve(bytes); }
 
   private:
     std::string text_;

@@ -36,14 +36,13 @@ unsigned PackedCodeAt(Bytes packed, std::size_t j) {
     return (pair >> (11 - shift)) & 0x1Fu;
 }
 
-std::string UpperName(const std::string& text) {
-    std::string result = text;
-    for (char& c : result) {
+std::string UpperName(std::string text) {
+    for (char& c : text) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    return result;
+    return text;
 }
 
 std::string FitName(std::size_t n, const std::string& text) {

@@ -11,7 +11,7 @@
 namespace stalvo {
 
 // Letters "a" to "z" become "A" to "Z"; every other byte (those above 127 too) is unchanged.
-std::string UpperName(const std::string& text);
+std::string UpperName(std::string text);
 
 // The text extended with blanks, or cut, to exactly n characters.
 std::string FitName(std::size_t n, const std::string& text);

@@ -11,6 +11,7 @@
 #include "common/io_error.h"
 #include "tests/report/block_fixture.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/alloc_count.h"
 
 namespace stalvo {
 namespace {
@@ -84,6 +85,19 @@ class RunReportTest : public ::testing::Test {
 TEST_F(RunReportTest, WritesTheSampleRunnersBlock) {
     EXPECT_EQ(Run("SAMPLE RUNNER"), SampleRunnerBlock());
     EXPECT_EQ(OpenReportHandles(), 0);
+}
+
+TEST_F(RunReportTest, AFoundHorsesRunAllocatesOnlyTheRoomOfItsReport) {
+    MemoryReportTarget target;
+    ScriptedPicker picker;
+    RunReport(set_.data, "SAMPLE RUNNER", kToday, target, picker, neighbours_);  // blocks read
+    const auto before = testing_support::AllocationCount();
+    RunReport(set_.data, "sample runner", kToday, target, picker, neighbours_);
+    const auto made = testing_support::AllocationCount() - before;
+    EXPECT_EQ(target.text(), SampleRunnerBlock());
+    // The room the report is gathered in, taken once, and the target's copy of it; the names
+    // fit in their strings' own buffers.
+    EXPECT_EQ(made, 2u);
 }
 
 TEST_F(RunReportTest, NameFormsAndTheFirstDateOfTheData) {

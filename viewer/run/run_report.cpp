@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "common/io_error.h"
 #include "data/lookup.h"
@@ -22,6 +23,9 @@ std::string Cut(const std::string& text, std::size_t capacity) {
 bool IsBlankLine(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos;
 }
+
+// A block of seven races is about 1.2 kB; one allocation holds any block whole.
+constexpr std::size_t kReportRoom = 4096;
 
 // The files changed under a run before it could show the picker: the run is made again.
 struct FilesChanged {};
@@ -99,6 +103,7 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
         *shown = ShownRaces{};
     }
     out = StringOut();
+    out.Reserve(kReportRoom);
     created = false;
     ReportRun run;
     run.TypedName = Cut(name, kTypedNameCapacity);
@@ -118,7 +123,8 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
     } else {
         run.CurrentName = Cut(run.TypedName, kCurrentNameCapacity);
         if (!run.CurrentName.empty()) {
-            run.CurrentName = Cut(UpperName(run.CurrentName), kCurrentNameCapacity);
+            // Upper case keeps the length: the name stays within its capacity.
+            run.CurrentName = UpperName(std::move(run.CurrentName));
             LookUpAndWrite(data, run, picker, neighbours, shown, firstPass, picked);
         }
     }
