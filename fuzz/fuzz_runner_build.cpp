@@ -6,7 +6,9 @@
 // no horse outside HORSE.IDX's runs and no horse twice in one race, keep every race's entries
 // inside its slots, count each entry once for its jockey and once for its trainer, and read
 // back from the bytes it is written as exactly. Counted again for another day, it keeps its
-// runners and every person's counts over the whole set.
+// runners and every person's counts over the whole set. Above all, it names exactly the
+// entries, horses and counts that a slow reading of the chains one start at a time finds
+// (fuzz/runner_oracle.h).
 #include <cstdint>
 #include <exception>
 #include <set>
@@ -19,6 +21,7 @@
 #include "data/two_run_search.h"
 #include "fuzz/data_set_runs.h"
 #include "fuzz/fuzz_input.h"
+#include "fuzz/runner_oracle.h"
 
 namespace {
 
@@ -97,6 +100,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto horseIndex = files.OpenInput(std::string(fuzz::kMemoryFolder) + "HORSE.IDX");
         RaceMap map = BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, 16000, nullptr);
         CheckMap(map);
+        if (const std::string difference = fuzz::CompareRunners(
+                fuzz::ReadRunnersSlowly(files, fuzz::kMemoryFolder, 16000), map);
+            !difference.empty()) {
+            Finding("the map and a reading of the chains one start at a time differ: " +
+                    difference);
+        }
         const RaceMap built = map;
         RecountPeople(map, *chartIndex, 17000, nullptr);
         CheckMap(map);

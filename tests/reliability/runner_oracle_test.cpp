@@ -1,0 +1,124 @@
+// The slow reading of the chains that fuzz_runner_build holds every built runner map against:
+// it agrees with the map on the runner fixtures, and it tells a map that names a wrong horse,
+// leaves an entry out or miscounts a person.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/day_number.h"
+#include "common/platform/file.h"
+#include "data/race_map.h"
+#include "fuzz/runner_oracle.h"
+#include "tests/support/scratch_folder.h"
+#include "tools/datatool/writer.h"
+
+namespace stalvo {
+namespace {
+
+DayNumber Day(int year, int month, int day) {
+    return DateToDayNumber(CalendarDate{static_cast<std::uint16_t>(year),
+                                        static_cast<std::uint16_t>(month),
+                                        static_cast<std::uint16_t>(day)});
+}
+
+class RunnerOracle : public ::testing::Test {
+  protected:
+    void Make(const std::string& fixture) {
+        datatool::BuildDataSetFromFile(
+            std::string(STALVO_SOURCE_DIR) + "/tests/fixtures/" + fixture, folder_.path());
+    }
+    void MakeFrom(const std::string& json) { datatool::BuildDataSet(json, folder_.path()); }
+
+    RaceMap Build(DayNumber today) {
+        auto& disk = platform::DiskFiles();
+        auto chartMap = disk.OpenInput(folder_.path() + "CHART.MAP");
+        auto chartIndex = disk.OpenInput(folder_.path() + "CHART.IDX");
+        auto horseIndex = disk.OpenInput(folder_.path() + "HORSE.IDX");
+        return BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, today, nullptr);
+    }
+
+    fuzz::SlowRunners Read(DayNumber today) {
+        return fuzz::ReadRunnersSlowly(platform::DiskFiles(), folder_.path(), today);
+    }
+
+    test::ScratchFolder folder_{"stalvo-oracle"};
+};
+
+// Every fixture with races: good chains, a horse with no start, a chain starting in a race
+// CHART.MAP lacks, loops, links out of their race and into another horse's entry, two runs.
+TEST_F(RunnerOracle, AgreesWithTheBuiltMapOnTheRunnerFixtures) {
+    for (const char* fixture : {"runners.json", "broken_chain.json", "two_runs.json",
+                                "people_gaps.json", "twelve_races.json", "one_horse.json"}) {
+        SCOPED_TRACE(fixture);
+        Make(fixture);
+        const DayNumber today = Day(2018, 12, 31);
+        const fuzz::SlowRunners reading = Read(today);
+        EXPECT_FALSE(reading.horseOfEntry.empty());
+        EXPECT_EQ(fuzz::CompareRunners(reading, Build(today)), "");
+    }
+}
+
+// What the reading itself finds on runners.json, worked out by hand from the fixture: the
+// 2017 race counts for the whole set only, and the race CHART.MAP lacks counts for nobody.
+TEST_F(RunnerOracle, ReadsTheChainsAndCountsOfTheFixture) {
+    Make("runners.json");
+    const fuzz::SlowRunners reading = Read(Day(2018, 12, 31));
+    EXPECT_EQ(reading.jockeys.at(1).whole, (PlaceCounts{7, 3, 2, 2}));
+    EXPECT_EQ(reading.jockeys.at(1).lastYear, (PlaceCounts{7, 3, 2, 2}));
+    EXPECT_EQ(reading.jockeys.at(2).whole, (PlaceCounts{5, 3, 1, 0}));
+    // ALPHA, BRAVO and CHARLIE fill the 2018-01-06 race; BRAVO's 2017 start; ECHO; LOOPER
+    // twice; SKIPPER; GOLF; ALPHA again in race 2. FOXTROT's chain starts outside the map.
+    EXPECT_EQ(reading.horseOfEntry.size(), 10u);
+}
+
+// A link into an entry of the horse's own race ends the walk (a horse runs once in a race).
+TEST_F(RunnerOracle, ALinkBackIntoTheSameRaceEndsTheWalk) {
+    MakeFrom(R"({
+      "jockeys": [{"code": 1, "name": "SMITH JOHN"}],
+      "trainers": [{"code": 1, "name": "JONES ANN"}],
+      "horses": [{"name": "NOBODY", "foaled": 2014, "trainer": 1, "latest": "none"},
+                 {"name": "TWICER", "foaled": 2014, "trainer": 1}],
+      "races": [{"date": "2018-07-07", "track": 5, "race": 7, "distance": 1320,
+                 "values": [33, 33, 33],
+                 "entries": [{"horse": "NOBODY", "jockey": 1, "trainer": 1},
+                             {"horse": "TWICER", "jockey": 1, "trainer": 1,
+                              "previous": {"date": "2018-07-07", "track": 5, "race": 7,
+                                           "entry": 1}}]}]})");
+    const fuzz::SlowRunners reading = Read(Day(2018, 12, 31));
+    ASSERT_EQ(reading.horseOfEntry.size(), 1u);
+    EXPECT_EQ(fuzz::CompareRunners(reading, Build(Day(2018, 12, 31))), "");
+}
+
+// The comparison finds each kind of wrong map.
+TEST_F(RunnerOracle, TellsAWrongHorseAMissingEntryAndAMiscount) {
+    Make("runners.json");
+    const DayNumber today = Day(2018, 12, 31);
+    const fuzz::SlowRunners reading = Read(today);
+    const RaceMap built = Build(today);
+    std::size_t named = 0;
+    while (named < built.horses.size() && built.horses[named] == RaceMap::kNoHorse) {
+        ++named;
+    }
+    ASSERT_LT(named, built.horses.size());
+
+    RaceMap wrongHorse = built;
+    wrongHorse.horses[named] += 1;
+    EXPECT_NE(fuzz::CompareRunners(reading, wrongHorse).find("the map names horse"),
+              std::string::npos);
+
+    RaceMap leftOut = built;
+    leftOut.horses[named] = RaceMap::kNoHorse;
+    EXPECT_NE(fuzz::CompareRunners(reading, leftOut).find("the map names no horse"),
+              std::string::npos);
+
+    RaceMap miscounted = built;
+    ++miscounted.trainers.Change(1).whole.thirds;
+    EXPECT_NE(fuzz::CompareRunners(reading, miscounted).find("trainer 1"), std::string::npos);
+
+    RaceMap yearMiscounted = built;
+    --yearMiscounted.jockeys.Change(2).lastYear.wins;
+    EXPECT_NE(fuzz::CompareRunners(reading, yearMiscounted).find("jockey 2"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace stalvo
