@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "common/platform/file.h"
+#include "common/platform/platform.h"
 #include "data/runner_map_job.h"
 
 namespace stalvo::viewer {
@@ -113,6 +114,9 @@ void BackgroundWork::Run() {
         } else {
             DoRunners(job.second);
         }
+        // A build's working memory (sort buffers, the chains' hash) is freed by now; without
+        // this the worker's arena would keep it for the rest of the run.
+        platform::ReturnFreedMemory();
         wake_.WakeWindowThread();
     }
 }

@@ -14,6 +14,10 @@ std::optional<std::string> EnvironmentValue(const char* name);
 // True on 64-bit Windows (or a 64-bit Linux build).
 bool QueryWow64();
 
+// Gives the memory freed since back to the system where the allocator keeps it (glibc keeps
+// a worker thread's freed pages in its arena); a hint, which may do nothing.
+void ReturnFreedMemory();
+
 // The full path of the running program file.
 std::string OwnPath();
 

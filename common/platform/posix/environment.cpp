@@ -1,5 +1,9 @@
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "common/platform/platform.h"
 
 namespace stalvo::platform {
@@ -15,6 +19,12 @@ std::optional<std::string> EnvironmentValue(const char* name) {
 // A Linux build has no 32-bit layer to ask: the flag follows the build itself.
 bool QueryWow64() {
     return sizeof(void*) == 8;
+}
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    ::malloc_trim(0);
+#endif
 }
 
 }  // namespace stalvo::platform

@@ -52,4 +52,9 @@ bool QueryWow64() {
 #endif
 }
 
+// The process heap gives back whole free pages by itself; compacting it joins what is left.
+void ReturnFreedMemory() {
+    ::HeapCompact(::GetProcessHeap(), 0);
+}
+
 }  // namespace stalvo::platform
