@@ -9,6 +9,7 @@
 // runners and every person's counts over the whole set. Above all, it names exactly the
 // entries, horses and counts that a slow reading of the chains one start at a time finds
 // (fuzz/runner_oracle.h).
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <set>
@@ -16,6 +17,7 @@
 
 #include "common/io_error.h"
 #include "common/platform/memory_files.h"
+#include "data/chart_record.h"
 #include "data/race_map.h"
 #include "data/race_map_file.h"
 #include "data/two_run_search.h"
@@ -87,6 +89,27 @@ void CheckRecount(const stalvo::RaceMap& before, const stalvo::RaceMap& after) {
     sameWhole(after.trainers, before.trainers);
 }
 
+// The day the counts are made for: with a free text, near a day of one of CHART.IDX's first
+// records (the day itself, the next, or 364 to 366 days after), so that the year's first and
+// last days are met; otherwise day 16000.
+stalvo::DayNumber CountsDay(const stalvo::fuzz::DataSetInput& input) {
+    constexpr std::size_t kChartIndex = 1;  // DataFileNames()
+    constexpr int kOffsets[] = {0, 1, 364, 365, 366};
+    const auto& chartIndex = input.files[kChartIndex];
+    if (input.tail.empty() || !chartIndex) {
+        return 16000;
+    }
+    const auto choice = static_cast<unsigned char>(input.tail[0]);
+    const std::size_t record = 1 + choice % 8;
+    const std::size_t at = record * stalvo::kChartRecordSize;
+    if (chartIndex->size() < at + stalvo::kChartKeySize) {
+        return 16000;
+    }
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(chartIndex->data()) + at;
+    const int day = stalvo::KeyDay(stalvo::Bytes(bytes, stalvo::kChartKeySize));
+    return static_cast<stalvo::DayNumber>(std::min(day + kOffsets[choice / 8 % 5], 65535));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -98,18 +121,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto chartMap = files.OpenInput(std::string(fuzz::kMemoryFolder) + "CHART.MAP");
         const auto chartIndex = files.OpenInput(std::string(fuzz::kMemoryFolder) + "CHART.IDX");
         const auto horseIndex = files.OpenInput(std::string(fuzz::kMemoryFolder) + "HORSE.IDX");
-        RaceMap map = BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, 16000, nullptr);
+        const DayNumber today = CountsDay(input);
+        RaceMap map = BuildRaceMap({*chartMap, *chartIndex, *horseIndex}, today, nullptr);
         CheckMap(map);
         if (const std::string difference = fuzz::CompareRunners(
-                fuzz::ReadRunnersSlowly(files, fuzz::kMemoryFolder, 16000), map);
+                fuzz::ReadRunnersSlowly(files, fuzz::kMemoryFolder, today), map);
             !difference.empty()) {
             Finding("the map and a reading of the chains one start at a time differ: " +
                     difference);
         }
         const RaceMap built = map;
-        RecountPeople(map, *chartIndex, 17000, nullptr);
+        // Counted again for the day after: the year then starts and ends a day later.
+        const auto nextDay = static_cast<DayNumber>(today == 65535 ? 1000 : today + 1);
+        RecountPeople(map, *chartIndex, nextDay, nullptr);
         CheckMap(map);
         CheckRecount(built, map);
+        if (const std::string difference = fuzz::ComparePeople(
+                fuzz::CountPeopleSlowly(files, fuzz::kMemoryFolder, nextDay), map);
+            !difference.empty()) {
+            Finding("counted again, the map and a reading of the counts differ: " + difference);
+        }
     } catch (const IoError&) {
         // A file that is missing or cannot be read: the window says so.
     } catch (const std::exception& e) {

@@ -177,8 +177,8 @@ std::string Show(const PersonCounts& counts) {
     return "year " + part(counts.lastYear) + ", whole " + part(counts.whole);
 }
 
-std::string ComparePeople(const char* who, const std::map<unsigned, PersonCounts>& expected,
-                          const PeopleCounts& built) {
+std::string CompareCodes(const char* who, const std::map<unsigned, PersonCounts>& expected,
+                         const PeopleCounts& built) {
     std::string difference;
     const auto differs = [&](std::size_t code) {
         const auto found = expected.find(static_cast<unsigned>(code));
@@ -199,6 +199,23 @@ std::string ComparePeople(const char* who, const std::map<unsigned, PersonCounts
 }
 
 }  // namespace
+
+SlowRunners CountPeopleSlowly(platform::FileOpener& opener, const std::string& folder,
+                              DayNumber today) {
+    DataFiles files(opener, 0);
+    ChartReader charts(files, folder);
+    SlowRunners out;
+    CountPeople(charts, today, out);
+    return out;
+}
+
+std::string ComparePeople(const SlowRunners& expected, const RaceMap& map) {
+    if (std::string jockeys = CompareCodes("jockey", expected.jockeys, map.jockeys);
+        !jockeys.empty()) {
+        return jockeys;
+    }
+    return CompareCodes("trainer", expected.trainers, map.trainers);
+}
 
 SlowRunners ReadRunnersSlowly(platform::FileOpener& opener, const std::string& folder,
                               DayNumber today) {
@@ -241,11 +258,7 @@ std::string CompareRunners(const SlowRunners& expected, const RaceMap& map) {
                    ": the map names no horse, the reading " + horseName(expected.horseOfEntry, n);
         }
     }
-    if (std::string jockeys = ComparePeople("jockey", expected.jockeys, map.jockeys);
-        !jockeys.empty()) {
-        return jockeys;
-    }
-    return ComparePeople("trainer", expected.trainers, map.trainers);
+    return ComparePeople(expected, map);
 }
 
 }  // namespace stalvo::fuzz

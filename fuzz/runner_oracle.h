@@ -42,6 +42,13 @@ struct SlowRunners {
 SlowRunners ReadRunnersSlowly(platform::FileOpener& opener, const std::string& folder,
                               DayNumber today);
 
+// Only the counts of that reading (horseOfEntry left empty), as for a map counted again.
+SlowRunners CountPeopleSlowly(platform::FileOpener& opener, const std::string& folder,
+                              DayNumber today);
+
+// Empty when every person's counts in the map are the reading's; otherwise the first difference.
+std::string ComparePeople(const SlowRunners& expected, const RaceMap& map);
+
 // Empty when the map names exactly the entries of the reading, each with the same horse, and
 // every person's counts agree; otherwise the first difference.
 std::string CompareRunners(const SlowRunners& expected, const RaceMap& map);

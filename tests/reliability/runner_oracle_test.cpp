@@ -45,16 +45,27 @@ class RunnerOracle : public ::testing::Test {
 };
 
 // Every fixture with races: good chains, a horse with no start, a chain starting in a race
-// CHART.MAP lacks, loops, links out of their race and into another horse's entry, two runs.
+// CHART.MAP lacks, loops, links out of their race and into another horse's entry, two runs;
+// counted for a day whose year begins with runners.json's 2017 race, the day after, and later,
+// and counted again for the day after each.
 TEST_F(RunnerOracle, AgreesWithTheBuiltMapOnTheRunnerFixtures) {
     for (const char* fixture : {"runners.json", "broken_chain.json", "two_runs.json",
                                 "people_gaps.json", "twelve_races.json", "one_horse.json"}) {
-        SCOPED_TRACE(fixture);
         Make(fixture);
-        const DayNumber today = Day(2018, 12, 31);
-        const fuzz::SlowRunners reading = Read(today);
-        EXPECT_FALSE(reading.horseOfEntry.empty());
-        EXPECT_EQ(fuzz::CompareRunners(reading, Build(today)), "");
+        for (const DayNumber today : {Day(2018, 6, 3), Day(2018, 6, 4), Day(2018, 12, 31)}) {
+            SCOPED_TRACE(std::string(fixture) + " day " + std::to_string(today));
+            const fuzz::SlowRunners reading = Read(today);
+            EXPECT_FALSE(reading.horseOfEntry.empty());
+            RaceMap map = Build(today);
+            EXPECT_EQ(fuzz::CompareRunners(reading, map), "");
+            const auto nextDay = static_cast<DayNumber>(today + 1);
+            auto chartIndex = platform::DiskFiles().OpenInput(folder_.path() + "CHART.IDX");
+            RecountPeople(map, *chartIndex, nextDay, nullptr);
+            EXPECT_EQ(
+                fuzz::ComparePeople(
+                    fuzz::CountPeopleSlowly(platform::DiskFiles(), folder_.path(), nextDay), map),
+                "");
+        }
     }
 }
 
@@ -69,6 +80,16 @@ TEST_F(RunnerOracle, ReadsTheChainsAndCountsOfTheFixture) {
     // ALPHA, BRAVO and CHARLIE fill the 2018-01-06 race; BRAVO's 2017 start; ECHO; LOOPER
     // twice; SKIPPER; GOLF; ALPHA again in race 2. FOXTROT's chain starts outside the map.
     EXPECT_EQ(reading.horseOfEntry.size(), 10u);
+    // The 2017-06-03 race is the first day of the year that ends on 2018-06-02.
+    const auto yearStarts = [&](DayNumber today) {
+        std::uint32_t starts = 0;
+        for (const auto& [code, counts] :
+             fuzz::CountPeopleSlowly(platform::DiskFiles(), folder_.path(), today).jockeys) {
+            starts += counts.lastYear.starts;
+        }
+        return starts;
+    };
+    EXPECT_EQ(yearStarts(Day(2018, 6, 3)), yearStarts(Day(2018, 6, 4)) + 1);
 }
 
 // A link into an entry of the horse's own race ends the walk (a horse runs once in a race).
