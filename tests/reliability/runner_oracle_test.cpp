@@ -7,6 +7,7 @@
 
 #include "common/day_number.h"
 #include "common/platform/file.h"
+#include "data/chart_record.h"
 #include "data/race_map.h"
 #include "fuzz/runner_oracle.h"
 #include "tests/support/scratch_folder.h"
@@ -49,8 +50,9 @@ class RunnerOracle : public ::testing::Test {
 // counted for a day whose year begins with runners.json's 2017 race, the day after, and later,
 // and counted again for the day after each.
 TEST_F(RunnerOracle, AgreesWithTheBuiltMapOnTheRunnerFixtures) {
-    for (const char* fixture : {"runners.json", "broken_chain.json", "two_runs.json",
-                                "people_gaps.json", "twelve_races.json", "one_horse.json"}) {
+    for (const char* fixture :
+         {"runners.json", "broken_chain.json", "two_runs.json", "people_gaps.json",
+          "twelve_races.json", "one_horse.json", "chain_edges.json"}) {
         Make(fixture);
         for (const DayNumber today : {Day(2018, 6, 3), Day(2018, 6, 4), Day(2018, 12, 31)}) {
             SCOPED_TRACE(std::string(fixture) + " day " + std::to_string(today));
@@ -92,22 +94,33 @@ TEST_F(RunnerOracle, ReadsTheChainsAndCountsOfTheFixture) {
     EXPECT_EQ(yearStarts(Day(2018, 6, 3)), yearStarts(Day(2018, 6, 4)) + 1);
 }
 
-// A link into an entry of the horse's own race ends the walk (a horse runs once in a race).
-TEST_F(RunnerOracle, ALinkBackIntoTheSameRaceEndsTheWalk) {
-    MakeFrom(R"({
-      "jockeys": [{"code": 1, "name": "SMITH JOHN"}],
-      "trainers": [{"code": 1, "name": "JONES ANN"}],
-      "horses": [{"name": "NOBODY", "foaled": 2014, "trainer": 1, "latest": "none"},
-                 {"name": "TWICER", "foaled": 2014, "trainer": 1}],
-      "races": [{"date": "2018-07-07", "track": 5, "race": 7, "distance": 1320,
-                 "values": [33, 33, 33],
-                 "entries": [{"horse": "NOBODY", "jockey": 1, "trainer": 1},
-                             {"horse": "TWICER", "jockey": 1, "trainer": 1,
-                              "previous": {"date": "2018-07-07", "track": 5, "race": 7,
-                                           "entry": 1}}]}]})");
-    const fuzz::SlowRunners reading = Read(Day(2018, 12, 31));
-    ASSERT_EQ(reading.horseOfEntry.size(), 1u);
-    EXPECT_EQ(fuzz::CompareRunners(reading, Build(Day(2018, 12, 31))), "");
+// tests/fixtures/chain_edges.json: a link back into another entry of the horse's own race ends
+// the walk (a horse runs once in a race); a loop through three races names each entry once; a
+// link to entry 0 (a race record) ends the walk.
+TEST_F(RunnerOracle, EndsTheWalkAtItsOwnRaceALoopAndEntryZero) {
+    Make("chain_edges.json");
+    const DayNumber today = Day(2018, 12, 31);
+    const fuzz::SlowRunners reading = Read(today);
+    const RaceMap map = Build(today);
+    const auto horseAt = [&](DayNumber day, unsigned track, unsigned race, unsigned k) {
+        const MappedRace* mapped =
+            map.FindRaceByKey(ChartKeyValue(MakeChartKey(day, track, race, 0)));
+        if (mapped == nullptr) {
+            ADD_FAILURE() << "no race on day " << day;
+            return RaceMap::kNoHorse;
+        }
+        const auto found = reading.horseOfEntry.find(std::int64_t{mapped->record} + k);
+        return found == reading.horseOfEntry.end() ? RaceMap::kNoHorse : found->second;
+    };
+    // HORSE.IDX is in name order: NOBODY 1, ROUNDER 2, TWICER 3, ZERO 4.
+    EXPECT_EQ(horseAt(Day(2018, 7, 7), 5, 7, 2), 3u);
+    EXPECT_EQ(horseAt(Day(2018, 7, 7), 5, 7, 1), RaceMap::kNoHorse);
+    EXPECT_EQ(horseAt(Day(2018, 10, 6), 6, 3, 1), 2u);
+    EXPECT_EQ(horseAt(Day(2018, 8, 4), 6, 1, 1), 2u);
+    EXPECT_EQ(horseAt(Day(2018, 9, 1), 6, 2, 2), 2u);
+    EXPECT_EQ(horseAt(Day(2018, 9, 1), 6, 2, 1), 4u);
+    EXPECT_EQ(reading.horseOfEntry.size(), 5u);
+    EXPECT_EQ(fuzz::CompareRunners(reading, map), "");
 }
 
 // The comparison finds each kind of wrong map.
