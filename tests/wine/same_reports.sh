@@ -113,8 +113,12 @@ check_set() {
   make_set "$set" "$@"
   local name first=
   while IFS= read -r name; do
-    first=${first:-$name}
     report_both "$set: $name" "$name"
+    # The report file is compared for the first horse whose report has lines (the status line
+    # follows the report): a horse without starts writes an empty one.
+    if [ -z "$first" ] && [ "$(wc -l <"$work/run.host")" -gt 1 ]; then
+      first=$name
+    fi
   done < <(horse_names)
   report_both "$set: a name not on file" "NOT ON FILE AT ALL"
   report_both "$set: a name not on file, first line picked" --pick 0 "NOT ON FILE AT ALL"
