@@ -54,9 +54,16 @@ void CollectRun(Horses& horses, SearchRun run, std::string_view key, NameComplet
         const NameText name = DecodedName(buffer);
         const std::string_view padded(name.data(), name.size());
         // A run out of order (a damaged HORSE.IDX) must not put the list out of order or name
-        // a horse twice: the walk ends at a name that does not sort after the one before it.
-        if (!found.empty() && !(padded > found.Padded(found.size() - 1))) {
-            return;
+        // a horse twice: the walk ends at a name that sorts before the one before it, and
+        // passes over one listed twice, so that the names after it are still offered.
+        if (!found.empty()) {
+            const std::string_view last = found.Padded(found.size() - 1);
+            if (padded == last) {
+                continue;
+            }
+            if (padded < last) {
+                return;
+            }
         }
         found.Add(padded);
     }

@@ -144,8 +144,9 @@ TEST(CompleteHorseNamesTest, AgreesWithASortedListAndReadsOnlyAPathAndAWalk) {
 }
 
 // A HORSE.IDX run out of order (found by fuzzing): the walk took the names as they lay, so the
-// list came out of order, with a name in both runs twice. The walk now ends at a name that does
-// not sort after the one before it.
+// list came out of order, with a name in both runs twice. The walk now ends at a name that sorts
+// before the one before it. A name listed twice in a run (found by fuzzing too) ended the walk
+// there, and the names after it were not offered: it is passed over.
 TEST(CompleteHorseNamesTest, ARunOutOfOrderStillGivesNamesInOrderEachOnce) {
     const auto asStored = [](const Names& names) {
         std::vector<Horse> horses;
@@ -161,7 +162,9 @@ TEST(CompleteHorseNamesTest, ARunOutOfOrderStillGivesNamesInOrderEachOnce) {
     };
     const Case cases[] = {
         {{"BRAVO", "BRAVADO", "BRAVE"}, {"BRAVE", "BRAVO"}},
-        {{"BRAVADO", "BRAVO", "BRAVO", "BRAVURA"}, {"BRAVADO", "BRAVE", "BRAVO"}},
+        {{"BRAVADO", "BRAVO", "BRAVO", "BRAVURA"}, {"BRAVADO", "BRAVE", "BRAVO", "BRAVURA"}},
+        {{"BRAVADO", "BRAVADO", "BRAVADO", "BRAVURA"}, {"BRAVADO", "BRAVE", "BRAVO", "BRAVURA"}},
+        {{"BRAVURA", "BRAVURA", "BRAVADO"}, {"BRAVE", "BRAVO", "BRAVURA"}},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
