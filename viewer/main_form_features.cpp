@@ -14,6 +14,13 @@ namespace stalvo::viewer {
 
 namespace {
 
+// Where a window stands on the screen, its frame included.
+Rect FrameOf(const WindowView& view) {
+    const Point at = view.Position();
+    const Size outer = view.OuterSize();
+    return {at.x, at.y, outer.width, outer.height};
+}
+
 constexpr std::array<SaveType, 2> kSaveTypes = {{
     {"UTF-8 text", "*.txt", SaveForm::kUtf8Text},
     {"The report file's own bytes, code page 437", "*.txt", SaveForm::kReportBytes},
@@ -372,21 +379,19 @@ void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* ra
 
 void MainFormFeatures::OpenBeside(ToolWindowView& window, Size& wanted) {
     if (window.IsOpen()) {
-        window.Open({window.Position().x, window.Position().y, window.OuterSize().width,
-                     window.OuterSize().height});
+        window.Open(FrameOf(window));
         return;
     }
     if (wanted == Size{}) {
         wanted = window.OuterSize();
     }
     const ScreenInfo screen = view_.Screen();
-    const Point at = view_.Position();
-    const Size outer = view_.OuterSize();
+    const Rect main = FrameOf(view_);
+    const Point at{main.left, main.top};
     const MainWindowDesign design = MainDesign(screen.layoutDpi);
     // The client area sits in the frame's middle, under its title bar.
-    const int border = std::max(0, (outer.width - design.client.width) / 2);
-    const int clientTop = std::max(0, outer.height - design.client.height - border);
-    const Rect main{at.x, at.y, outer.width, outer.height};
+    const int border = std::max(0, (main.width - design.client.width) / 2);
+    const int clientTop = std::max(0, main.height - design.client.height - border);
     const Rect nameBox{at.x + border + design.nameBox.left, at.y + clientTop + design.nameBox.top,
                        design.nameBox.width, design.nameBox.height};
     // The main window steps aside only while no other window stands beside it.
@@ -394,8 +399,7 @@ void MainFormFeatures::OpenBeside(ToolWindowView& window, Size& wanted) {
     for (const ToolWindowView* other : std::initializer_list<const ToolWindowView*>{
              legend_, graph_, chartWindow_, recordsWindow_}) {
         if (other != nullptr && other != &window && other->IsOpen()) {
-            others.push_back({other->Position().x, other->Position().y, other->OuterSize().width,
-                              other->OuterSize().height});
+            others.push_back(FrameOf(*other));
         }
     }
     const Placement place = PlaceBeside(wanted, main, nameBox, screen.workArea, others.empty());

@@ -81,6 +81,7 @@ report_both() {
   wine_run "$win_report" --today "$today" "$@" >"$out.win" 2>"$out.win.err" || win_status=$?
   tr -d '\r' <"$out.win.err" >"$out.win.msg"
   report_bytes=$((report_bytes + $(wc -c <"$out.host")))
+  host_lines=$(wc -l <"$out.host")  # the report's lines, for the caller
   echo "$host_status" >>"$out.host"
   echo "$win_status" >>"$out.win"
   compare "$what: output and status" "$out.host" "$out.win"
@@ -114,9 +115,9 @@ check_set() {
   local name first=
   while IFS= read -r name; do
     report_both "$set: $name" "$name"
-    # The report file is compared for the first horse whose report has lines (the status line
-    # follows the report): a horse without starts writes an empty one.
-    if [ -z "$first" ] && [ "$(wc -l <"$work/run.host")" -gt 1 ]; then
+    # The report file is compared for the first horse whose report has lines: a horse without
+    # starts writes an empty one.
+    if [ -z "$first" ] && [ "$host_lines" -gt 0 ]; then
       first=$name
     fi
   done < <(horse_names)
