@@ -63,6 +63,18 @@ std::string Cp437ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string Cp437ToUtf8Lines(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            continue;
+        }
+        AppendUtf8(out, Cp437Char(static_cast<unsigned char>(bytes[i])));
+    }
+    return out;
+}
+
 std::u16string Cp437ToUtf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());

@@ -13,6 +13,10 @@ namespace stalvo {
 char16_t Cp437Char(unsigned char byte);
 
 std::string Cp437ToUtf8(std::string_view bytes);
+// The same as text for a clipboard, a terminal or a pipe: each CR LF becomes a line feed (a CR
+// on its own stays). Every UTF-8 text made of a report, in the viewer and in the tools, ends its
+// lines so.
+std::string Cp437ToUtf8Lines(std::string_view bytes);
 std::u16string Cp437ToUtf16(std::string_view bytes);
 
 }  // namespace stalvo

@@ -9,19 +9,7 @@
 namespace stalvo::viewer {
 
 std::string ReportAsUtf8(std::string_view report, LineEnds ends) {
-    std::string text = Cp437ToUtf8(report);
-    if (ends == LineEnds::kLineFeeds) {
-        std::string joined;
-        joined.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                continue;
-            }
-            joined += text[i];
-        }
-        text = std::move(joined);
-    }
-    return text;
+    return ends == LineEnds::kLineFeeds ? Cp437ToUtf8Lines(report) : Cp437ToUtf8(report);
 }
 
 void SaveReport(const std::string& path, std::string_view report, SaveForm form) {

@@ -28,10 +28,12 @@ std::string SampleBytes() {
     return testing::SampleRunnerBytes();
 }
 
+// UTF-8 text ends its lines with a line feed, as the viewer's Ctrl+C has them; the report's own
+// bytes keep CR LF.
 std::string SampleUtf8() {
-    std::string text = "\r\n\r\n";
+    std::string text = "\n\n";
     for (std::string_view line : testing::kSampleRunnerDrawing) {
-        text += std::string(line) + "\r\n";
+        text += std::string(line) + "\n";
     }
     return text;
 }

@@ -50,8 +50,10 @@ std::string WithSeparator(std::string folder) {
     return folder;
 }
 
+// Every text the program writes goes through here: decoded, it is UTF-8 text whose lines end
+// with a line feed, as the viewer copies it; otherwise the report's own bytes.
 std::string ForTerminal(std::string_view bytes, bool utf8) {
-    return utf8 ? Cp437ToUtf8(bytes) : std::string(bytes);
+    return utf8 ? Cp437ToUtf8Lines(bytes) : std::string(bytes);
 }
 
 void ReportNoPickLeft(const ScriptPicker& picker, bool utf8, std::ostream& err) {
