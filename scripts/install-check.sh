@@ -4,7 +4,7 @@
 # menu entry (desktop-file-validate), the AppStream data (appstreamcli), the icons at their
 # sizes, the manual pages (each option the tools list in --help), the bash completion of both
 # tools; then the Debian package of build/release that scripts/package.sh makes (which checks it
-# with lintian). Prints "N passed, N failed".
+# with lintian), its dependencies (the pane's font, the Qt libraries). Prints "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build/release}" && pwd)
@@ -143,6 +143,13 @@ if [ "$build" = "$PWD/build/release" ]; then
       grep -q " \./usr/$file\$" <<<"$contents" || { echo "the package lacks /usr/$file"; return 1; }
     done
   }
+  depends_on() {  # depends_on PACKAGE: the package's Depends names PACKAGE
+    local depends
+    depends=$(dpkg-deb --field "$dest"/dist/stalvo_*_amd64.deb Depends)
+    grep -Eq "(^|, )$1( |,|\$)" <<<"$depends" || { echo "Depends: $depends (no $1)"; return 1; }
+  }
+  check "the package depends on the pane's font" depends_on fonts-dejavu-core
+  check "the package depends on the Qt libraries" depends_on 'libqt6widgets6(t64)?'
   check "the package holds what the install does" deb_lists bin/Stalvo32 bin/stalvo-data \
     share/applications/com.quillmere.Stalvo.desktop share/icons/hicolor/16x16/apps/stalvo16.png \
     share/man/man1/Stalvo16.1.gz share/bash-completion/completions/stalvo-report
