@@ -11,36 +11,13 @@
 // Until the runner map exists the window shows how far its making is (MapProgress).
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "data/data_set.h"
 #include "data/race_map.h"
-#include "data/report_run.h"
+#include "viewer/lines/chart_text.h"
 #include "viewer/lines_window_logic.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::viewer {
-
-inline constexpr std::string_view kNotOnFile = "(not on file)";
-
-struct ChartRunner {
-    std::string horseName;  // without trailing blanks; empty for a runner not on file
-};
-
-// The lines of one race's chart (code page 437, at most 80 columns, no line ends); runner i is
-// line firstRunnerLine + i.
-struct ChartText {
-    std::vector<std::string> lines;
-    std::size_t firstRunnerLine = 0;
-    std::vector<ChartRunner> runners;
-};
-
-// The chart of the race of race entry `start` (a slot of a shown block's race table), its
-// runners named through `map`. A race the charts no longer hold gives a line that says so. A
-// failed read throws IoError.
-ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
 
 class ChartWindowLogic final : public LinesWindowLogic {
   public:

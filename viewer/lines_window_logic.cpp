@@ -13,11 +13,6 @@ std::string MapProgressLine(double fraction) {
     return "Finding the horses of every race of the data set: " + std::to_string(percent) + "%";
 }
 
-std::string PaddedText(std::string text, std::size_t width) {
-    text.resize(std::max(text.size(), width), ' ');
-    return text;
-}
-
 void LinesWindowLogic::Open(const ShownRaces& shown, const RaceMap* map, double progress) {
     shown_ = shown;
     map_ = map;
@@ -71,12 +66,7 @@ void LinesWindowLogic::Show() {
 }
 
 std::string LinesWindowLogic::text() const {
-    std::string text;
-    for (const std::string& line : lines_) {
-        text += line;
-        text += "\r\n";
-    }
-    return text;
+    return LinesText(lines_);
 }
 
 }  // namespace stalvo::viewer

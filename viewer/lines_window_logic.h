@@ -11,6 +11,7 @@
 #include "data/data_set.h"
 #include "data/race_map.h"
 #include "viewer/keys.h"
+#include "viewer/lines/lines_text.h"
 #include "viewer/run/run_report.h"
 #include "viewer/view.h"
 
@@ -28,9 +29,6 @@ inline constexpr double kMapFailed = -1;
 
 // The line that says how far the runner map is, or (kMapFailed) that it could not be made.
 std::string MapProgressLine(double fraction);
-
-// `text` filled with blanks to `width` columns (never cut).
-std::string PaddedText(std::string text, std::size_t width);
 
 class LinesWindowLogic {
   public:

@@ -1,4 +1,4 @@
-// Jockey and trainer names for the chart and records windows: as the block prints them (lower
+// Jockey and trainer names for the chart and records texts: as the block prints them (lower
 // case, cut to its columns), with the block's own mark, 0x7F characters, for a person who is
 // not on file, also for a code past the end of the map file or a map value past the index
 // file, which the block itself would fail on.

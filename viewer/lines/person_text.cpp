@@ -1,4 +1,4 @@
-#include "viewer/person_text.h"
+#include "viewer/lines/person_text.h"
 
 #include "report/block.h"
 #include "report/text_forms.h"
