@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "viewer/name_rules.h"
 #include "viewer/text_grid.h"
@@ -255,10 +257,10 @@ Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool 
     const Point mainAt{main.left, main.top};
     // Beside it, on the right first.
     if (Right(main) + size.width <= Right(workArea)) {
-        return {Inside(Right(main), main.top, size, workArea), mainAt};
+        return {Inside(Right(main), main.top, size, workArea), mainAt, true};
     }
     if (main.left - size.width >= workArea.left) {
-        return {Inside(main.left - size.width, main.top, size, workArea), mainAt};
+        return {Inside(main.left - size.width, main.top, size, workArea), mainAt, true};
     }
     // Beside it once it steps aside, by the shorter way.
     if (mayMoveMain && main.width + size.width <= workArea.width) {
@@ -269,7 +271,7 @@ Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool 
         const Rect window = moved.x == toLeft
                                 ? Inside(toLeft + main.width, main.top, size, workArea)
                                 : Inside(toRight - size.width, main.top, size, workArea);
-        return {window, moved};
+        return {window, moved, true};
     }
     // Over it where it covers the least, never over the name box.
     const int xs[] = {Right(main), main.left - size.width, workArea.left,
@@ -322,6 +324,111 @@ Rect ClearOf(Rect window, const std::vector<Rect>& others, Rect main, Rect nameB
         window = next;
     }
     return window;
+}
+
+double HiddenShare(Rect window, const std::vector<Rect>& above) {
+    // The parts of `window` covered, and their union's area over the grid of their edges.
+    std::vector<Rect> parts;
+    for (const Rect& other : above) {
+        const int left = std::max(window.left, other.left);
+        const int top = std::max(window.top, other.top);
+        const int right = std::min(Right(window), Right(other));
+        const int bottom = std::min(Bottom(window), Bottom(other));
+        if (right > left && bottom > top) {
+            parts.push_back({left, top, right - left, bottom - top});
+        }
+    }
+    const long long area = static_cast<long long>(window.width) * window.height;
+    if (parts.empty() || area <= 0) {
+        return 0;
+    }
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (const Rect& part : parts) {
+        xs.insert(xs.end(), {part.left, Right(part)});
+        ys.insert(ys.end(), {part.top, Bottom(part)});
+    }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    long long hidden = 0;
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+        for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+            const Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (cell.width > 0 && cell.height > 0 &&
+                std::any_of(parts.begin(), parts.end(),
+                            [&](const Rect& part) { return Overlap(cell, part) != 0; })) {
+                hidden += static_cast<long long>(cell.width) * cell.height;
+            }
+        }
+    }
+    return static_cast<double>(hidden) / static_cast<double>(area);
+}
+
+Rect CascadeOver(Size wanted, const std::vector<Rect>& open, Rect nameBox, Rect workArea,
+                 int titleBar) {
+    const int underNameBox = Bottom(workArea) - std::max(workArea.top, Bottom(nameBox));
+    const Size whole{std::max(1, std::min(wanted.width, workArea.width)),
+                     std::max(1, std::min(wanted.height, workArea.height))};
+    const Size cut{whole.width, std::max(1, std::min(whole.height, underNameBox))};
+    // The better of two places: fewer title bars covered, then less of the worst open window
+    // hidden beyond its half, then higher, then further left.
+    struct Score {
+        int titleBars = 0;
+        double shortfall = 0;
+        int top = 0;
+        int left = 0;
+        bool operator<(const Score& other) const {
+            if (titleBars != other.titleBars) {
+                return titleBars < other.titleBars;
+            }
+            if (shortfall != other.shortfall) {
+                return shortfall < other.shortfall;
+            }
+            return top != other.top ? top < other.top : left < other.left;
+        }
+    };
+    for (const Size size : {whole, cut}) {
+        // Where its edges meet the work area's, the name box's and the open windows' edges and
+        // title bars.
+        std::vector<int> xs{workArea.left, Right(workArea) - size.width, nameBox.left,
+                            Right(nameBox), nameBox.left - size.width};
+        std::vector<int> ys{workArea.top, Bottom(workArea) - size.height, Bottom(nameBox)};
+        for (const Rect& other : open) {
+            xs.insert(xs.end(), {other.left, Right(other), other.left - size.width,
+                                 Right(other) - size.width});
+            ys.insert(ys.end(), {other.top + titleBar, Bottom(other), other.top - size.height,
+                                 Bottom(other) - size.height});
+        }
+        std::optional<std::pair<Score, Rect>> best;
+        for (const int y : ys) {
+            for (const int x : xs) {
+                const Rect window = Inside(x, y, size, workArea);
+                if (Overlap(window, nameBox) != 0) {
+                    continue;
+                }
+                Score score{0, 0, window.top, window.left};
+                for (std::size_t i = 0; i < open.size(); ++i) {
+                    const Rect& other = open[i];
+                    if (Overlap(window, {other.left, other.top, other.width, titleBar}) != 0) {
+                        ++score.titleBars;
+                    }
+                    std::vector<Rect> above(open.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                            open.end());
+                    above.push_back(window);
+                    score.shortfall = std::max(score.shortfall, HiddenShare(other, above) - 0.5);
+                }
+                if (!best || score < best->first) {
+                    best = std::make_pair(score, window);
+                }
+            }
+        }
+        if (best) {
+            return best->second;
+        }
+    }
+    // Nowhere off the name box: under it, as PlaceBeside puts such a window.
+    const int top = std::max(workArea.top, Bottom(nameBox));
+    return Inside(workArea.left, top, {cut.width, std::max(1, Bottom(workArea) - top)}, workArea);
 }
 
 }  // namespace stalvo::viewer

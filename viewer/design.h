@@ -222,7 +222,8 @@ enum class ViewerWindow { kMain, kNameBox, kLegend, kGraph, kChart, kRecords, kO
 // never the name box. Never off the work area: a window larger than it is cut to it.
 struct Placement {
     Rect window;
-    Point main;  // where the main window stands afterwards
+    Point main;           // where the main window stands afterwards
+    bool beside = false;  // false: the work area had no room beside the main window
 };
 // `mayMoveMain` is false while another such window is open beside it.
 Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool mayMoveMain);
@@ -233,5 +234,17 @@ Placement PlaceBeside(Size wanted, Rect main, Rect nameBox, Rect workArea, bool 
 inline constexpr int kCascadeStep = 30;
 Rect ClearOf(Rect window, const std::vector<Rect>& others, Rect main, Rect nameBox, Rect workArea,
              int step);
+
+// The share of `window` that the windows of `above` (in front of it) hide, 0 to 1.
+double HiddenShare(Rect window, const std::vector<Rect>& above);
+
+// Where a window of outer size `wanted` goes on a work area with no room beside the main window,
+// in front of the windows `open` (oldest first): off the name box and inside the work area, so
+// that every open window keeps its title bar (its top `titleBar` pixels) and at least half of
+// itself in sight, the highest such place and then the leftmost. Where no place keeps them all,
+// the one that covers the fewest title bars and hides the least of the worst hidden window; a
+// window too tall to pass the name box is cut to the room under it.
+Rect CascadeOver(Size wanted, const std::vector<Rect>& open, Rect nameBox, Rect workArea,
+                 int titleBar);
 
 }  // namespace stalvo::viewer

@@ -396,13 +396,21 @@ void MainFormFeatures::OpenBeside(ToolWindowView& window, Size& wanted) {
                        design.nameBox.width, design.nameBox.height};
     // The main window steps aside only while no other window stands beside it.
     std::vector<Rect> others;
-    for (const ToolWindowView* other : std::initializer_list<const ToolWindowView*>{
-             legend_, graph_, chartWindow_, recordsWindow_}) {
-        if (other != nullptr && other != &window && other->IsOpen()) {
+    for (const ToolWindowView* other : opened_) {
+        if (other != &window && other->IsOpen()) {
             others.push_back(FrameOf(*other));
         }
     }
+    std::erase(opened_, &window);
+    opened_.push_back(&window);
     const Placement place = PlaceBeside(wanted, main, nameBox, screen.workArea, others.empty());
+    if (!place.beside) {
+        // No room beside it: in front of the others, each of which keeps its title bar and
+        // half of itself in sight where the screen allows.
+        window.Open(CascadeOver(wanted, others, nameBox, screen.workArea,
+                                Scaled(kCascadeStep, screen.layoutDpi)));
+        return;
+    }
     if (place.main != at) {
         view_.MoveTo(place.main);
     }

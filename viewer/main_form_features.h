@@ -115,6 +115,9 @@ class MainFormFeatures final {
     Size graphSize_;
     Size chartSize_;
     Size recordsSize_;
+    // The tool windows in the order they were opened (the newest in front); closed ones are
+    // passed over.
+    std::vector<const ToolWindowView*> opened_;
     BackgroundWork* background_ = nullptr;
     ChartWindowLogic chart_;
     RecordsWindowLogic records_;

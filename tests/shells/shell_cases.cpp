@@ -377,6 +377,50 @@ void WindowsOnASmallScreen(Shell& shell, Checks& check) {
     CheckPlacement(shell, check, kSmallScreen, false);
 }
 
+// On a 1280 × 1024 screen, with no room beside the main window, the graph, the chart and the
+// records opened one after another cascade: each keeps its title bar and at least half of itself
+// in sight behind those opened after it; the legend opened last goes on the screen too.
+void WindowsCascadeWithNoRoomBeside(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    const Rect area = shell.WorkArea();
+    const int titleBar = Device(viewer::kCascadeStep, shell.Scale());
+    const std::pair<Window, Key> windows[] = {
+        {Window::kGraph, Key::kF2}, {Window::kChart, Key::kF3}, {Window::kRecords, Key::kF4}};
+    const char* const names[] = {"the graph", "the chart", "the records"};
+    std::vector<Rect> opened;
+    for (std::size_t i = 0; i < std::size(windows); ++i) {
+        shell.Activate(Window::kMain);
+        shell.Press(windows[i].second);
+        if (!check.True(shell.Shows(windows[i].first), std::string(names[i]) + " shown")) {
+            return;
+        }
+        const Rect frame = shell.Frame(windows[i].first);
+        check.True(Inside(frame, area), std::string(names[i]) + " is inside the work area");
+        check.True(!Overlap(frame, shell.NameBoxFrame()),
+                   std::string(names[i]) + " leaves the name box free");
+        opened.push_back(frame);
+    }
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        const std::vector<Rect> above(opened.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      opened.end());
+        const double hidden = viewer::HiddenShare(opened[i], above);
+        check.True(hidden <= 0.5, std::string(names[i]) + " shows at least half of itself (" +
+                                      std::to_string(std::lround(hidden * 100)) + " % hidden)");
+        for (std::size_t j = 0; j < above.size(); ++j) {
+            check.True(
+                !Overlap({opened[i].left, opened[i].top, opened[i].width, titleBar}, above[j]),
+                std::string(names[i]) + "'s title bar is not under " + names[i + 1 + j]);
+        }
+    }
+    shell.Activate(Window::kMain);
+    shell.Press(Key::kF1);
+    if (check.True(shell.Shows(Window::kLegend), "the legend shown")) {
+        const Rect legend = shell.Frame(Window::kLegend);
+        check.True(Inside(legend, area), "the legend is inside the work area");
+        check.True(!Overlap(legend, shell.NameBoxFrame()), "the legend leaves the name box free");
+    }
+}
+
 // Thirty characters fit the name box whole, with the caret after them.
 void NameBoxFitsThirty(Shell& shell, Checks& check) {
     const std::string thirty(30, 'W');
@@ -725,6 +769,8 @@ const std::vector<ShellCase>& ShellCases() {
         {"windows beside the main window", WindowsBesideTheMain},
         {"windows on a small screen", WindowsOnASmallScreen, 0, {}, "",
          kSmallScreen},
+        {"windows cascade with no room beside", WindowsCascadeWithNoRoomBeside, 0, {}, "",
+         kMidScreen},
         {"name box fits thirty characters", NameBoxFitsThirty},
         {"copy key", CopyKey},
         {"save key", SaveKey},

@@ -180,6 +180,7 @@ class Checks {
 enum class ShellKind { kQt, kWin32 };
 
 inline constexpr Size kLargeScreen{1920, 1080};
+inline constexpr Size kMidScreen{1280, 1024};
 inline constexpr Size kSmallScreen{1024, 768};
 
 struct ShellCase {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "viewer/name_rules.h"
 #include "viewer/text_grid.h"
@@ -182,6 +184,99 @@ TEST(DesignTest, LegendAndGraphGoBesideTheMainWindowElseCoverTheLeastAndNeverThe
         PlaceBeside({720, 420}, {0, 190, 820, 660}, {0, 220, 546, 46}, hd, true);
     EXPECT_EQ(right.main, (Point{0, 190}));
     EXPECT_EQ(right.window, (Rect{820, 190, 720, 420}));
+    EXPECT_TRUE(right.beside);
+    // A window that exactly fills the room right of the main window is placed there.
+    const Placement filling =
+        PlaceBeside({1100, 420}, {0, 190, 820, 660}, {0, 220, 546, 46}, hd, false);
+    EXPECT_TRUE(filling.beside);
+    EXPECT_EQ(filling.window, (Rect{820, 190, 1100, 420}));
+    // One pixel wider, and it is not beside it.
+    EXPECT_FALSE(PlaceBeside({1101, 420}, {0, 190, 820, 660}, {0, 220, 546, 46}, hd, false).beside);
+}
+
+TEST(DesignTest, HiddenShareCountsTheWindowsInFrontOnceWhereTheyOverlap) {
+    const Rect window{100, 100, 200, 100};
+    struct Case {
+        const char* what;
+        std::vector<Rect> above;
+        double share;
+    };
+    const Case cases[] = {
+        {"nothing in front", {}, 0},
+        {"one elsewhere", {{400, 100, 50, 50}}, 0},
+        {"its right half", {{200, 0, 500, 500}}, 0.5},
+        {"the same quarter twice", {{100, 100, 100, 50}, {100, 100, 100, 50}}, 0.25},
+        {"two quarters that share an eighth", {{100, 100, 100, 50}, {150, 100, 100, 50}}, 0.375},
+        {"all of it", {{0, 0, 1000, 1000}}, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(HiddenShare(window, c.above), c.share) << c.what;
+    }
+}
+
+// Each window keeps its title bar and at least half of itself in sight behind those opened
+// after it.
+void ExpectEachShows(const std::vector<Rect>& opened, int titleBar, const std::string& what) {
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        const std::vector<Rect> above(opened.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                      opened.end());
+        EXPECT_LE(HiddenShare(opened[i], above), 0.5) << what << ", window " << i;
+        const Rect bar{opened[i].left, opened[i].top, opened[i].width, titleBar};
+        for (const Rect& other : above) {
+            EXPECT_EQ(Overlap(bar, other), 0) << what << ", title bar of window " << i;
+        }
+    }
+}
+
+TEST(DesignTest, WithNoRoomBesideTheMainWindowTheToolWindowsCascadeSoThatEachShows) {
+    struct Screen {
+        const char* what;
+        Rect workArea;
+        int dpi;
+    };
+    // 1280 × 1024, and 1920 × 1200 at 144 dpi less a task bar.
+    for (const Screen& screen : {Screen{"1280 x 1024", {0, 0, 1280, 1024}, 96},
+                                 Screen{"1920 x 1200 at 144 dpi", {0, 0, 1920, 1160}, 144}}) {
+        const int dpi = screen.dpi;
+        const Size mainSize = Scaled(Size{820, 661}, dpi);
+        const Rect main{(screen.workArea.width - mainSize.width) / 2,
+                        (screen.workArea.height - mainSize.height) / 2, mainSize.width,
+                        mainSize.height};
+        const Rect nameBox{main.left + Scaled(8, dpi), main.top + Scaled(34, dpi),
+                           MainDesign(dpi).nameBox.width, MainDesign(dpi).nameBox.height};
+        const int titleBar = Scaled(kCascadeStep, dpi);
+        // The graph, the chart and the records, in the order they are opened.
+        std::vector<Rect> opened;
+        for (const Size wanted : {Size{736, 459}, Size{771, 519}, Size{771, 439}}) {
+            const Size size = Scaled(wanted, dpi);
+            EXPECT_FALSE(PlaceBeside(size, main, nameBox, screen.workArea, opened.empty()).beside)
+                << screen.what;
+            const Rect window = CascadeOver(size, opened, nameBox, screen.workArea, titleBar);
+            EXPECT_EQ((Size{window.width, window.height}), size) << screen.what;
+            EXPECT_TRUE(Inside(window, screen.workArea)) << screen.what;
+            EXPECT_EQ(Overlap(window, nameBox), 0) << screen.what;
+            opened.push_back(window);
+        }
+        ExpectEachShows(opened, titleBar, screen.what);
+        // The legend, taller than the room under the name box, is cut to it.
+        const Rect legend =
+            CascadeOver(Scaled(Size{762, 792}, dpi), {}, nameBox, screen.workArea, titleBar);
+        EXPECT_EQ(legend.top, nameBox.top + nameBox.height) << screen.what;
+        EXPECT_EQ(legend.top + legend.height, screen.workArea.height) << screen.what;
+    }
+    // A screen too small for all of them to show half: still on it, off the name box, and no
+    // window's title bar covered where another place leaves it free.
+    const Rect small{0, 0, 1024, 768};
+    const Rect nameBox{110, 70, 546, 43};
+    std::vector<Rect> opened;
+    for (const Size wanted : {Size{736, 459}, Size{771, 519}, Size{771, 439}}) {
+        const Rect window = CascadeOver(wanted, opened, nameBox, small, kCascadeStep);
+        EXPECT_TRUE(Inside(window, small));
+        EXPECT_EQ(Overlap(window, nameBox), 0);
+        opened.push_back(window);
+    }
+    EXPECT_EQ(Overlap(opened[1], {opened[0].left, opened[0].top, opened[0].width, kCascadeStep}),
+              0);
 }
 
 TEST(DesignTest, AWindowOpenedOnAnotherStepsClearOfItsCorner) {
