@@ -28,15 +28,18 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 
 #include "bench/bench_data.h"
 #include "bench/bench_main.h"
+#include "bench/fair_peers.h"
 #include "bench/sqlite_peer.h"
 #include "common/platform/file.h"
 #include "common/text_out.h"
 #include "data/lookup.h"
+#include "data/names.h"
 #include "report/block.h"
 #include "tests/support/alloc_count.h"
 #include "viewer/run/run_report.h"
@@ -51,10 +54,11 @@ struct Options {
     std::string data;
     std::string peer;
     std::size_t samples = 64;
-    std::size_t listNames = 0;  // print this many names with a full report, then end
-    long syscallRuns = -1;      // make this many report runs, then end
-    bool noCache = false;       // those runs without the block cache
-    bool floorOnly = false;     // instead of runs, only write the report file that many times
+    std::size_t randomNames = 20000;  // names drawn at random for Lookup7Random
+    std::size_t listNames = 0;        // print this many names with a full report, then end
+    long syscallRuns = -1;            // make this many report runs, then end
+    bool noCache = false;             // those runs without the block cache
+    bool floorOnly = false;           // instead of runs, only write the report file that many times
 };
 
 // Everything the benchmarks share: the open data set and what was picked from it.
@@ -63,11 +67,18 @@ struct World {
     DataSet data;
     DataSet straight{platform::DiskFiles(), 0};  // the same files without a block cache
     Samples samples;
-    std::vector<ReportRun> gathered;        // one run per seven-race horse, races gathered
-    std::unique_ptr<SqlitePeer> peer;       // the strong schema
-    std::unique_ptr<SqlitePeer> naivePeer;  // the naive one
-    std::string reportPath;                 // in the system's temporary folder
-    std::string memoryReportPath;           // in /dev/shm, when there is one: no disk below it
+    std::vector<ReportRun> gathered;          // one run per seven-race horse, races gathered
+    std::unique_ptr<SqlitePeer> peer;         // the strong schema
+    std::unique_ptr<SqlitePeer> naivePeer;    // the naive one
+    std::unique_ptr<FlatPeer> flatPeer;       // the flat table, opened read-only
+    std::unique_ptr<FlatPeer> immutablePeer;  // the same file opened immutable=1
+    std::unique_ptr<LmdbPeer> lmdbPeer;       // the floor
+    // Names drawn at random from the whole horse index, about one in four changed so that it
+    // is not on file; as the data files hold them and as the peers do.
+    std::vector<std::string> randomNames;
+    std::vector<std::string> randomPeerNames;
+    std::string reportPath;        // in the system's temporary folder
+    std::string memoryReportPath;  // in /dev/shm, when there is one: no disk below it
     CalendarDate today{};
     std::string reportBytes;  // the report of the first seven-race horse
 };
@@ -318,9 +329,7 @@ struct OurStarts {
     std::array<PersonTextBuffer, RaceLimit> trainers;
 };
 
-int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
-    // Each lookup is a report run of its own: the block cache checks each file's stamp once.
-    data.files.StartRun();
+int OurLookupUnpolled(DataSet& data, const std::string& name, OurStarts& out) {
     ReportRun& run = out.run;
     run.CurrentName = name;
     run.StartDay = data.charts.FirstChartDay();
@@ -340,6 +349,15 @@ int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
     return run.RaceCount;
 }
 
+int OurLookup(DataSet& data, const std::string& name, OurStarts& out) {
+    // Each lookup is a report run of its own: the block cache checks each file's stamp once,
+    // and the run ends with its one look at the folder's watch.
+    data.files.StartRun();
+    const int count = OurLookupUnpolled(data, name, out);
+    data.files.PollChanges();
+    return count;
+}
+
 void LookupOurs(benchmark::State& state, DataSet& data) {
     const auto& names = world->samples.sevenRaceHorses;
     OurStarts out;
@@ -355,6 +373,36 @@ void LookupOurs(benchmark::State& state, DataSet& data) {
         i = i + 1 == names.size() ? 0 : i + 1;
     }
     Report(state, tally);
+}
+
+// Lookup7 over the random names, found and not found mixed, each once in turn.
+void LookupOursRandom(benchmark::State& state, DataSet& data) {
+    const auto& names = world->randomNames;
+    OurStarts out;
+    Tally tally;
+    std::size_t i = 0;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        const Snapshot before = Take(data);
+        const int n = OurLookup(data, names[i], out);
+        benchmark::DoNotOptimize(n);
+        Add(tally, before, Take(data));
+        found += n > 0 ? 1 : 0;
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
+    Report(state, tally);
+    state.counters["with_starts"] = Counter(static_cast<double>(found), Counter::kAvgIterations);
+}
+
+template <typename Peer>
+void LookupPeerRandom(benchmark::State& state, Peer& peer) {
+    const auto& names = world->randomPeerNames;
+    PeerStarts out;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(peer.LatestStarts(names[i], out));
+        i = i + 1 == names.size() ? 0 : i + 1;
+    }
 }
 
 // The block cache of a freshly opened set after 1,000 different lookups spread over the horse
@@ -415,6 +463,61 @@ void LookupPeer(benchmark::State& state, SqlitePeer& peer) {
 std::string StoredName(const PersonTextBuffer& buffer) {
     const std::string text(buffer.begin(), buffer.end());
     return static_cast<unsigned char>(text[0]) == 127 ? std::string() : PeerName(text);
+}
+
+// Every field of every start the data files give for `name`, as a peer gives it. The margin
+// of a winner is left as it is: the report shows the second horse's there, which the data
+// files' lookup fetches and the peers do not.
+bool SameStarts(const OurStarts& ours, int n, const PeerStarts& theirs, int m) {
+    if (n != m) {
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto u = static_cast<std::size_t>(i);
+        const RaceEntry& slot = ours.run.Table.Slot(u + 1);
+        const PeerStart& t = theirs[u];
+        const int entry = static_cast<int>(KeyEntry(slot, kEntryHalf));
+        const int fieldSize = Byte(slot, kEntryCountOffset);
+        const bool winner = entry == 1 && fieldSize > 1;
+        if (static_cast<int>(KeyDay(slot)) != t.day ||
+            static_cast<int>(KeyTrack(slot)) != t.track ||
+            static_cast<int>(KeyRace(slot)) != t.race || entry != t.entry ||
+            Distance(slot) != t.distance || Byte(slot, kCourseOffset) != t.course ||
+            fieldSize != t.fieldSize || Byte(slot, kClassByteOffset) != t.classByte ||
+            LittleEndian16(slot, kClassAmountOffset) != t.classAmount ||
+            Byte(slot, kRaceValue1Offset) != t.value1 ||
+            Byte(slot, kRaceValue1Offset + 1) != t.value2 ||
+            Byte(slot, kRaceValue1Offset + 2) != t.value3 ||
+            (!winner && Byte(slot, kEntryHalf + kMarginOffset) != t.margin) ||
+            Byte(slot, kEntryHalf + kRunnerValue4Offset) != t.figure ||
+            StoredName(ours.jockeys[u]) != std::string(t.jockey.data()) ||
+            StoredName(ours.trainers[u]) != std::string(t.trainer.data())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A peer must give, for every random name, the rows the data files give.
+template <typename Peer>
+void CheckRandomAgree(const char* what, Peer& peer) {
+    OurStarts ours;
+    PeerStarts theirs;
+    std::size_t withStarts = 0;
+    for (std::size_t i = 0; i < world->randomNames.size(); ++i) {
+        const int n = OurLookup(world->data, world->randomNames[i], ours);
+        const int m = peer.LatestStarts(world->randomPeerNames[i], theirs);
+        if (!SameStarts(ours, n, theirs, m)) {
+            throw std::runtime_error(std::string("the ") + what +
+                                     " peer and the data files differ for " +
+                                     world->randomPeerNames[i] + " (" + std::to_string(m) +
+                                     " starts against " + std::to_string(n) + ")");
+        }
+        withStarts += n > 0 ? 1 : 0;
+    }
+    std::fprintf(stderr,
+                 "%s: the same rows as the data files for all %zu random names (%zu with starts)\n",
+                 what, world->randomNames.size(), withStarts);
 }
 
 // A peer must answer what the data files answer, or the comparison means nothing.
@@ -492,6 +595,8 @@ Options ParseOptions(int& argc, char** argv) {
             options.noCache = true;
         } else if (arg == "--report-file-only") {
             options.floorOnly = true;
+        } else if (arg.starts_with("--random-names=")) {
+            options.randomNames = std::stoul(std::string(arg.substr(15)));
         } else if (arg.starts_with("--samples=")) {
             options.samples = std::stoul(std::string(arg.substr(10)));
         } else {
@@ -533,6 +638,28 @@ std::string NaivePeerPath(const std::string& strong) {
     return path.replace_filename(name).string();
 }
 
+std::string PeerPathWith(const std::string& strong, const std::string& suffix,
+                         const std::string& extension) {
+    std::filesystem::path path = strong;
+    return path.replace_filename(path.stem().string() + suffix + extension).string();
+}
+
+// `made` from `source` by `build` when it is missing or older than `source`.
+template <typename Build>
+void MakeFrom(const std::string& source, const std::string& made, bool current, Build&& build) {
+    if (current && std::filesystem::exists(made) &&
+        std::filesystem::last_write_time(made) >= std::filesystem::last_write_time(source)) {
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const std::string building = made + ".part";
+    build(source, building);
+    std::filesystem::rename(building, made);
+    std::filesystem::remove(building + "-lock");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "built %s in %.1f s\n", made.c_str(), took.count());
+}
+
 void OpenPeers(World& w, std::string path) {
     if (path.empty()) {
         path = w.folder + "peer.sqlite";
@@ -547,6 +674,43 @@ void OpenPeers(World& w, std::string path) {
     }
     w.peer = std::make_unique<SqlitePeer>(path, PeerSchema::strong);
     w.naivePeer = std::make_unique<SqlitePeer>(naive, PeerSchema::naive);
+    const std::string flat = PeerPathWith(path, "-flat", ".sqlite");
+    const std::string lmdb = PeerPathWith(path, "-lmdb", ".mdb");
+    MakeFrom(path, flat, FlatDatabaseCurrent(flat), BuildFlatDatabase);
+    MakeFrom(flat, lmdb, true, BuildLmdbFile);
+    w.flatPeer = std::make_unique<FlatPeer>(flat, FlatOpen::readOnly);
+    w.immutablePeer = std::make_unique<FlatPeer>(flat, FlatOpen::immutable);
+    w.lmdbPeer = std::make_unique<LmdbPeer>(lmdb);
+}
+
+// `count` names drawn at random (a fixed seed) from the whole horse index, both runs; about
+// one in four has its last letter moved one code up, so that it is not on file.
+void PickRandomNames(World& w, std::size_t count) {
+    Horses& horses = w.data.horses;
+    const std::int64_t last = static_cast<std::int64_t>(horses.n1()) + horses.n2();
+    if (last < 1) {
+        return;
+    }
+    std::mt19937_64 random(20270104);
+    std::uniform_int_distribution<std::int64_t> position(1, last);
+    HorseRecord record{};
+    while (w.randomNames.size() < count) {
+        horses.ReadHorseRecord(position(random), record);
+        std::string name = PeerName(UnpackName(Bytes(record).first(kHorsePackedNameBytes),
+                                               static_cast<int>(kHorseNameLength)));
+        if (name.empty()) {
+            continue;
+        }
+        if (random() % 4 == 0) {
+            char& end = name.back();
+            end = end == 'Z' ? 'A' : static_cast<char>(end + 1);
+            if (horses.FindHorse(name) > 0) {
+                continue;
+            }
+        }
+        w.randomPeerNames.push_back(name);
+        w.randomNames.push_back(std::move(name));
+    }
 }
 
 void Register(const char* name, void (*fn)(benchmark::State&), bool usable,
@@ -615,6 +779,24 @@ void RegisterAll(World& w) {
     } else {
         std::fprintf(stderr, "Lookup7/sqlite: the data set has no names for it; left out\n");
     }
+    if (!w.randomNames.empty()) {
+        benchmark::RegisterBenchmark("Lookup7Random/stalvo", [](benchmark::State& st) {
+            LookupOursRandom(st, world->data);
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark("Lookup7Random/sqlite_normalised", [](benchmark::State& st) {
+            LookupPeerRandom(st, *world->peer);
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark("Lookup7Random/sqlite_flat", [](benchmark::State& st) {
+            LookupPeerRandom(st, *world->flatPeer);
+        })->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark(
+            "Lookup7Random/sqlite_flat_immutable",
+            [](benchmark::State& st) { LookupPeerRandom(st, *world->immutablePeer); })
+            ->Unit(benchmark::kNanosecond);
+        benchmark::RegisterBenchmark("Lookup7Random/lmdb", [](benchmark::State& st) {
+            LookupPeerRandom(st, *world->lmdbPeer);
+        })->Unit(benchmark::kNanosecond);
+    }
 }
 
 int Main(int argc, char** argv) {
@@ -652,6 +834,11 @@ int Main(int argc, char** argv) {
     }
     CheckPeerAgrees(*w.peer);
     CheckPeerAgrees(*w.naivePeer);
+    PickRandomNames(w, options.randomNames);
+    CheckRandomAgree("normalised SQLite", *w.peer);
+    CheckRandomAgree("flat SQLite", *w.flatPeer);
+    CheckRandomAgree("immutable flat SQLite", *w.immutablePeer);
+    CheckRandomAgree("LMDB", *w.lmdbPeer);
     const auto scratch =
         std::filesystem::temp_directory_path() / ("stalvo-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(scratch);

@@ -1,12 +1,14 @@
-/* The smallest program that answers a found horse's question from the strong SQLite peer and
- * writes the answer to a file, as a whole process: the yardstick of a fresh stalvo-report.
+/* The smallest program that answers a found horse's question from a SQLite peer and writes the
+ * answer to a file, as a whole process: the yardstick of a fresh stalvo-report.
  *
- *   stalvo_peer_report DATABASE NAME FILE
+ *   stalvo_peer_report [--flat | --immutable] DATABASE NAME FILE
  *
- * Opens the database as the strong peer does (write-ahead log, memory-mapped reads), asks for
- * the horse's 7 latest starts with jockey and trainer names, and writes one line a row to FILE
- * (created, or emptied first) with one write. Exit status 0 when the horse has starts, 1 when
- * it has none, 2 on a fault. */
+ * Without an option it opens the normalised database as that peer is meant to be opened
+ * (write-ahead log, memory-mapped reads); --flat opens the flat table read-only with
+ * memory-mapped reads, --immutable the same file with immutable=1. It asks for the horse's 7
+ * latest starts with jockey and trainer names, and writes one line a row to FILE (created, or
+ * emptied first) with one write. Exit status 0 when the horse has starts, 1 when it has none,
+ * 2 on a fault. */
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <stdio.h>
@@ -22,22 +24,41 @@ static int Fail(sqlite3* db, const char* what) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        fprintf(stderr, "usage: stalvo_peer_report DATABASE NAME FILE\n");
+    int flat = 0;
+    int immutable = 0;
+    if (argc == 5 && strcmp(argv[1], "--flat") == 0) {
+        flat = 1;
+    } else if (argc == 5 && strcmp(argv[1], "--immutable") == 0) {
+        flat = immutable = 1;
+    } else if (argc != 4) {
+        fprintf(stderr, "usage: stalvo_peer_report [--flat | --immutable] DATABASE NAME FILE\n");
         return 2;
     }
+    char** args = argv + (argc - 3);
     sqlite3* db = NULL;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READWRITE, NULL) != SQLITE_OK) {
-        return Fail(db, argv[1]);
+    char uri[4096];
+    const char* database = args[0];
+    int flags = SQLITE_OPEN_READWRITE;
+    if (flat) {
+        flags = SQLITE_OPEN_READONLY;
+    }
+    if (immutable) {
+        snprintf(uri, sizeof uri, "file:%s?immutable=1", args[0]);
+        database = uri;
+        flags |= SQLITE_OPEN_URI;
+    }
+    if (sqlite3_open_v2(database, &db, flags, NULL) != SQLITE_OK) {
+        return Fail(db, args[0]);
     }
     if (sqlite3_exec(db, STALVO_PEER_MMAP_SIZE, NULL, NULL, NULL) != SQLITE_OK) {
         return Fail(db, "mmap_size");
     }
     sqlite3_stmt* stmt = NULL;
-    if (sqlite3_prepare_v2(db, STALVO_PEER_LATEST_STARTS, -1, &stmt, NULL) != SQLITE_OK) {
+    const char* sql = flat ? STALVO_PEER_FLAT_LATEST_STARTS : STALVO_PEER_LATEST_STARTS;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, NULL) != SQLITE_OK) {
         return Fail(db, "prepare");
     }
-    sqlite3_bind_text(stmt, 1, argv[2], -1, SQLITE_STATIC);
+    sqlite3_bind_text(stmt, 1, args[1], -1, SQLITE_STATIC);
     char text[8192];
     size_t used = 0;
     int rows = 0;
@@ -63,9 +84,9 @@ int main(int argc, char** argv) {
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    const int fd = open(argv[3], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = open(args[2], O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0 || write(fd, text, used) != (ssize_t)used || close(fd) != 0) {
-        perror(argv[3]);
+        perror(args[2]);
         return 2;
     }
     return rows > 0 ? 0 : 1;

@@ -1,13 +1,16 @@
 // A whole fresh process that answers one found horse's question and writes the answer to a
-// file: stalvo-report writing the horse's report, against the smallest C program that asks the
-// strong SQLite peer the same question and writes its rows to a file. Each iteration starts the
-// program, waits for it to end and checks that it succeeded; the names are seven-race horses
-// picked from the data set, taken in turn.
+// file: stalvo-report writing the horse's report, against the smallest C programs that ask the
+// SQLite peers (normalised, flat, flat opened immutable) and the LMDB floor the same question
+// and write their rows to a file. Each iteration starts the program, waits for it to end and
+// checks that it succeeded; the names are seven-race horses picked from the data set, taken in
+// turn. Before measuring, every peer program must write the same rows for every name.
 //
 //   stalvo_bench_process --data=DIR --peer=FILE --report-program=PATH --peer-program=PATH
-//                        [--folder=DIR] [--samples=N] [benchmark flags]
+//                        --lmdb-program=PATH [--folder=DIR] [--samples=N] [benchmark flags]
 //
-// Both programs write into DIR (default: the system's temporary folder), each its own file.
+// FILE is the normalised peer; the flat one and the LMDB file lie next to it, as
+// stalvo_bench_core makes them. Every program writes into DIR (default: the system's temporary
+// folder), each its own file.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -17,6 +20,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +41,7 @@ struct Options {
     std::string peer;
     std::string reportProgram;
     std::string peerProgram;
+    std::string lmdbProgram;
     std::string folder;
     std::size_t samples = 16;
 };
@@ -44,7 +50,11 @@ struct World {
     std::vector<std::string> names;  // as typed and as the database holds them
     Options options;
     std::string scratch;
+    std::string flat;  // the flat peer and the LMDB file next to the normalised one
+    std::string lmdb;
 };
+
+enum class Program { stalvo, normalised, flat, immutable, lmdb };
 
 World* world = nullptr;
 
@@ -70,15 +80,56 @@ int RunProcess(const std::vector<std::string>& args) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-void Run(benchmark::State& state, bool ours) {
+std::vector<std::string> Command(Program program, const std::string& name, const std::string& out) {
     const Options& o = world->options;
-    const std::string out = world->scratch + (ours ? "/F1Memo.txt" : "/peer.txt");
+    switch (program) {
+        case Program::stalvo:
+            return {o.reportProgram, "--data", o.data, "--report", out, name};
+        case Program::normalised:
+            return {o.peerProgram, o.peer, name, out};
+        case Program::flat:
+            return {o.peerProgram, "--flat", world->flat, name, out};
+        case Program::immutable:
+            return {o.peerProgram, "--immutable", world->flat, name, out};
+        case Program::lmdb:
+            return {o.lmdbProgram, world->lmdb, name, out};
+    }
+    return {};
+}
+
+std::string OutputOf(Program program) {
+    return world->scratch + "/out" + std::to_string(static_cast<int>(program)) + ".txt";
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every peer program must write what the normalised one writes.
+void CheckPeersAgree() {
+    for (const std::string& name : world->names) {
+        std::string first;
+        for (Program p : {Program::normalised, Program::flat, Program::immutable, Program::lmdb}) {
+            if (RunProcess(Command(p, name, OutputOf(p))) != 0) {
+                throw std::runtime_error(Command(p, name, "")[0] + " failed for " + name);
+            }
+            const std::string text = ReadAll(OutputOf(p));
+            if (p == Program::normalised) {
+                first = text;
+            } else if (text != first) {
+                throw std::runtime_error("the peer programs differ for " + name);
+            }
+        }
+    }
+}
+
+void Run(benchmark::State& state, Program program) {
+    const std::string out = OutputOf(program);
     std::size_t i = 0;
     for (auto _ : state) {
         const std::string& name = world->names[i];
-        const int status =
-            ours ? RunProcess({o.reportProgram, "--data", o.data, "--report", out, name})
-                 : RunProcess({o.peerProgram, o.peer, name, out});
+        const int status = RunProcess(Command(program, name, out));
         if (status != 0) {
             state.SkipWithError("the program failed");
             break;
@@ -102,7 +153,8 @@ Options ParseOptions(int& argc, char** argv) {
         std::string samples;
         if (value("--data=", options.data) || value("--peer=", options.peer) ||
             value("--report-program=", options.reportProgram) ||
-            value("--peer-program=", options.peerProgram) || value("--folder=", options.folder)) {
+            value("--peer-program=", options.peerProgram) ||
+            value("--lmdb-program=", options.lmdbProgram) || value("--folder=", options.folder)) {
             continue;
         }
         if (value("--samples=", samples)) {
@@ -123,11 +175,17 @@ int Main(int argc, char** argv) {
         return 2;
     }
     if (w.options.peer.empty() || w.options.reportProgram.empty() ||
-        w.options.peerProgram.empty()) {
+        w.options.peerProgram.empty() || w.options.lmdbProgram.empty()) {
         std::fprintf(stderr,
-                     "stalvo_bench_process: give --peer=FILE, --report-program=PATH and "
-                     "--peer-program=PATH\n");
+                     "stalvo_bench_process: give --peer=FILE, --report-program=PATH, "
+                     "--peer-program=PATH and --lmdb-program=PATH\n");
         return 2;
+    }
+    {
+        std::filesystem::path peer = w.options.peer;
+        const std::string stem = peer.stem().string();
+        w.flat = std::filesystem::path(peer).replace_filename(stem + "-flat.sqlite").string();
+        w.lmdb = std::filesystem::path(peer).replace_filename(stem + "-lmdb.mdb").string();
     }
     {
         DataSet data;
@@ -148,14 +206,20 @@ int Main(int argc, char** argv) {
     std::filesystem::create_directories(scratch);
     w.scratch = scratch.string();
     world = &w;
+    CheckPeersAgree();
     benchmark::AddCustomContext("folder", base.string());
-    benchmark::RegisterBenchmark("Process/stalvo_report",
-                                 [](benchmark::State& st) { Run(st, true); })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
-    benchmark::RegisterBenchmark("Process/sqlite_c", [](benchmark::State& st) { Run(st, false); })
-        ->Unit(benchmark::kMicrosecond)
-        ->UseRealTime();
+    const std::pair<const char*, Program> programs[] = {
+        {"Process/stalvo_report", Program::stalvo},
+        {"Process/sqlite_c", Program::normalised},
+        {"Process/sqlite_flat_c", Program::flat},
+        {"Process/sqlite_immutable_c", Program::immutable},
+        {"Process/lmdb_c", Program::lmdb}};
+    for (const auto& [name, program] : programs) {
+        benchmark::RegisterBenchmark(
+            name, [program = program](benchmark::State& st) { Run(st, program); })
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove_all(scratch);

@@ -13,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,32 @@ void PeerSection(const Sets& sets) {
     std::cout << "\n";
 }
 
+// Lookup7 over the random names against every peer, and the goals' ratios.
+void RandomPeerSection(const Sets& sets) {
+    std::cout << "### Lookup7 over 20,000 random names (found and not found mixed, the watch "
+                 "polled), side by side in one run\n\n"
+              << "| Horses | data files | system reads | SQLite normalised | SQLite flat "
+                 "(strongest) | flat, immutable=1 | LMDB (floor) | / flat (goal ≤ 0.5) | / "
+                 "immutable | / LMDB (goal ≤ 2) |\n"
+                 "|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+    for (const auto& [size, set] : sets) {
+        const double ours = TimeOf(set, "Lookup7Random/stalvo");
+        if (ours < 0) {
+            continue;
+        }
+        const double flat = TimeOf(set, "Lookup7Random/sqlite_flat");
+        const double immutable = TimeOf(set, "Lookup7Random/sqlite_flat_immutable");
+        const double lmdb = TimeOf(set, "Lookup7Random/lmdb");
+        std::cout << "| " << Thousands(size) << " | " << TimeCell(ours) << " | "
+                  << Cell(Counter(set, "Lookup7Random/stalvo", "system_reads")) << " | "
+                  << TimeCell(TimeOf(set, "Lookup7Random/sqlite_normalised")) << " | "
+                  << TimeCell(flat) << " | " << TimeCell(immutable) << " | " << TimeCell(lmdb)
+                  << " | **" << Ratio(ours, flat) << "** | " << Ratio(ours, immutable) << " | **"
+                  << Ratio(ours, lmdb) << "** |\n";
+    }
+    std::cout << "\n";
+}
+
 // stalvo_bench_process results: process-SIZE-PLACE.json, PLACE the folder the files went to.
 void ProcessSection(const fs::path& dir) {
     struct Row {
@@ -317,6 +344,9 @@ void ProcessSection(const fs::path& dir) {
         std::string folder;
         double ours;
         double theirs;
+        double flat;
+        double immutable;
+        double lmdb;
     };
     std::vector<Row> rows;
     for (const auto& file : fs::directory_iterator(dir)) {
@@ -334,7 +364,10 @@ void ProcessSection(const fs::path& dir) {
             const std::string folder =
                 results->value("context", json::object()).value("folder", std::string("?"));
             rows.push_back({std::stoll(rest.substr(0, dash)), rest.substr(dash + 1), folder,
-                            TimeOf(set, "Process/stalvo_report"), TimeOf(set, "Process/sqlite_c")});
+                            TimeOf(set, "Process/stalvo_report"), TimeOf(set, "Process/sqlite_c"),
+                            TimeOf(set, "Process/sqlite_flat_c"),
+                            TimeOf(set, "Process/sqlite_immutable_c"),
+                            TimeOf(set, "Process/lmdb_c")});
         }
     }
     if (rows.empty()) {
@@ -344,13 +377,18 @@ void ProcessSection(const fs::path& dir) {
         return a.size != b.size ? a.size < b.size : a.place < b.place;
     });
     std::cout << "### A whole fresh process writing one found horse's answer to a file: "
-                 "stalvo-report against a C program asking the SQLite peer (side by side in one "
-                 "run)\n\n"
-              << "| Horses | files written to | stalvo-report | C program + SQLite | "
-                 "stalvo-report / C |\n|---:|---|---:|---:|---:|\n";
+                 "stalvo-report against the same C program over each peer, linked as "
+                 "stalvo-report is (side by side in one run)\n\n"
+              << "| Horses | files written to | stalvo-report | C + SQLite normalised | C + "
+                 "SQLite flat | C + flat immutable | C + LMDB | / normalised | / flat (goal ≤ "
+                 "1.0) | / immutable | / LMDB (goal ≤ 1.3) |\n"
+                 "|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const Row& r : rows) {
         std::cout << "| " << Thousands(r.size) << " | " << r.folder << " | " << TimeCell(r.ours)
-                  << " | " << TimeCell(r.theirs) << " | **" << Ratio(r.ours, r.theirs) << "** |\n";
+                  << " | " << TimeCell(r.theirs) << " | " << TimeCell(r.flat) << " | "
+                  << TimeCell(r.immutable) << " | " << TimeCell(r.lmdb) << " | "
+                  << Ratio(r.ours, r.theirs) << " | **" << Ratio(r.ours, r.flat) << "** | "
+                  << Ratio(r.ours, r.immutable) << " | **" << Ratio(r.ours, r.lmdb) << "** |\n";
     }
     std::cout << "\n";
 }
@@ -468,6 +506,65 @@ void SyscallSection(const fs::path& dir) {
                   << Number(all[0] - all[2], 2)
                   << "** (the goal: at most one poll of the data "
                      "folder's watch).\n\n";
+    }
+}
+
+// scripts/bench.sh runs one fresh process of each program under strace -f -c:
+// fresh-SIZE-PROGRAM.strace.
+void FreshSyscallSection(const fs::path& dir) {
+    std::map<long long, std::map<std::string, std::map<std::string, double>>> bySize;
+    for (const auto& file : fs::directory_iterator(dir)) {
+        const std::string stem = file.path().stem().string();
+        if (!stem.starts_with("fresh-") || file.path().extension() != ".strace") {
+            continue;
+        }
+        const std::string rest = stem.substr(6);
+        const auto dash = rest.find('-');
+        if (dash == std::string::npos) {
+            continue;
+        }
+        bySize[std::stoll(rest.substr(0, dash))][rest.substr(dash + 1)] =
+            ReadStraceCounts(file.path());
+    }
+    const std::vector<std::string> programs = {"stalvo_report", "sqlite_c", "sqlite_flat_c",
+                                               "sqlite_immutable_c", "lmdb_c"};
+    for (const auto& [size, byProgram] : bySize) {
+        std::set<std::string> calls;
+        for (const auto& [program, counts] : byProgram) {
+            for (const auto& [call, count] : counts) {
+                calls.insert(call);
+            }
+        }
+        std::cout << "### System calls of one fresh process at " << Thousands(size)
+                  << " horses, from the exec on (strace -f -c)\n\n| System call |";
+        for (const std::string& p : programs) {
+            std::cout << " " << p << " |";
+        }
+        std::cout << "\n|---|";
+        for (std::size_t i = 0; i < programs.size(); ++i) {
+            std::cout << "---:|";
+        }
+        std::cout << "\n";
+        std::map<std::string, double> all;
+        for (const std::string& call : calls) {
+            std::cout << "| " << call << " |";
+            for (const std::string& p : programs) {
+                const auto b = byProgram.find(p);
+                double n = 0;
+                if (b != byProgram.end()) {
+                    const auto c = b->second.find(call);
+                    n = c == b->second.end() ? 0 : c->second;
+                }
+                all[p] += n;
+                std::cout << " " << (n > 0 ? Number(n, 0) : "–") << " |";
+            }
+            std::cout << "\n";
+        }
+        std::cout << "| **all** (goal for stalvo-report ≤ 40) |";
+        for (const std::string& p : programs) {
+            std::cout << " **" << Number(all[p], 0) << "** |";
+        }
+        std::cout << "\n\n";
     }
 }
 
@@ -679,11 +776,13 @@ int main(int argc, char** argv) {
         BoundsSection(sets);
         CountsSection(sets);
         PeerSection(sets);
+        RandomPeerSection(sets);
         FloorSection(sets);
         CacheSection(contexts);
     }
     ProcessSection(dir);
     SyscallSection(dir);
+    FreshSyscallSection(dir);
     CompletionSection(dir);
     ViewerSection(dir);
     StartSection(dir);

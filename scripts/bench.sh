@@ -6,8 +6,9 @@
 #   scripts/bench.sh           everything
 #   scripts/bench.sh --quick   the two smaller data sets only, shorter runs
 #
-# The SQLite peers (bench/sqlite_peer.cpp: the strong schema and the naive one) are made by
-# stalvo_bench_core next to each data set the first time.
+# The peers (bench/sqlite_peer.cpp: the normalised schema and the naive one; bench/fair_peers.cpp:
+# the flat table and the LMDB floor) are made by stalvo_bench_core next to each data set the
+# first time.
 #
 # STALVO_BENCH_CPUS (for example 2,3) pins the measuring programs to those cores, and
 # STALVO_JOBS limits the build, for a machine that others share.
@@ -109,7 +110,8 @@ for n in "${sizes[@]}"; do
   for place in "${places[@]}"; do
     "${pin[@]}" "$build/bench/stalvo_bench_process" --data="$dir/Data" --peer="$dir/peer.sqlite" \
       --report-program="$build/tools/reportcli/stalvo-report" \
-      --peer-program="$build/bench/stalvo_peer_report" --folder="${place#*:}" \
+      --peer-program="$build/bench/stalvo_peer_report" \
+      --lmdb-program="$build/bench/stalvo_peer_lmdb" --folder="${place#*:}" \
       --benchmark_min_time="$min_time" --benchmark_repetitions="$repetitions" \
       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true \
       --benchmark_out="$results/process-$n-${place%%:*}.json" --benchmark_out_format=json
@@ -131,6 +133,25 @@ if command -v strace >/dev/null 2>&1; then
         --peer="$data/h$largest/peer.sqlite" --syscall-runs="$runs" "${flag[@]}" >/dev/null
     done
   done
+fi
+
+if command -v strace >/dev/null 2>&1; then
+  # One fresh process of each program at the largest size, its children followed: every system
+  # call from the exec on.
+  echo "== system calls of one fresh process at $largest horses (strace -f -c)"
+  dir=$data/h$largest
+  name=$("$build/bench/stalvo_bench_core" --data="$dir/Data" --list-names=1 | head -1)
+  out=${TMPDIR:-/tmp}/stalvo-bench-strace.txt
+  fresh() {
+    strace -f -c -o "$results/fresh-$largest-$1.strace" "${@:2}" >/dev/null
+  }
+  fresh stalvo_report "$build/tools/reportcli/stalvo-report" --data "$dir/Data" --report "$out" "$name"
+  fresh sqlite_c "$build/bench/stalvo_peer_report" "$dir/peer.sqlite" "$name" "$out"
+  fresh sqlite_flat_c "$build/bench/stalvo_peer_report" --flat "$dir/peer-flat.sqlite" "$name" "$out"
+  fresh sqlite_immutable_c "$build/bench/stalvo_peer_report" --immutable "$dir/peer-flat.sqlite" \
+    "$name" "$out"
+  fresh lmdb_c "$build/bench/stalvo_peer_lmdb" "$dir/peer-lmdb.mdb" "$name" "$out"
+  rm -f "$out"
 fi
 
 echo "== the suggestions under the name box"

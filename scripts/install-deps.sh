@@ -12,13 +12,14 @@ usage() {
 }
 
 # What the Linux programs need to configure, build and run: the compiler and CMake, Qt, the
-# libraries the configuration asks for (GoogleTest, Google Benchmark and SQLite included, as the
-# tree configures its tests and benchmarks by default), the pane's font, and rsvg-convert, which
-# draws the programs' icons in every build.
+# libraries the configuration asks for (GoogleTest, Google Benchmark, SQLite and LMDB included,
+# as the tree configures its tests and benchmarks by default: the benchmarks hold the lookup
+# against SQLite and against LMDB, the floor of a key-value store), the pane's font, and
+# rsvg-convert, which draws the programs' icons in every build.
 demo_packages=(
   cmake ninja-build g++ pkg-config librsvg2-bin
   qt6-base-dev libgl-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev liblmdb-dev
   nlohmann-json3-dev libcli11-dev
   fonts-dejavu-core
 )
