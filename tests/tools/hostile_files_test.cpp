@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -29,6 +31,7 @@ using namespace stalvo::datatool::testing;
 struct Ended {
     bool inTime = false;  // false: still running at the deadline, and killed
     int status = 0;
+    long peakKb = 0;  // the most memory it held, in KiB
 };
 
 // Waits for `child` at most `seconds`; one still running then is killed.
@@ -36,8 +39,9 @@ Ended WaitWithDeadline(pid_t child, int seconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     Ended ended;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (::waitpid(child, &ended.status, WNOHANG) == child) {
+        if (struct rusage usage{}; ::wait4(child, &ended.status, WNOHANG, &usage) == child) {
             ended.inTime = true;
+            ended.peakKb = usage.ru_maxrss;
             return ended;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -146,6 +150,59 @@ TEST(HostileFilesTest, ASignalEndsTheToolWhateverItWaitsOn) {
         ASSERT_TRUE(ended.inTime) << "signal " << signal << " did not end the dump";
         EXPECT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == signal)
             << "status " << ended.status;
+    }
+}
+
+// The memory a running process holds, in bytes (0 once it has gone).
+std::uint64_t ResidentBytes(pid_t process) {
+    std::ifstream statm("/proc/" + std::to_string(process) + "/statm");
+    std::uint64_t pages = 0;
+    std::uint64_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// A signal that comes while a large source is parsed ends the build then, not once the whole
+// tree is made: the interrupted build never holds the memory of the whole tree.
+TEST(HostileFilesTest, ASignalDuringTheParseOfALargeSourceEndsTheBuildThere) {
+    ScratchFolder dir;
+    const std::string tool = std::string("'") + STALVO_DATA_TOOL + "'";
+    const std::string source = dir / "large.json";
+    ASSERT_EQ(std::system((tool + " synth '" + (dir / "s") + "' --horses 30000 >/dev/null && " +
+                           tool + " dump --json '" + (dir / "s") + "' >'" + source + "'")
+                              .c_str()),
+              0);
+    const std::uint64_t sourceBytes = fs::file_size(source);
+    const std::string err = dir / "err.txt";
+    const Ended whole = WaitWithDeadline(StartTool({"build", source, dir / "whole"}, err), 300);
+    ASSERT_TRUE(whole.inTime && WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0)
+        << Text(err);
+
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const std::string out = dir / "out";
+        const pid_t child = StartTool({"build", source, out}, err);
+        // The source is read whole and copied to a text before the parse starts: once the tool
+        // holds twice its size, the parse is under way.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool parsing = false;
+        while (!parsing && std::chrono::steady_clock::now() < deadline) {
+            parsing = ResidentBytes(child) >= 2 * sourceBytes;
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended unasked: " << Text(err);
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(parsing) << "the parse did not start within the deadline";
+        ::kill(child, signal);
+        const Ended ended = WaitWithDeadline(child, 120);
+        ASSERT_TRUE(ended.inTime) << "signal " << signal << " did not end the build";
+        EXPECT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == signal)
+            << "status " << ended.status << ": " << Text(err);
+        EXPECT_EQ(Text(err),
+                  "stalvo-data: interrupted: " + out + " holds the old set, unchanged\n");
+        EXPECT_FALSE(fs::exists(out));
+        EXPECT_LT(ended.peakKb, whole.peakKb / 2)
+            << "the interrupted build made the whole tree (" << ended.peakKb << " KiB; the whole "
+            << "build " << whole.peakKb << " KiB)";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "data/names.h"
+#include "tools/cli/interrupt.h"
 #include "tools/cli/iso_date.h"
 
 namespace stalvo::datatool {
@@ -397,12 +398,58 @@ std::string JsonFault(std::string_view what) {
     return what.empty() ? std::string() : ": " + std::string(what);
 }
 
+// The tree of a JSON text as json::parse makes it, with a look for a signal at each value: a
+// large source takes seconds to parse, and Ctrl-C ends the build within moments rather than at
+// the end of the parse.
+class InterruptibleTree {
+  public:
+    explicit InterruptibleTree(json& root) : tree_(root) {}
+
+    bool null() { return Look() && tree_.null(); }
+    bool boolean(bool value) { return Look() && tree_.boolean(value); }
+    bool number_integer(json::number_integer_t value) {
+        return Look() && tree_.number_integer(value);
+    }
+    bool number_unsigned(json::number_unsigned_t value) {
+        return Look() && tree_.number_unsigned(value);
+    }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return Look() && tree_.number_float(value, text);
+    }
+    bool string(json::string_t& value) { return Look() && tree_.string(value); }
+    bool binary(json::binary_t& value) { return Look() && tree_.binary(value); }
+    bool start_object(std::size_t count) { return Look() && tree_.start_object(count); }
+    bool key(json::string_t& value) { return tree_.key(value); }
+    bool end_object() { return tree_.end_object(); }
+    bool start_array(std::size_t count) { return Look() && tree_.start_array(count); }
+    bool end_array() { return tree_.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token,
+                     const nlohmann::detail::exception& error) {
+        return tree_.parse_error(position, token, error);
+    }
+
+  private:
+    static bool Look() {
+        cli::ThrowIfInterrupted();
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> tree_;
+};
+
+json ParseJson(const std::string& text) {
+    json root;
+    InterruptibleTree tree(root);
+    json::sax_parse(text, &tree);
+    return root;
+}
+
 }  // namespace
 
 Source ParseSource(const std::string& jsonText) {
     json root;
     try {
-        root = json::parse(jsonText);
+        root = ParseJson(jsonText);
     } catch (const json::exception& error) {
         // Syntax errors, and numbers that no double can hold (out_of_range 406).
         throw SourceError("the source is not valid JSON" + JsonFault(error.what()));
@@ -418,6 +465,7 @@ Source ParseSource(const std::string& jsonText) {
             Fail("\"horses\"", "must be a list");
         }
         for (std::size_t i = 0; i < horses.size(); ++i) {
+            cli::ThrowIfInterrupted();
             Horse horse = ParseHorse(horses[i], i);
             if (!horseIndex.emplace(horse.name, static_cast<std::uint32_t>(i)).second) {
                 Fail("horse \"" + horse.name + "\"", "is listed twice");
@@ -431,6 +479,7 @@ Source ParseSource(const std::string& jsonText) {
             Fail("\"races\"", "must be a list");
         }
         for (std::size_t i = 0; i < races.size(); ++i) {
+            cli::ThrowIfInterrupted();
             source.races.push_back(ParseRace(races[i], i, horseIndex));
         }
     }
