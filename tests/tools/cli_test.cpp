@@ -25,19 +25,22 @@ struct Result {
     std::string err;
 };
 
-// Runs stalvo-data with the arguments (already quoted), after `prefix` (a command that runs it),
-// and collects both output streams.
-Result RunAs(const ScratchFolder& dir, const std::string& prefix, const std::string& arguments) {
+// Runs a shell command and collects both output streams.
+Result RunCommand(const ScratchFolder& dir, const std::string& line) {
     const std::string out = dir / "stdout.txt";
     const std::string err = dir / "stderr.txt";
-    const std::string command =
-        prefix + "'" + STALVO_DATA_TOOL + "' " + arguments + " >'" + out + "' 2>'" + err + "'";
+    const std::string command = line + " >'" + out + "' 2>'" + err + "'";
     const int status = std::system(command.c_str());
     const auto text = [](const std::string& path) {
         const auto bytes = FileBytes(path);
         return std::string(bytes.begin(), bytes.end());
     };
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text(out), text(err)};
+}
+
+// Runs stalvo-data with the arguments (already quoted), after `prefix` (a command that runs it).
+Result RunAs(const ScratchFolder& dir, const std::string& prefix, const std::string& arguments) {
+    return RunCommand(dir, prefix + "'" + STALVO_DATA_TOOL + "' " + arguments);
 }
 
 Result RunTool(const ScratchFolder& dir, const std::string& arguments) {
@@ -173,6 +176,41 @@ TEST(CliTest, AFolderThatCannotBeReadIsAnInputOutputError) {
         EXPECT_EQ(result.out, "") << subcommand;
     }
     std::filesystem::permissions(set, std::filesystem::perms::owner_all);
+}
+
+// A data folder holds at most 255 characters, its closing separator included: every
+// subcommand and stalvo-report take one of 255 and refuse one of 256 in the same words.
+TEST(CliTest, OneLimitOfTheDataFolderSaidByEveryTool) {
+    ScratchFolder dir;
+    // A folder's path of `length` characters below the scratch folder, ending in "/set".
+    const auto folderOf = [&](std::size_t length) {
+        const std::string start = dir / std::string(120, 'a') + "/";
+        return start + std::string(length - start.size() - 4, 'b') + "/set";
+    };
+    const std::string report = std::string("'") + STALVO_REPORT_TOOL + "' --today 2024-01-01 ";
+    const std::string fits = folderOf(254);
+    const std::string over = folderOf(255);
+    for (const std::string& folder : {fits, over}) {
+        const bool refused = folder == over;
+        const std::string quoted = "'" + folder + "'";
+        const std::string message = "stalvo-data: " + folder +
+                                    "/: the path is too long (a data folder may be at most 255 "
+                                    "characters long, this one has 256)\n";
+        for (const std::string& args :
+             {"build '" + Fixture("two_runs.json") + "' " + quoted,
+              "synth " + quoted + " --horses 5", "check " + quoted, "dump " + quoted}) {
+            const Result result = RunTool(dir, args);
+            EXPECT_EQ(result.code, refused ? 2 : 0) << args << "\n" << result.err;
+            EXPECT_EQ(result.err, refused ? message : "") << args;
+        }
+        EXPECT_EQ(std::filesystem::exists(folder), !refused);
+        const Result shown = RunCommand(dir, report + "--data " + quoted + " X");
+        EXPECT_EQ(shown.code, refused ? 2 : 1) << shown.err;
+        if (refused) {
+            EXPECT_EQ(shown.err,
+                      "stalvo-report" + message.substr(std::string("stalvo-data").size()));
+        }
+    }
 }
 
 TEST(CliTest, HelpAndVersion) {

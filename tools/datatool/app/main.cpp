@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include "common/layout.h"
+#include "data/record_file.h"
 #include "tools/cli/command_line.h"
 #include "tools/cli/exit_codes.h"
 #include "tools/cli/interrupt.h"
@@ -109,6 +111,14 @@ std::unique_ptr<cli::Progress> MakeProgress() {
                                    : std::make_unique<cli::Progress>();
 }
 
+// The folder as the data files are opened from it: ending in a separator.
+std::string WithSeparator(std::string folder) {
+    if (!folder.empty() && folder.back() != stalvo::kPathSeparator && folder.back() != '/') {
+        folder += stalvo::kPathSeparator;
+    }
+    return folder;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -163,6 +173,9 @@ int Dump(const Arguments& args) {
 
 int Run(const Subcommands& sub, const Arguments& args) {
     try {
+        // A data folder longer than the viewer and stalvo-report can hold is refused here too,
+        // before anything is read or written, in their words.
+        stalvo::CheckFolderFits(WithSeparator(args.dataDir));
         if (*sub.check) {
             return datatool::RunCheck(args.dataDir, std::cout, std::cerr, *MakeProgress());
         }
