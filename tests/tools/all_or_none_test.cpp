@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -75,10 +76,14 @@ class AllOrNoneTest : public ::testing::Test {
     ScratchFolder dir_;
 };
 
-TEST_F(AllOrNoneTest, AFolderWhereAFileBelongsStopsTheBuildBeforeAnythingIsWritten) {
+TEST_F(AllOrNoneTest, AFolderOrAPipeWhereAFileBelongsStopsTheBuildBeforeAnythingIsWritten) {
     fs::remove(set() + "HORSE.MAP");
     fs::create_directory(set() + "HORSE.MAP");
     ExpectFailedBuildChangesNothing(set() + "HORSE.MAP: a folder, not a file; nothing was changed");
+    fs::remove(set() + "HORSE.MAP");
+    ASSERT_EQ(::mkfifo((set() + "HORSE.MAP").c_str(), 0600), 0);
+    // In the words the tools use for a pipe or a device everywhere else.
+    ExpectFailedBuildChangesNothing(set() + "HORSE.MAP: not a regular file; nothing was changed");
 }
 
 TEST_F(AllOrNoneTest, AReadOnlyFolderIsLeftAsItWas) {

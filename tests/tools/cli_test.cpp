@@ -213,6 +213,35 @@ TEST(CliTest, OneLimitOfTheDataFolderSaidByEveryTool) {
     }
 }
 
+// A standard output that cannot take the summary, the check's report or the dump (a full
+// disk) is said on standard error and ends the run with exit 2, never a silent 0.
+TEST(CliTest, AFullStandardOutputIsAnInputOutputError) {
+    ScratchFolder dir;
+    const std::string set = "'" + (dir / "set") + "'";
+    ASSERT_EQ(RunTool(dir, "synth " + set + " --horses 50").code, 0);
+    const std::string err = dir / "stderr.txt";
+    const struct {
+        std::string args;
+        const char* what;
+    } cases[] = {
+        {"build '" + Fixture("two_runs.json") + "' " + set, "the summary"},
+        {"synth " + set + " --horses 50", "the summary"},
+        {"check " + set, "the report of the check"},
+        {"dump " + set, "the dump"},
+        {"dump --json " + set, "the dump"},
+    };
+    for (const auto& c : cases) {
+        const int status = std::system(
+            ("'" + std::string(STALVO_DATA_TOOL) + "' " + c.args + " >/dev/full 2>'" + err + "'")
+                .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << c.args;
+        const auto bytes = FileBytes(err);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                  "stalvo-data: standard output: " + std::string(c.what) + " cannot be written\n")
+            << c.args;
+    }
+}
+
 TEST(CliTest, HelpAndVersion) {
     ScratchFolder dir;
     const Result help = RunTool(dir, "--help");

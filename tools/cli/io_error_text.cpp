@@ -40,7 +40,7 @@ std::string Described(const IoError& error) {
             if (std::error_code ignored; fs::is_directory(path, ignored)) {
                 return ItemFault(PathText(path), kNotAFile);
             }
-            return ItemFault(shown, "not a regular file");
+            return ItemFault(shown, kNotRegular);
         case io_code::kFileNotOpen:
             return ItemFault(shown, "the file is not open");
         case io_code::kPathTooLong:

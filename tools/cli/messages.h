@@ -30,6 +30,7 @@ inline constexpr std::string_view kFileMissing = "the file is missing";
 inline constexpr std::string_view kFolderMissing = "the folder is missing";
 inline constexpr std::string_view kNotAFolder = "not a folder";
 inline constexpr std::string_view kNotAFile = "a folder, not a file";
+inline constexpr std::string_view kNotRegular = "not a regular file";
 inline constexpr std::string_view kPermissionDenied = "permission denied";
 
 // A path as a message names it: as given, without a separator at its end (a root keeps it).

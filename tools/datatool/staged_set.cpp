@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each of the eight names must be free or a plain file, so that a rename onto it can succeed.
+// Each of the eight names must be free or a regular file, so that a rename onto it can succeed.
 void CheckNames(const fs::path& folder) {
     for (const std::string& name : DataFileNames()) {
         std::error_code error;
@@ -28,7 +28,7 @@ void CheckNames(const fs::path& folder) {
         throw std::runtime_error(
             cli::ItemFault(path.string(), status.type() == fs::file_type::directory
                                               ? cli::kNotAFile
-                                              : "not a plain file") +
+                                              : cli::kNotRegular) +
             "; nothing was changed");
     }
 }

@@ -2,7 +2,7 @@
 //
 // The new files are written into a staging folder inside the data folder (same file system, so
 // that moving a file is a rename), ".stalvo-data-building-<process>-<n>". Before anything is
-// written, each of the eight names in the data folder must be free or a plain file. When all
+// written, each of the eight names in the data folder must be free or a regular file. When all
 // eight are complete and flushed to disk, every old file is linked into the staging folder as
 // "<name>.old", then the new files are renamed over the old ones, one by one. A rename that
 // fails puts back every file moved before it. The staging folder goes on every way out.

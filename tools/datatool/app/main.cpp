@@ -155,6 +155,17 @@ void Synth(const Arguments& args) {
     PrintWritten(args.dataDir, source, written, SecondsSince(start));
 }
 
+// Whether what went to standard output reached it; when not (a full disk, a closed pipe) says
+// so and gives the exit code of an input/output error, whatever the run's own code was.
+int StandardOutputWritten(const char* what, int code) {
+    std::cout.flush();
+    if (std::cout) {
+        return code;
+    }
+    std::cerr << "stalvo-data: standard output: " << what << " cannot be written\n";
+    return cli::kExitIoError;
+}
+
 int Dump(const Arguments& args) {
     const datatool::RawDataSet set = datatool::LoadRawDataSet(args.dataDir);
     const datatool::Source read = datatool::ReadSource(set);
@@ -163,12 +174,7 @@ int Dump(const Arguments& args) {
     } else {
         datatool::WriteDumpText(set, read, std::cout);
     }
-    std::cout.flush();
-    if (!std::cout) {
-        std::cerr << "stalvo-data: standard output: the dump cannot be written\n";
-        return cli::kExitIoError;
-    }
-    return cli::kExitDone;
+    return StandardOutputWritten("the dump", cli::kExitDone);
 }
 
 int Run(const Subcommands& sub, const Arguments& args) {
@@ -177,7 +183,9 @@ int Run(const Subcommands& sub, const Arguments& args) {
         // before anything is read or written, in their words.
         stalvo::CheckFolderFits(WithSeparator(args.dataDir));
         if (*sub.check) {
-            return datatool::RunCheck(args.dataDir, std::cout, std::cerr, *MakeProgress());
+            return StandardOutputWritten(
+                "the report of the check",
+                datatool::RunCheck(args.dataDir, std::cout, std::cerr, *MakeProgress()));
         }
         if (*sub.build) {
             Build(args);
@@ -185,6 +193,9 @@ int Run(const Subcommands& sub, const Arguments& args) {
             Synth(args);
         } else {
             return Dump(args);
+        }
+        if (const int code = StandardOutputWritten("the summary", cli::kExitDone); code != 0) {
+            return code;
         }
     } catch (const datatool::SourceError& error) {
         std::cerr << "stalvo-data: " << (*sub.build ? args.source + ": " : std::string())
