@@ -81,55 +81,82 @@ std::string RunnerHeader() {
 
 }  // namespace
 
-ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start) {
-    ChartText chart;
-    ChartRecord race{};
-    const std::int32_t found = data.charts.FindRace(Bytes(start).first(kChartKeySize), race);
+ChartFacts ChartFactsOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start) {
+    ChartFacts facts;
+    const std::int32_t found = data.charts.FindRace(Bytes(start).first(kChartKeySize), facts.race);
     if (found < 0) {
-        chart.lines = {"This race is no longer in the charts: the data set has changed."};
-        return chart;
+        return facts;
     }
+    facts.found = true;
     const auto r = static_cast<std::uint32_t>(found);
-    const unsigned n = Byte(race, kEntryCountOffset);
-    ChartRecord closing{};
-    data.charts.ReadChartRecord(std::int64_t{r} + n + 1, closing);
-    chart.lines = RaceHeader(race, closing, n);
-    chart.lines.push_back(RunnerHeader());
-    chart.firstRunnerLine = chart.lines.size();
+    const unsigned n = Byte(facts.race, kEntryCountOffset);
+    data.charts.ReadChartRecord(std::int64_t{r} + n + 1, facts.closing);
 
     std::vector<ChartRecord> entries(n);
     for (unsigned k = 1; k <= n; ++k) {
         data.charts.ReadChartRecord(std::int64_t{r} + k, entries[k - 1]);
     }
-    const std::uint32_t raceKey = ChartKeyValue(race);
+    const std::uint32_t raceKey = ChartKeyValue(facts.race);
     for (unsigned k = 1; k <= n; ++k) {
         const ChartRecord& entry = entries[k - 1];
-        RaceEntry joined{};
-        CopyBytes(race, 0, joined, 0, kChartRecordSize);
-        CopyBytes(closing, 8, joined, 8, 8);
-        CopyBytes(entry, 0, joined, kEntryHalf, kChartRecordSize);
+        ChartRunnerFacts runner;
+        CopyBytes(facts.race, 0, runner.entry, 0, kChartRecordSize);
+        CopyBytes(facts.closing, 8, runner.entry, 8, 8);
+        CopyBytes(entry, 0, runner.entry, kEntryHalf, kChartRecordSize);
         // The winner's line shows its margin over the second, as in the block.
-        const std::uint8_t margin = Byte(k == 1 && n > 1 ? entries[1] : entry, kMarginOffset);
-
-        ChartRunner runner;
+        runner.margin = Byte(k == 1 && n > 1 ? entries[1] : entry, kMarginOffset);
         if (const std::uint32_t horse = map.HorseOf(raceKey, r, k); horse != RaceMap::kNoHorse) {
             runner.horseName = HorseNameAt(data.horses, horse);
         }
+        facts.runners.push_back(std::move(runner));
+    }
+    return facts;
+}
+
+ChartText ChartTextOf(DataSet& data, const ChartFacts& facts) {
+    ChartText chart;
+    if (!facts.found) {
+        chart.lines = {"This race is no longer in the charts: the data set has changed."};
+        return chart;
+    }
+    const unsigned n = Byte(facts.race, kEntryCountOffset);
+    chart.lines = RaceHeader(facts.race, facts.closing, n);
+    chart.lines.push_back(RunnerHeader());
+    chart.firstRunnerLine = chart.lines.size();
+    for (std::size_t i = 0; i < facts.runners.size(); ++i) {
+        const ChartRunnerFacts& runnerFacts = facts.runners[i];
+        const RaceEntry& joined = runnerFacts.entry;
+        const auto k = static_cast<unsigned>(i + 1);
+        ChartRunner runner{runnerFacts.horseName};
         const std::string name =
             runner.horseName.empty() ? std::string(kNotOnFile) : runner.horseName;
         std::string line = FinishText(k) + " " + PaddedText(name, kNameColumns + 2);
-        line += PaddedText(PersonColumns(data.jockeys.files(),
-                                         LittleEndian16(entry, kJockeyWordOffset), kJockeyColumns),
-                           kJockeyColumns + 2);
-        line +=
-            PaddedText(PersonColumns(data.trainers.files(),
-                                     LittleEndian16(entry, kTrainerWordOffset), kTrainerColumns),
-                       kTrainerColumns + 2);
-        line += RightAligned(MarginText(margin), 6) + "  " + RightAligned(FigureText(joined), 6);
+        line += PaddedText(
+            PersonColumns(data.jockeys.files(), RunnerJockeyCode(joined), kJockeyColumns),
+            kJockeyColumns + 2);
+        line += PaddedText(
+            PersonColumns(data.trainers.files(), RunnerTrainerCode(joined), kTrainerColumns),
+            kTrainerColumns + 2);
+        line += RightAligned(MarginText(runnerFacts.margin), 6) + "  " +
+                RightAligned(FigureText(joined), 6);
         chart.lines.push_back(line);
         chart.runners.push_back(std::move(runner));
     }
     return chart;
+}
+
+ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start) {
+    return ChartTextOf(data, ChartFactsOfStart(data, map, start));
+}
+
+std::uint16_t RunnerJockeyCode(const RaceEntry& entry) {
+    return static_cast<std::uint16_t>(LittleEndian16(entry, kEntryHalf + kJockeyWordOffset) &
+                                      0x3FFF);
+}
+
+std::uint16_t RunnerTrainerCode(const RaceEntry& entry) {
+    return static_cast<std::uint16_t>(LittleEndian16(entry, kEntryHalf + kTrainerWordOffset) &
+                                      0x7FFF);
 }
 
 }  // namespace stalvo::viewer

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/chart_record.h"
 #include "data/data_set.h"
 #include "data/race_map.h"
 #include "data/report_run.h"
@@ -28,9 +29,33 @@ struct ChartText {
     std::vector<ChartRunner> runners;
 };
 
-// The chart of the race of race entry `start` (a slot of a shown block's race table), its
-// runners named through `map`. A race the charts no longer hold gives a line that says so. A
-// failed read throws IoError.
+// What a chart is made from, read once from the files, for its text and for other forms of it.
+struct ChartRunnerFacts {
+    // The race record with the closing record's bytes 8–15, then the runner's entry record: a
+    // race entry as the block's race table holds one.
+    RaceEntry entry{};
+    std::uint8_t margin = 0;  // the winner's over the second, as the block shows it
+    std::string horseName;    // without trailing blanks; empty for a runner not on file
+};
+struct ChartFacts {
+    bool found = false;  // false: the charts no longer hold the race
+    ChartRecord race{};
+    ChartRecord closing{};
+    std::vector<ChartRunnerFacts> runners;  // entry 1 (the winner) first
+};
+
+// The facts of the race of race entry `start` (a slot of a shown block's race table), its
+// runners named through `map`. A failed read throws IoError.
+ChartFacts ChartFactsOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
+
+// The chart's text; a race the charts no longer hold gives a line that says so.
+ChartText ChartTextOf(DataSet& data, const ChartFacts& facts);
+
+// ChartTextOf(ChartFactsOfStart(...)).
 ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
+
+// The jockey's (low 14 bits) and the trainer's (low 15 bits) code of a race entry's runner.
+std::uint16_t RunnerJockeyCode(const RaceEntry& entry);
+std::uint16_t RunnerTrainerCode(const RaceEntry& entry);
 
 }  // namespace stalvo::viewer

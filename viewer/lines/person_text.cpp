@@ -24,6 +24,15 @@ std::string NameText(PersonFiles& files, std::uint16_t code, unsigned codeBits) 
 
 }  // namespace
 
+std::optional<std::string> PersonName(PersonFiles& files, std::uint16_t code) {
+    std::string name = NameText(files, code, files.code_bits());
+    if (name == UnknownPersonText()) {
+        return std::nullopt;
+    }
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
 std::string PersonColumns(PersonFiles& files, std::uint16_t code, std::size_t columns) {
     return FirstChars(LowerCaseLetters(NameText(files, code, files.code_bits())), columns);
 }

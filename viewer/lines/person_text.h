@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "data/people.h"
@@ -13,6 +14,10 @@ namespace stalvo::viewer {
 
 inline constexpr std::size_t kJockeyColumns = 14;
 inline constexpr std::size_t kTrainerColumns = 16;
+
+// The person's whole name text as the files hold it, trailing blanks cut; nullopt for a person
+// who is not on file (the block's mark).
+std::optional<std::string> PersonName(PersonFiles& files, std::uint16_t code);
 
 // The first `columns` characters of the person's name text, letters in lower case.
 std::string PersonColumns(PersonFiles& files, std::uint16_t code, std::size_t columns);
