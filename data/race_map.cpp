@@ -235,38 +235,53 @@ class PeopleCounter {
     int today_;
 };
 
-// Calls onEntry(race, k, record) for every entry record of CHART.IDX that belongs to its race:
-// entry k of race t is record t.record + k, k is from 1 to t.entries, and its own key is the
-// race's key with entry number k. onRaceRecord(n, record) comes first for every record.
+// The races in the order of their race records' numbers.
+std::vector<std::uint32_t> RacesByRecord(const std::vector<MappedRace>& races) {
+    std::vector<std::uint32_t> byRecord(races.size());
+    for (std::uint32_t i = 0; i < byRecord.size(); ++i) {
+        byRecord[i] = i;
+    }
+    std::sort(byRecord.begin(), byRecord.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return races[a].record < races[b].record; });
+    return byRecord;
+}
+
+// Reads CHART.IDX from start to end. onRaceRecord(n, record) comes first for every record n
+// (it may set the entry count of the races whose race record n is); then onEntry(race, k,
+// record) for every race whose entry k is record n, as the race history reads a race: entry k
+// of race t is record t.record + k, k from 1 to t.entries, whatever the record's own key says.
+// A record lies in the entries of the races whose race records are at most 31 before it.
 template <typename OnRaceRecord, typename OnEntry>
 void ScanCharts(platform::InputFile& chartIndex, std::vector<MappedRace>& races,
-                const RaceIndex& index, double from, double share, const WorkProgress& progress,
-                OnRaceRecord&& onRaceRecord, OnEntry&& onEntry) {
+                const std::vector<std::uint32_t>& byRecord, double from, double share,
+                const WorkProgress& progress, OnRaceRecord&& onRaceRecord, OnEntry&& onEntry) {
     const std::uint64_t end = chartIndex.Size() / kChartRecordSize;
-    std::uint32_t lastKey = kNoKeyValue;
-    std::int64_t lastRace = -1;
+    std::size_t first = 0;  // the first race (by record) whose entries may reach record n
+    std::size_t met = 0;    // the races whose race record comes before record n
     ForEachRecord(
         chartIndex, kChartRecordSize, 1, end,
         [&](double done) { Report(progress, from + share * done); },
         [&](std::uint64_t n, Bytes record) {
+            for (; first < met && races[byRecord[first]].record + std::uint64_t{kMostEntries} < n;
+                 ++first) {
+            }
+            for (std::size_t i = first; i < met; ++i) {
+                MappedRace& race = races[byRecord[i]];
+                const std::uint64_t k = n - race.record;
+                if (k >= 1 && k <= race.entries) {
+                    onEntry(race, static_cast<unsigned>(k), record);
+                }
+            }
             onRaceRecord(n, record);
-            const std::uint32_t key = ChartKeyValue(record);
-            const unsigned k = EntryOf(key);
-            if (k == 0) {
-                return;
-            }
-            if (RaceKeyValue(key) != lastKey) {
-                lastKey = RaceKeyValue(key);
-                lastRace = index.Find(lastKey);
-            }
-            if (lastRace < 0) {
-                return;
-            }
-            MappedRace& race = races[static_cast<std::size_t>(lastRace)];
-            if (k <= race.entries && n == std::uint64_t{race.record} + k) {
-                onEntry(race, k, record);
+            for (; met < byRecord.size() && races[byRecord[met]].record <= n; ++met) {
             }
         });
+}
+
+// Whether an entry record's own key is its race's key with its finishing place: only such a
+// record counts for its jockey and trainer.
+bool KeyedAsEntry(const MappedRace& race, unsigned k, Bytes record) {
+    return ChartKeyValue(record) == (race.key | k);
 }
 
 }  // namespace
@@ -352,13 +367,7 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
     Report(progress, kMapShare);
 
     // Races by the number of their race record, so that the scan meets each one's race record.
-    std::vector<std::uint32_t> byRecord(map.races.size());
-    for (std::uint32_t i = 0; i < byRecord.size(); ++i) {
-        byRecord[i] = i;
-    }
-    std::sort(byRecord.begin(), byRecord.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return map.races[a].record < map.races[b].record;
-    });
+    const std::vector<std::uint32_t> byRecord = RacesByRecord(map.races);
     const RaceIndex index(map.races);
     std::vector<std::uint32_t> previous;
     std::size_t nextByRecord = 0;
@@ -366,7 +375,7 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
     PeopleCounter people(map, today);
     const std::uint64_t chartRecords = files.chartIndex.Size() / kChartRecordSize;
     ScanCharts(
-        files.chartIndex, map.races, index, kMapShare, kScanShare, progress,
+        files.chartIndex, map.races, byRecord, kMapShare, kScanShare, progress,
         [&](std::uint64_t n, Bytes record) {
             for (; nextByRecord < byRecord.size() && map.races[byRecord[nextByRecord]].record == n;
                  ++nextByRecord) {
@@ -385,7 +394,9 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
             const std::size_t slot = std::size_t{race.firstSlot} + k - 1;
             map.horses[slot] = RaceMap::kNoHorse;
             previous[slot] = ChartKeyValue(record, kPreviousKeyOffset);
-            people.Count(record, k);
+            if (KeyedAsEntry(race, k, record)) {
+                people.Count(record, k);
+            }
         });
     Report(progress, kMapShare + kScanShare);
 
@@ -400,6 +411,9 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
     // The horse whose walk last came through each race (0: none yet): a horse runs once in a
     // race, so a link back into a race its own walk has named ends the walk.
     std::vector<std::uint32_t> walkedBy(map.races.size(), 0);
+    // The CHART.IDX records named so far: races whose records overlap share entry records, and
+    // a record is the start of one horse only.
+    std::vector<bool> named(static_cast<std::size_t>(chartRecords), false);
     ForEachRecord(
         files.horseIndex, kHorseRecordSize, 1, horses + 1,
         [&](double done) { Report(progress, walkFrom + (1 - walkFrom) * done); },
@@ -408,21 +422,25 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
             if (DayOf(key) == 0) {
                 return;  // no start on file
             }
-            // Each step names an entry not named before, so the walk ends.
+            // The chain as the race history reads it: the race the link's key finds, its entry
+            // by the link's entry number, the next link from that entry record. Each step names
+            // a record not named before, so the walk ends.
             while (key != kNoKeyValue && DayOf(key) != kNoRaceDay) {
                 const std::int64_t found = index.Find(RaceKeyValue(key));
                 const unsigned k = EntryOf(key);
                 if (found < 0 || k < 1 || k > map.races[static_cast<std::size_t>(found)].entries) {
                     return;
                 }
-                const std::size_t slot =
-                    std::size_t{map.races[static_cast<std::size_t>(found)].firstSlot} + k - 1;
-                if (map.horses[slot] != RaceMap::kNoHorse ||
+                const MappedRace& race = map.races[static_cast<std::size_t>(found)];
+                const std::size_t slot = std::size_t{race.firstSlot} + k - 1;
+                const std::uint64_t n = std::uint64_t{race.record} + k;
+                if (map.horses[slot] == kNotAnEntry || n >= named.size() || named[n] ||
                     walkedBy[static_cast<std::size_t>(found)] == h) {
-                    return;  // not an entry of its race, named already, or a race named for h
+                    return;  // not read, named already, or a race named for h
                 }
                 walkedBy[static_cast<std::size_t>(found)] = static_cast<std::uint32_t>(h);
                 map.horses[slot] = static_cast<std::uint32_t>(h);
+                named[n] = true;
                 key = previous[slot];
             }
         });
@@ -434,11 +452,15 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
 void RecountPeople(RaceMap& map, platform::InputFile& chartIndex, DayNumber today,
                    const WorkProgress& progress) {
     Report(progress, 0);
-    const RaceIndex index(map.races);
     PeopleCounter people(map, today);
     ScanCharts(
-        chartIndex, map.races, index, 0, 1, progress, [](std::uint64_t, Bytes) {},
-        [&](const MappedRace&, unsigned k, Bytes record) { people.Count(record, k); });
+        chartIndex, map.races, RacesByRecord(map.races), 0, 1, progress,
+        [](std::uint64_t, Bytes) {},
+        [&](const MappedRace& race, unsigned k, Bytes record) {
+            if (KeyedAsEntry(race, k, record)) {
+                people.Count(record, k);
+            }
+        });
     Report(progress, 1);
 }
 

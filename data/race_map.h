@@ -7,15 +7,19 @@
 //
 //   1. CHART.MAP whole: every race key it holds, and the race record the chart search finds
 //      for it (the same halving search, over the records in memory);
-//   2. CHART.IDX from start to end: each race's entry count from its race record, and each
-//      entry record that truly belongs to its race (its own key is the race's key with its
-//      finishing place) with the key of its previous start; the same pass counts the starts,
-//      wins, seconds and thirds of every jockey and trainer;
+//   2. CHART.IDX from start to end: each race's entry count from its race record, and the key
+//      of the previous start held by each of its entry records (entry k of a race is the k-th
+//      record after its race record, whatever that record's own key says, as the race history
+//      reads it); the same pass counts the starts, wins, seconds and thirds of every jockey and
+//      trainer, from the entry records whose own key is their race's key with their place;
 //   3. HORSE.IDX from start to end: each horse's chain, from its latest start backwards.
 //
-// A chain ends where it leaves the data: a key CHART.MAP does not hold, an entry number outside
-// its race, an entry record that belongs to another race, or an entry already named (a loop, or
-// a second horse's chain running into the first's). The entries it did not reach stay unnamed.
+// A chain is read exactly as the race history reads it: the race the link's key finds, the entry
+// its entry number names, the next link from that entry record. So every start a block shows
+// names the block's horse. A chain ends where it leaves the data: a key CHART.MAP does not hold,
+// an entry number outside its race, an entry record already named (a loop, or a second horse's
+// chain running into the first's), or a race the horse's own walk has named. The entries it did
+// not reach stay unnamed.
 #pragma once
 
 #include <array>

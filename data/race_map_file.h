@@ -3,7 +3,7 @@
 //
 // "Runners.map" in the exec folder, little-endian throughout:
 //
-//   0     16 bytes  "STALVO RUNNERS 2"
+//   0     16 bytes  "STALVO RUNNERS 3"
 //   16    8 × 56    the stamps of the eight data files, in kDataFileNames order: volume, id,
 //                   size (unsigned 64-bit), modification seconds and nanoseconds, change
 //                   seconds and nanoseconds (signed)
@@ -21,7 +21,9 @@
 //   end − 8  8      a check sum of every byte before it
 //
 // A file that breaks any of these rules, is cut or longer, or carries other stamps than the
-// data set's files have now, is not used: the map is built again and the file replaced.
+// data set's files have now, is not used: the map is built again and the file replaced. Version
+// 3 reads each chain as the race history does (entry k is the k-th record after the race record,
+// whatever its own key says); a map of version 2 stopped at such a record and is built again.
 #pragma once
 
 #include <array>
@@ -35,7 +37,7 @@
 namespace stalvo {
 
 inline constexpr std::string_view kRunnerMapFileName = "Runners.map";
-inline constexpr std::string_view kRunnerMapMagic = "STALVO RUNNERS 2";
+inline constexpr std::string_view kRunnerMapMagic = "STALVO RUNNERS 3";
 
 // The eight files of a data set, in the order their stamps are kept.
 inline constexpr std::array<std::string_view, 8> kDataFileNames = {

@@ -82,11 +82,6 @@ class ChartReader {
     std::map<ChartKey, std::optional<FoundRace>> races_;
 };
 
-// Whether CHART.IDX record `entry` is entry k of the race of `key`.
-bool IsEntryOf(const ChartRecord& entry, Bytes key, unsigned k) {
-    return RaceKeyOf(entry) == RaceKeyOf(key) && KeyEntry(entry) == k;
-}
-
 void AddPlace(PlaceCounts& counts, unsigned place) {
     ++counts.starts;
     if (place == 1) {
@@ -158,8 +153,7 @@ void WalkChains(ChartReader& charts, DataFiles& files, const std::string& folder
             }
             const std::int64_t n = race->record + k;
             const auto entry = charts.ChartAt(n);
-            if (!entry || !IsEntryOf(*entry, key, k) || out.horseOfEntry.contains(n) ||
-                racesOfHorse.contains(RaceKeyOf(key))) {
+            if (!entry || out.horseOfEntry.contains(n) || racesOfHorse.contains(RaceKeyOf(key))) {
                 break;
             }
             out.horseOfEntry[n] = static_cast<std::uint32_t>(h);

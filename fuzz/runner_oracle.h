@@ -11,9 +11,10 @@
 //   - a walk ends at a key with day 65535 (the none key among them), a race the chart search
 //     does not find (or whose race record CHART.IDX lacks), an entry number below 1 or past the
 //     race's entry count (its race record's count, at most 31, and only entries CHART.IDX
-//     holds), an entry record whose own key is not the race's key with that entry number, an
-//     entry already named, or a race this horse's walk has named already;
-//   - otherwise the entry is the horse's and the walk goes on to its previous-start key.
+//     holds), an entry record already named, or a race this horse's walk has named already;
+//   - otherwise the entry record (the race record's number plus the entry number, whatever its
+//     own key says, as the race history reads it) is the horse's and the walk goes on to its
+//     previous-start key.
 // Every entry record that belongs to its race is counted once for its jockey (low 14 bits of
 // its word) and once for its trainer (low 15 bits), its entry number the finishing place.
 #pragma once

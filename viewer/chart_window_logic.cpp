@@ -16,7 +16,13 @@ void ChartWindowLogic::Render(bool chooseOwnRunner) {
     chart_ = ChartOfStart(data(), *map(), start);
     const int runners = static_cast<int>(chart_.runners.size());
     if (chooseOwnRunner) {
-        selected_ = static_cast<int>(KeyEntry(start, kEntryHalf)) - 1;
+        // The block's horse is named in the row of its start; an entry record's own key may
+        // say another place than the one the chain reached it by.
+        const auto own = std::find_if(
+            chart_.runners.begin(), chart_.runners.end(),
+            [&](const ChartRunner& runner) { return runner.horseName == shown().horseName; });
+        selected_ = own != chart_.runners.end() ? static_cast<int>(own - chart_.runners.begin())
+                                                : static_cast<int>(KeyEntry(start, kEntryHalf)) - 1;
     }
     selected_ = runners == 0 ? -1 : std::clamp(selected_, 0, runners - 1);
     lines_ = chart_.lines;

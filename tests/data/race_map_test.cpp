@@ -41,6 +41,15 @@ std::uint32_t RaceKey(DayNumber day, unsigned track, unsigned race) {
     return ChartKeyValue(MakeChartKey(day, track, race, 0));
 }
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 class RunnersSet : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -152,6 +161,45 @@ TEST_F(RunnersSet, ALinkIntoTheSameRaceEndsTheWalk) {
     EXPECT_EQ(HorseName(map, Day(2018, 7, 7), 7, 1), "");
 }
 
+// Entry records whose own key disagrees with the chain's link to them: ALPHA's 2018-02-03 win
+// (CHART.IDX record 10) says entry 31, ECHO's third place there (record 12) names the
+// 2018-03-03 race. The race history still reads them as the link says, so the walk goes on
+// through them: ALPHA keeps its 2018-01-06 entry, which GOLF's link would otherwise take. Only
+// records keyed as their entry count for their people.
+TEST_F(RunnersSet, AnEntryIsReadByItsPlaceInTheRaceWhateverItsOwnKeySays) {
+    data.CloseAll();
+    std::string bytes = ReadAll(dataFolder() + "CHART.IDX");
+    constexpr std::size_t kAlpha = 10 * kChartRecordSize;
+    constexpr std::size_t kEcho = 12 * kChartRecordSize;
+    ASSERT_EQ(bytes[kAlpha + 3] & 0x1F, 1);
+    bytes[kAlpha + 3] = static_cast<char>(bytes[kAlpha + 3] | 0x1F);
+    const ChartKey otherRace = MakeChartKey(Day(2018, 3, 3), 5, 3, 1);
+    std::copy(otherRace.begin(), otherRace.end(), bytes.begin() + kEcho);
+    WriteAll(dataFolder() + "CHART.IDX", bytes);
+    data.OpenAll(dataFolder());
+
+    const RaceMap map = Build(Day(2018, 12, 31));
+    struct Case {
+        DayNumber day;
+        unsigned race;
+        unsigned k;
+        const char* horse;
+    };
+    const Case cases[] = {
+        {Day(2018, 2, 3), 2, 1, "ALPHA"}, {Day(2018, 1, 6), 1, 1, "ALPHA"},
+        {Day(2018, 2, 3), 2, 3, "ECHO"},  {Day(2018, 3, 3), 3, 1, "LOOPER"},
+        {Day(2018, 5, 5), 5, 2, "GOLF"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HorseName(map, c.day, c.race, c.k), c.horse)
+            << DayNumberToDate(c.day).year << " race " << c.race << " entry " << c.k;
+    }
+    // Records 10 (jockey 2, trainer 1, a win) and 12 (jockey 1, trainer 1) no longer count.
+    EXPECT_EQ(map.Jockey(1).whole, (PlaceCounts{6, 3, 2, 1}));
+    EXPECT_EQ(map.Jockey(2).whole, (PlaceCounts{4, 2, 1, 0}));
+    EXPECT_EQ(map.Trainer(1).whole, (PlaceCounts{4, 3, 1, 0}));
+}
+
 TEST_F(RunnersSet, CountsEveryJockeyAndTrainerOverTheYearAndTheWholeSet) {
     const RaceMap map = Build(Day(2018, 12, 31));
     // Only entries of races CHART.MAP holds count; the 2017 race is outside the 365 days.
@@ -207,15 +255,6 @@ TEST_F(RunnersSet, TheFileIsReusedWhileTheSetIsUnchangedAndRebuiltOtherwise) {
     // The set built again is another set of files: the file is stale.
     datatool::BuildDataSetFromFile(Fixture("runners.json"), dataFolder());
     EXPECT_EQ(Job(today).source, RunnerMapResult::Source::kBuilt);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 TEST_F(RunnersSet, ADamagedOrForeignFileIsNeverTrusted) {

@@ -3,6 +3,9 @@
 // leaves an entry out or miscounts a person.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "common/day_number.h"
@@ -121,6 +124,32 @@ TEST_F(RunnerOracle, EndsTheWalkAtItsOwnRaceALoopAndEntryZero) {
     EXPECT_EQ(horseAt(Day(2018, 9, 1), 6, 2, 1), 4u);
     EXPECT_EQ(reading.horseOfEntry.size(), 5u);
     EXPECT_EQ(fuzz::CompareRunners(reading, map), "");
+}
+
+// Entry records whose own key disagrees with the link to them are read by their place, as the
+// race history reads them: ALPHA's win in runners.json (record 10) keyed as entry 31, ECHO's
+// third place (record 12) keyed as another race's entry. The reading and the map agree.
+TEST_F(RunnerOracle, ReadsAnEntryByItsPlaceWhateverItsOwnKeySays) {
+    Make("runners.json");
+    const std::string path = folder_.path() + "CHART.IDX";
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    ASSERT_GT(bytes.size(), 13 * kChartRecordSize);
+    bytes[10 * kChartRecordSize + 3] = static_cast<char>(bytes[10 * kChartRecordSize + 3] | 0x1F);
+    const ChartKey other = MakeChartKey(Day(2018, 3, 3), 5, 3, 1);
+    std::copy(other.begin(), other.end(), bytes.begin() + 12 * kChartRecordSize);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+
+    const DayNumber today = Day(2018, 12, 31);
+    const fuzz::SlowRunners reading = Read(today);
+    // HORSE.IDX in name order: ALPHA 1, ECHO 5.
+    EXPECT_EQ(reading.horseOfEntry.at(10), 1u);
+    EXPECT_EQ(reading.horseOfEntry.at(5), 1u);
+    EXPECT_EQ(reading.horseOfEntry.at(12), 5u);
+    EXPECT_EQ(fuzz::CompareRunners(reading, Build(today)), "");
 }
 
 // The comparison finds each kind of wrong map.

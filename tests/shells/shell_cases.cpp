@@ -575,6 +575,133 @@ void RecordsWindowLines(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// The fixture set built anew into a staging folder, `patch` applied to its CHART.IDX bytes, and
+// renamed over the running viewer's set file by file, as stalvo-data moves a new set in.
+void ReplaceSet(Shell& shell, Checks& check,
+                const std::function<void(std::string& chartIndex)>& patch = {}) {
+    namespace fs = std::filesystem;
+    const std::string staging = (fs::path(shell.Home()) / "Staging").string() + kPathSeparator;
+    datatool::BuildDataSet(FixtureJson(0), staging);
+    if (patch) {
+        std::string bytes = FileText(staging + "CHART.IDX");
+        patch(bytes);
+        std::ofstream(staging + "CHART.IDX", std::ios::binary | std::ios::trunc) << bytes;
+    }
+    for (const char* file : {"CHART.IDX", "CHART.MAP", "HORSE.IDX", "HORSE.MAP", "jockey.IDX",
+                             "jockey.MAP", "trainer.IDX", "trainer.MAP"}) {
+        std::error_code error;
+        platform::MoveFileOver(staging + file, DataFolder(shell.Home()) + file, error);
+        check.True(!error, std::string("renamed in: ") + file);
+    }
+}
+
+// The chart's runner at `line`: its finishing place and horse's column.
+std::string ChartRunnerAt(Shell& shell, int line) {
+    const auto lines = shell.ChartLines();
+    return line >= 0 && line < static_cast<int>(lines.size())
+               ? Trimmed(lines[static_cast<std::size_t>(line)].substr(0, 31))
+               : std::string();
+}
+
+// Waits for the chart to show the race of `date` (its header's first column) with `runner` at
+// line `line`, marked.
+bool ChartShows(Shell& shell, Checks& check, const std::string& date, int line,
+                const std::string& runner, const std::string& when) {
+    const bool shown = shell.WaitFor([&] {
+        const auto lines = shell.ChartLines();
+        return lines.size() > 1 && lines[1].substr(0, 7) == date &&
+               ChartRunnerAt(shell, line) == runner && shell.ChartSelected() == line;
+    });
+    if (!check.True(shown, when + ": the chart of " + date + " with " + runner + " marked")) {
+        check.Equal(shell.ChartLines(), std::vector<std::string>{}, when + ": the chart");
+        check.Equal(shell.ChartSelected(), line, when + ": the marked line");
+        return false;
+    }
+    return true;
+}
+
+bool RecordsOf(Shell& shell, Checks& check, const std::string& horse, const std::string& when) {
+    const std::string title = "TRAINERS AND JOCKEYS OF " + horse;
+    const bool shown = shell.WaitFor([&] {
+        const auto lines = shell.RecordsLines();
+        return lines.size() > 1 && lines[0] == title;
+    });
+    if (!check.True(shown, when + ": the records of " + horse)) {
+        check.Equal(shell.RecordsLines(), std::vector<std::string>{}, when + ": the records");
+        return false;
+    }
+    return true;
+}
+
+// The data set replaced under the running viewer (the same set written again, as a new day's
+// build does): F3 and F4 lead to a new runner map and show the chart and the records, every
+// time, whether the window was open or not.
+void ChartAfterTheSetIsReplaced(Shell& shell, Checks& check) {
+    Enter(shell, "alpine lad");
+    ReplaceSet(shell, check);
+    shell.Press(Key::kF3);
+    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "F3 after the first replacing");
+    ReplaceSet(shell, check);
+    shell.Press(Key::kF4);
+    RecordsOf(shell, check, "ALPINE LAD", "F4 after the second replacing");
+    ReplaceSet(shell, check);
+    shell.Activate(Window::kChart);
+    shell.Press(Key::kF3);
+    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "F3 in the open chart, third");
+    shell.Press(Key::kPageDown);
+    ChartShows(shell, check, "12May18", 5, "  2- ALPINE LAD", "Page Down after it");
+    NoErrors(shell, check);
+}
+
+// An open chart and records window follow the main window: a typed name, a clicked suggestion
+// and Enter on a runner of the chart each show the new block's newest start and its records.
+void ChartAndRecordsFollowTheMain(Shell& shell, Checks& check) {
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF3);
+    ChartShows(shell, check, "09Jun18", 5, "  2- SILVER DAWN", "F3");
+    shell.Activate(Window::kMain);
+    shell.Press(Key::kF4);
+    RecordsOf(shell, check, "SILVER DAWN", "F4");
+    shell.Activate(Window::kMain);
+    Enter(shell, "alpine lad");
+    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "after a typed name");
+    RecordsOf(shell, check, "ALPINE LAD", "after a typed name");
+    shell.Type("zi");
+    shell.ClickSuggestion(0);
+    ChartShows(shell, check, "12May18", 6, "  3- ZIP CODE", "after a clicked suggestion");
+    RecordsOf(shell, check, "ZIP CODE", "after a clicked suggestion");
+    shell.Activate(Window::kChart);
+    shell.Press(Key::kUp);
+    shell.Press(Key::kUp);
+    shell.Press(Key::kEnter);  // SILVER DAWN, the winner of that race
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"), "Enter on a runner");
+    ChartShows(shell, check, "09Jun18", 5, "  2- SILVER DAWN", "after Enter on a runner");
+    RecordsOf(shell, check, "SILVER DAWN", "after Enter on a runner");
+    check.True(shell.Shows(Window::kChart) && shell.Shows(Window::kRecords), "both stay open");
+    NoErrors(shell, check);
+}
+
+// ALPINE LAD's newest entry record says entry 31 in its own key while the chain's link names
+// entry 1: the block shows the start (finish "-") and goes on to the older one, so the chart
+// names ALPINE LAD in its row of both.
+void ChartOfAnEntryWhoseKeyDisagrees(Shell& shell, Checks& check) {
+    ReplaceSet(shell, check, [&](std::string& bytes) {
+        // Records in source order: 12May18 at 1 (entries 2-4), 09Jun18 at 6, its winner at 7.
+        constexpr std::size_t kWinner = 7 * 32 + 3;
+        if (check.True(bytes.size() > kWinner && (bytes[kWinner] & 0x1F) == 1,
+                       "the 09Jun18 winner's entry record")) {
+            bytes[kWinner] = static_cast<char>(bytes[kWinner] | 0x1F);
+        }
+    });
+    Enter(shell, "alpine lad");
+    check.True(Report(shell).find("09Jun18") != std::string::npos, "the block shows 09Jun18");
+    shell.Press(Key::kF3);
+    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "the newest start");
+    shell.Press(Key::kPageDown);
+    ChartShows(shell, check, "12May18", 5, "  2- ALPINE LAD", "the older start");
+    NoErrors(shell, check);
+}
+
 // After the names that begin with the typed letters, those with a later word that does.
 void LaterWordSuggestions(Shell& shell, Checks& check) {
     const bool found = shell.WaitFor([&] {
@@ -779,6 +906,11 @@ const std::vector<ShellCase>& ShellCases() {
         {"trainer index lists", TrainerIndexLists},
         {"chart window keys", ChartWindowKeys},
         {"records window lines", RecordsWindowLines},
+        {"chart after the set is replaced", ChartAfterTheSetIsReplaced, 0, {kQt, kWin32},
+         "a replaced set leaves the windows waiting for a map of the old files"},
+        {"chart and records follow the main window", ChartAndRecordsFollowTheMain, 0,
+         {kQt, kWin32}, "the windows keep the block they opened on"},
+        {"chart of an entry whose key disagrees", ChartOfAnEntryWhoseKeyDisagrees},
         {"later word suggestions", LaterWordSuggestions},
         {"box drawing column", BoxDrawingColumn},
         {"windows at the screen's dpi", WindowsAtTheScreensDpi},
