@@ -275,6 +275,11 @@ void LegendWindowKeys(Shell& shell, Checks& check) {
     check.Equal(shell.LegendPane(), Rect{0, 0, client.width, client.height},
                 "the legend's text fills its window");
     LegendAsDesigned(shell, check, "first opening");
+    // Its lines fit across: no horizontal scroll bar that would do nothing; the vertical one
+    // scrolls the lines the window does not show.
+    const auto [across, down] = shell.LegendScrollBars();
+    check.True(!across, "the legend shows no scroll bar across");
+    check.True(down, "the legend shows its scroll bar down");
     shell.Press(Key::kF2);  // the legend has the keyboard now
     if (check.True(shell.Shows(Window::kGraph), "F2 from the legend's window shows the graph")) {
         check.Equal(shell.GraphHorse(), "SILVER DAWN", "the graph's horse");

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "viewer/text_grid.h"
@@ -125,6 +126,8 @@ class Shell {
     // How many whole characters across and whole lines down the legend's text area shows, in
     // the font the legend got.
     virtual Size LegendCells() const = 0;
+    // Whether the legend's text area shows a horizontal and a vertical scroll bar.
+    virtual std::pair<bool, bool> LegendScrollBars() const = 0;
     // Lets the windows handle their events (the worker's news among them) until `done` holds;
     // false when ten seconds pass first.
     virtual bool WaitFor(const std::function<bool()>& done) = 0;

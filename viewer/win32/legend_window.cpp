@@ -17,18 +17,18 @@ LegendWindow::LegendWindow(HWND owner)
     Create("TLegend", kToolStyle, 0, {0, 0, 0, 0}, owner);
     ::SetWindowTextA(handle(), std::string(design_.title).c_str());
     text_ = ::CreateWindowExW(0, L"EDIT", L"",
-                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
-                                  ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                              WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
+                                  ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                               0, 0, 0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     SetFont(text_, font_.get());
     // Wide enough for the legend's lines, which are not wrapped, beside the scroll bar and the
-    // margins the edit control keeps for the font it was given.
+    // margins the edit control keeps for the font it was given: so it has no scroll bar across
+    // (in a window made narrower, the keys still move along a line).
     const Size character = CharacterSize(font_.get());
     const auto margins = static_cast<DWORD>(::SendMessageW(text_, EM_GETMARGINS, 0, 0));
-    const SIZE outer = win32::OuterSizeFor(
-        character.width * design_.columns + LOWORD(margins) + HIWORD(margins) +
-            ::GetSystemMetrics(SM_CXVSCROLL),
-        character.height * design_.lines + ::GetSystemMetrics(SM_CYHSCROLL), kToolStyle);
+    const SIZE outer = win32::OuterSizeFor(character.width * design_.columns + LOWORD(margins) +
+                                               HIWORD(margins) + ::GetSystemMetrics(SM_CXVSCROLL),
+                                           character.height * design_.lines, kToolStyle);
     ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -320,6 +321,12 @@ class QtShell final : public Shell {
         const int width = metrics.horizontalAdvance(QLatin1Char('M'));
         const int height = metrics.lineSpacing();
         return {width > 0 ? area.width() / width : 0, height > 0 ? area.height() / height : 0};
+    }
+    std::pair<bool, bool> LegendScrollBars() const override {
+        const QPlainTextEdit* text = main().legendWindow()->textBox();
+        // The scroll bars follow the text's layout, which waits among the posted events.
+        QApplication::processEvents();
+        return {text->horizontalScrollBar()->isVisible(), text->verticalScrollBar()->isVisible()};
     }
     bool WaitFor(const std::function<bool()>& done) override {
         return QTest::qWaitFor([&] { return done(); }, 10000);

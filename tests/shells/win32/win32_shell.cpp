@@ -386,6 +386,15 @@ class Win32Shell final : public Shell {
         return {character.width > 0 ? (area.right - area.left) / character.width : 0,
                 character.height > 0 ? (area.bottom - area.top) / character.height : 0};
     }
+    std::pair<bool, bool> LegendScrollBars() const override {
+        const auto shown = [this](LONG bar) {
+            SCROLLBARINFO info{};
+            info.cbSize = sizeof info;
+            return ::GetScrollBarInfo(legendText(), bar, &info) != FALSE &&
+                   (info.rgstate[0] & STATE_SYSTEM_INVISIBLE) == 0;
+        };
+        return {shown(OBJID_HSCROLL), shown(OBJID_VSCROLL)};
+    }
     bool WaitFor(const std::function<bool()>& done) override {
         const auto until = Clock::now() + std::chrono::seconds(10);
         for (;;) {
