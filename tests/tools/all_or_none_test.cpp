@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 
@@ -273,6 +276,99 @@ TEST_F(AllOrNoneTest, AnInterruptedBuildSaysWhatItLeftAndEndsByTheSignal) {
         EXPECT_THAT(err, HasSubstr("holds the new set, whole")) << err;
     }
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+// The system call process `pid` waits in and its first argument, as /proc/<pid>/syscall tells
+// them; nullopt while it runs or when the system does not tell.
+struct Waiting {
+    long call = -1;
+    std::string first;
+};
+std::optional<Waiting> WaitingIn(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+    std::string call;
+    Waiting waiting;
+    if (!(in >> call >> waiting.first) ||
+        call.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    waiting.call = std::stol(call);
+    return waiting;
+}
+
+// A build whose source is a pipe waits for its writer, and Ctrl-C ends that wait at once, by
+// the signal, with the old set as it was: nothing is made before the source is read. The pipe
+// is standard input (waiting in a read) or a FIFO named by its path (waiting in its open).
+TEST_F(AllOrNoneTest, CtrlCEndsABuildWaitingForItsSource) {
+    if (!std::ifstream("/proc/self/syscall")) {
+        GTEST_SKIP() << "the system does not say which call a process waits in";
+    }
+    const std::string fifo = dir_ / "source.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* source;
+        bool (*waits)(const Waiting&);
+    } cases[] = {
+        {"-", [](const Waiting& w) { return w.call == SYS_read && w.first == "0x0"; }},
+        {fifo.c_str(), [](const Waiting& w) { return w.call == SYS_openat || w.call == SYS_open; }},
+    };
+    const auto until = [](std::chrono::seconds limit, auto done) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+        }
+        return done();
+    };
+    for (const auto& c : cases) {
+        const Snapshot before = Take(set());
+        int source[2];
+        ASSERT_EQ(::pipe(source), 0);
+        const pid_t child = ::fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            ::dup2(source[0], 0);
+            ::close(source[0]);
+            ::close(source[1]);
+            const int quiet = ::open("/dev/null", O_WRONLY);
+            ::dup2(quiet, 1);
+            ::dup2(quiet, 2);
+            ::execl(STALVO_DATA_TOOL, STALVO_DATA_TOOL, "build", c.source, set().c_str(),
+                    static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(source[0]);
+        int status = 0;
+        pid_t ended = 0;
+        bool waiting = false;
+        until(std::chrono::seconds(30), [&] {
+            ended = ::waitpid(child, &status, WNOHANG);
+            const std::optional<Waiting> in = WaitingIn(child);
+            waiting = in && c.waits(*in);
+            return ended != 0 || waiting;
+        });
+        if (ended == 0 && !waiting) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        if (ended != 0 || !waiting) {
+            ::close(source[1]);
+            FAIL() << c.source << ": not waiting for its source";
+        }
+        // The writer stays open: the source neither comes nor ends.
+        ::kill(child, SIGINT);
+        const bool gone = until(std::chrono::seconds(30), [&] {
+            ended = ended != 0 ? ended : ::waitpid(child, &status, WNOHANG);
+            return ended != 0;
+        });
+        if (!gone) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        ::close(source[1]);
+        ASSERT_TRUE(gone) << c.source << ": Ctrl-C did not end a build waiting for its source";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << c.source;
+        EXPECT_TRUE(Take(set()) == before) << c.source << ": " << Names(Take(set()));
+    }
 }
 
 // A signal that comes while the new files are moved into place is held until the last of

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstdio>
@@ -104,6 +105,16 @@ TEST(CliTest, ExitCodesAndMessages) {
         // The end of the options; a lone "-" is no option and no file.
         {"check -- " + s, 0, ""},
         {"check -", 64, "stalvo-data: \"-\": unexpected argument (try --help)\n"},
+        // "-" is standard input as build's source, and nowhere else.
+        {"build '" + Fixture("two_runs.json") + "' -", 64,
+         "stalvo-data: \"-\": unexpected argument"},
+        {"build - -", 64, "stalvo-data: \"-\": unexpected argument"},
+        {"build - '" + (dir / "out") + "' </dev/null", 1,
+         "stalvo-data: standard input: the source is not valid JSON at line 1, column 1"},
+        {"build - '" + (dir / "out") + "' <'" + (dir / "s") + "'", 2,
+         "stalvo-data: standard input: is a directory\n"},
+        {"build /dev/null '" + (dir / "out") + "'", 2,
+         "stalvo-data: /dev/null: not a regular file\n"},
         {"check -- -", 2, "stalvo-data: -: the folder is missing\n"},
         {"check " + s + " -- extra", 64, "stalvo-data: \"extra\": unexpected argument"},
         // Usage errors.
@@ -239,6 +250,41 @@ TEST(CliTest, AFullStandardOutputIsAnInputOutputError) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
                   "stalvo-data: standard output: " + std::string(c.what) + " cannot be written\n")
             << c.args;
+    }
+}
+
+// The source may come from a pipe: standard input as "-" (piped or redirected), or a pipe named
+// by its path. Each way builds the same files as the source file does.
+TEST(CliTest, BuildReadsItsSourceFromStandardInputOrAPipe) {
+    ScratchFolder dir;
+    const std::string json = Fixture("two_runs.json");
+    const std::string set = dir / "set";
+    ASSERT_EQ(RunTool(dir, "build '" + json + "' '" + set + "'").code, 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string tool = std::string("'") + STALVO_DATA_TOOL + "' ";
+    const struct {
+        std::string prefix;
+        std::string source;
+        std::string suffix;
+    } cases[] = {
+        {tool + "dump --json '" + set + "' | ", "-", ""},
+        {"", "-", " <'" + json + "'"},
+        {"cat '" + json + "' | ", "/dev/stdin", ""},
+        {"cat '" + json + "' | ", "--", ""},
+        {"cat '" + json + "' >'" + (dir / "fifo") + "' & ", dir / "fifo", ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const std::string again = dir / ("again" + std::to_string(++n));
+        const std::string source = c.source == "--" ? "-- -" : "'" + c.source + "'";
+        const Result result =
+            RunAs(dir, c.prefix, "build " + source + " '" + again + "'" + c.suffix);
+        EXPECT_EQ(result.code, 0) << c.prefix << c.source << "\n" << result.err;
+        EXPECT_THAT(result.out, HasSubstr(again + ": 6 horses, 4 races; 8 files")) << c.source;
+        for (const char* name : kDataFiles) {
+            EXPECT_EQ(FileBytes(set + "/" + name), FileBytes(again + "/" + name))
+                << c.prefix << c.source << " " << name;
+        }
     }
 }
 

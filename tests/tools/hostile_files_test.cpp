@@ -78,7 +78,8 @@ std::string Text(const std::string& path) {
 }
 
 // check and dump of a set whose file is a pipe, a device or a loop of links end at once with
-// the file named, and build refuses a pipe as its source the same way.
+// the file named, and build refuses a device as its source the same way (a pipe is a source it
+// reads: cli_test.cpp, all_or_none_test.cpp).
 TEST(HostileFilesTest, APipeADeviceOrALoopInAFilesPlaceIsNamedAndNothingWaits) {
     ScratchFolder dir;
     const std::string set = dir / "set";
@@ -114,10 +115,10 @@ TEST(HostileFilesTest, APipeADeviceOrALoopInAFilesPlaceIsNamedAndNothingWaits) {
         }
     }
     const std::string source = dir / "source.json";
-    ASSERT_EQ(::mkfifo(source.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", source);
     const std::string err = dir / "err.txt";
     const Ended ended = WaitWithDeadline(StartTool({"build", source, dir / "out"}, err), 30);
-    ASSERT_TRUE(ended.inTime) << "build from a pipe still ran";
+    ASSERT_TRUE(ended.inTime) << "build from a device still ran";
     EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 2) << Text(err);
     EXPECT_THAT(Text(err), HasSubstr("source.json: not a regular file"));
 }

@@ -126,7 +126,8 @@ const char* Version() {
 }
 
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv,
-                                    std::ostream& out, std::ostream& err) {
+                                    std::ostream& out, std::ostream& err,
+                                    std::initializer_list<const CLI::Option*> standardInput) {
     app.set_version_flag("--version", app.get_name() + " " + Version(),
                          "Print the version and exit");
     // Extras are kept rather than refused so that the message can name them.
@@ -135,13 +136,17 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* 
         sub->allow_extras();
     }
     std::size_t afterEnd = 0;
+    std::size_t loneDashes = 0;
     for (int i = 1; i < argc; ++i) {
         if (argv[i] == kEndOfOptions) {
             afterEnd = static_cast<std::size_t>(argc - i - 1);
             break;
         }
         if (std::string_view(argv[i]) == "-") {
-            return UsageError(app, Quoted("-") + ": unexpected argument", err);
+            if (standardInput.size() == 0) {
+                return UsageError(app, Quoted("-") + ": unexpected argument", err);
+            }
+            ++loneDashes;
         }
     }
     try {
@@ -166,6 +171,16 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* 
     const std::string wrong = LeftOver(app, afterEnd);
     if (!wrong.empty()) {
         return UsageError(app, wrong, err);
+    }
+    // Each lone "-" before "--" must have gone to an option that reads standard input.
+    std::size_t taken = 0;
+    for (const CLI::Option* option : standardInput) {
+        for (const std::string& value : option->results()) {
+            taken += value == "-" ? 1 : 0;
+        }
+    }
+    if (loneDashes > taken) {
+        return UsageError(app, Quoted("-") + ": unexpected argument", err);
     }
     return std::nullopt;
 }

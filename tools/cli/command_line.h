@@ -2,13 +2,14 @@
 // messages.h) and exit code 64: an unknown subcommand or option, a missing or bad argument.
 //
 // As POSIX utilities do, "--" ends the options: what follows it is taken as arguments even when
-// it starts with "-". A lone "-" (standard input or output to other programs) means nothing to
-// the tools: before "--" it is an unexpected argument.
+// it starts with "-". A lone "-" stands for standard input where an option or argument says so
+// (stalvo-data build's SOURCE); anywhere else before "--" it is an unexpected argument.
 #pragma once
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -22,9 +23,11 @@ const char* Version();
 // Parses argv into `app` (whose name is the program's) and adds --help and --version. Returns
 // nullopt when the program is to go on, otherwise the exit code: 0 after --help or --version
 // (written to `out`), 64 after a usage error (written to `err`,
-// "stalvo-data: \"frobnicate\": unknown subcommand; ... (try --help)").
+// "stalvo-data: \"frobnicate\": unknown subcommand; ... (try --help)"). A lone "-" is taken
+// only by the options of `standardInput`.
 std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* argv,
-                                    std::ostream& out, std::ostream& err);
+                                    std::ostream& out, std::ostream& err,
+                                    std::initializer_list<const CLI::Option*> standardInput = {});
 
 // "stalvo-data: <message> (try --help)", for usage errors found after parsing; returns 64.
 int UsageError(const CLI::App& app, const std::string& message, std::ostream& err);

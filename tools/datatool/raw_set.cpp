@@ -72,8 +72,13 @@ RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress) {
     return set;
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    std::vector<std::uint8_t> bytes;
+namespace {
+
+// The bytes of the regular file at `path` in a container of bytes or of characters, read
+// straight into it (a source's text is never held twice).
+template <typename Container>
+Container ReadWhole(const std::string& path) {
+    Container bytes;
     try {
         // The platform layer opens nothing but a regular file, so no pipe or device can make
         // the read wait for good or run on without end.
@@ -97,6 +102,16 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
         throw UnreadableError(cli::ItemFault(path, "the file does not fit in memory"));
     }
     return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+    return ReadWhole<std::vector<std::uint8_t>>(path);
+}
+
+std::string ReadWholeText(const std::string& path) {
+    return ReadWhole<std::string>(path);
 }
 
 std::string DecodeName(Bytes packed, std::size_t codes) {

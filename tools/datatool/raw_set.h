@@ -58,6 +58,8 @@ RawDataSet LoadRawDataSet(const std::string& dir, cli::Progress& progress);
 // The bytes of the regular file at `path`; throws UnreadableError ("<path>: the file is missing",
 // "<path>: not a regular file", tools/cli/messages.h) when it cannot be had.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+// The same as text.
+std::string ReadWholeText(const std::string& path);
 
 // The 4 bytes of a chart key as one number, in key order.
 inline std::uint32_t KeyValue(Bytes record, std::size_t offset) {

@@ -18,6 +18,7 @@
 #include "data/names.h"
 #include "data/person_record.h"
 #include "data/two_run_search.h"
+#include "tools/cli/interrupt.h"
 #include "tools/cli/messages.h"
 #include "tools/datatool/raw_set.h"
 #include "tools/datatool/staged_set.h"
@@ -629,8 +630,45 @@ void BuildDataSetFromFile(const std::string& jsonPath, const std::string& dataDi
 }
 
 std::string ReadTextFile(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
-    return std::string(bytes.begin(), bytes.end());
+    return ReadWholeText(path);
+}
+
+namespace {
+
+// Reads `stream` to its end; `name` is how a failure names it.
+std::string ReadStream(std::FILE* stream, const std::string& name) {
+    std::string text;
+    char chunk[1 << 16];
+    while (true) {
+        cli::ThrowIfInterrupted();
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, stream);
+        text.append(chunk, got);
+        if (got < sizeof chunk) {
+            if (std::ferror(stream) != 0) {
+                throw UnreadableError(
+                    cli::ItemFault(name, cli::SystemWords(cli::LastSystemError())));
+            }
+            return text;
+        }
+    }
+}
+
+}  // namespace
+
+std::string ReadSourceText(const std::string& path) {
+    if (path == kStandardInput) {
+        return ReadStream(stdin, std::string(kStandardInputName));
+    }
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() != std::filesystem::file_type::fifo) {
+        return ReadTextFile(path);
+    }
+    std::FILE* pipe = std::fopen(path.c_str(), "rb");
+    if (pipe == nullptr) {
+        throw UnreadableError(cli::FileFault(path, cli::LastSystemError()));
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(pipe, &std::fclose);
+    return ReadStream(pipe, cli::PathText(path));
 }
 
 }  // namespace stalvo::datatool

@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tools/cli/progress.h"
@@ -67,5 +68,16 @@ void BuildDataSetFromFile(const std::string& jsonPath, const std::string& dataDi
 
 // The text of a whole file; throws std::runtime_error naming the file when it cannot be read.
 std::string ReadTextFile(const std::string& path);
+
+// The source that stands for standard input ("stalvo-data build - DIR"), and how messages name it.
+inline constexpr std::string_view kStandardInput = "-";
+inline constexpr std::string_view kStandardInputName = "standard input";
+
+// The text of a JSON source given on the command line: standard input for "-", read to its end;
+// a pipe named by its path (/dev/stdin, a shell's <(...), a FIFO) read to its end in the same
+// way, waiting for its writer as any reader of a pipe does; otherwise the regular file the
+// path names (ReadTextFile), never a device or a socket. A source is input read once from its
+// start to its end, not a file opened in place. Throws UnreadableError naming it on failure.
+std::string ReadSourceText(const std::string& path);
 
 }  // namespace stalvo::datatool

@@ -1,6 +1,11 @@
 // stalvo-data: builds, generates, checks and dumps data sets.
 #include <CLI/CLI.hpp>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -41,6 +46,7 @@ struct Arguments {
 
 struct Subcommands {
     CLI::App* build;
+    CLI::Option* source;
     CLI::App* synth;
     CLI::App* check;
     CLI::App* dump;
@@ -52,7 +58,11 @@ Subcommands DefineCommandLine(CLI::App& app, Arguments& args) {
     app.require_subcommand(1);
     Subcommands sub{};
     sub.build = app.add_subcommand("build", "Write the eight data files from a JSON source");
-    sub.build->add_option("SOURCE", args.source, "The JSON source file")->type_name("")->required();
+    sub.source =
+        sub.build
+            ->add_option("SOURCE", args.source, "The JSON source file, or - for standard input")
+            ->type_name("")
+            ->required();
     sub.build->add_option("DATA_DIR", args.dataDir, "The folder to write the files into")
         ->type_name("")
         ->required();
@@ -134,14 +144,23 @@ void PrintWritten(const std::string& dataDir, const datatool::Source& source,
     std::cout << line.str() << std::flush;
 }
 
+// How messages name the source.
+std::string SourceName(const Arguments& args) {
+    return args.source == datatool::kStandardInput ? std::string(datatool::kStandardInputName)
+                                                   : args.source;
+}
+
 void Build(const Arguments& args) {
-    // A signal is held until the next step, so that the staging folder goes and the line
-    // saying what was left can be written.
-    const cli::HoldInterrupts hold;
     const auto start = std::chrono::steady_clock::now();
     const auto progress = MakeProgress();
     progress->Phase("reading the source", 0);
-    const datatool::Source source = datatool::ParseSource(datatool::ReadTextFile(args.source));
+    // Read before any signal is held: nothing is made yet, and a pipe may keep the read
+    // waiting for its writer, which Ctrl-C must end.
+    const std::string text = datatool::ReadSourceText(args.source);
+    // From here a signal is held until the next step, so that the staging folder goes and the
+    // line saying what was left can be written.
+    const cli::HoldInterrupts hold;
+    const datatool::Source source = datatool::ParseSource(text);
     const datatool::WriteSummary written = datatool::WriteDataSet(source, args.dataDir, *progress);
     PrintWritten(args.dataDir, source, written, SecondsSince(start));
 }
@@ -198,7 +217,7 @@ int Run(const Subcommands& sub, const Arguments& args) {
             return code;
         }
     } catch (const datatool::SourceError& error) {
-        std::cerr << "stalvo-data: " << (*sub.build ? args.source + ": " : std::string())
+        std::cerr << "stalvo-data: " << (*sub.build ? SourceName(args) + ": " : std::string())
                   << error.what() << "\n";
         return cli::kExitFaults;
     } catch (const cli::Interrupted& interrupted) {
@@ -227,6 +246,10 @@ int Run(const Subcommands& sub, const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // A source read from standard input is taken byte for byte.
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+#endif
 #ifdef SIGXFSZ
     // A file past the size limit is a failed write with its message, not a silent end.
     std::signal(SIGXFSZ, SIG_IGN);
@@ -235,7 +258,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Builds, generates, checks and dumps Stalvo data sets."};
     Arguments args;
     const Subcommands sub = DefineCommandLine(app, args);
-    if (const auto code = cli::ParseCommandLine(app, argc, argv, std::cout, std::cerr)) {
+    if (const auto code =
+            cli::ParseCommandLine(app, argc, argv, std::cout, std::cerr, {sub.source})) {
         return *code;
     }
     if (*sub.synth) {
