@@ -18,7 +18,12 @@ configure_and_build() {
 
 echo "== normal build"
 configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSTALVO_WERROR=ON
-(cd build/release && ctest --output-on-failure -j "$jobs" --timeout 600)
+# Twice in a row, as on a machine that has run them before: the second run meets what the first
+# left in the tests' home folder (build/release/test-home) and elsewhere.
+for run in first second; do
+  echo "-- the tests, $run run"
+  (cd build/release && ctest --output-on-failure -j "$jobs" --timeout 600)
+done
 
 echo "== the Linux install, from a DESTDIR, and its Debian package"
 scripts/install-check.sh build/release

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include <chrono>
@@ -25,6 +26,8 @@ QApplication& Application() {
     static char name[] = "launcher_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own files of the user go to test folders (~/.qttest).
+    QStandardPaths::setTestModeEnabled(true);
     static QApplication application(argc, argv);
     return application;
 }

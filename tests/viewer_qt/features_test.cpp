@@ -2,12 +2,17 @@
 // Ctrl+C, Ctrl+S and Ctrl+P (to a PDF file read back with pdftotext).
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include "report/cp437.h"
 #include "viewer/legend.h"
@@ -59,7 +64,7 @@ class FeaturesTest : public QObject {
     void upInTheEmptyBoxBringsBackLookupsAcrossStarts();
     void f1ShowsTheLegendAndF2TheGraph();
     void ctrlCCopiesTheReportEvenFromTheNameBox();
-    void ctrlSSavesTheReportsOwnBytes();
+    void ctrlSSavesInTheTypeChosenWhateverTheDialogRemembers();
     void ctrlPPrintsToAPdfWhoseTextIsTheReport();
 };
 
@@ -170,23 +175,55 @@ void FeaturesTest::ctrlCCopiesTheReportEvenFromTheNameBox() {
     QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("SILVER DAWN")));
 }
 
-void FeaturesTest::ctrlSSavesTheReportsOwnBytes() {
+void FeaturesTest::ctrlSSavesInTheTypeChosenWhateverTheDialogRemembers() {
     Profile profile(FixtureJson());
+    // What the file dialog keeps from earlier runs (its last folder and history) names another
+    // folder: the dialog still opens on the one offered.
+    QTemporaryDir elsewhere;
+    QVERIFY(elsewhere.isValid());
+    {
+        const QString url = QUrl::fromLocalFile(elsewhere.path()).toString();
+        QSettings kept(QSettings::UserScope, QStringLiteral("QtProject"));
+        kept.beginGroup(QStringLiteral("FileDialog"));
+        kept.setValue(QStringLiteral("lastVisited"), url);
+        kept.setValue(QStringLiteral("history"), QStringList{url});
+    }
     Viewer viewer(profile);
     EnterName(viewer, QStringLiteral("alpine lad"));
-    const QString path = QString::fromStdString(profile.home() + "/saved.txt");
-    bool asked = false;
-    WhenModal([&](QWidget* modal) {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        QVERIFY(dialog != nullptr);
-        asked = true;
-        dialog->selectNameFilter(dialog->nameFilters().at(1));  // the report file's own bytes
-        dialog->selectFile(path);
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    QTest::keyClick(&viewer.nameEdit(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(asked);
-    QCOMPARE(FileText(path.toStdString()), FileText(profile.reportPath()));
+    const std::string report = FileText(profile.reportPath());
+    QVERIFY(!report.empty());
+    struct Case {
+        int type;
+        QString name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("own bytes.txt"), report},
+        {0, QStringLiteral("utf8.txt"), ReportAsUtf8(report, LineEnds::kAsInReport)},
+    };
+    for (const Case& c : cases) {
+        bool asked = false;
+        WhenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog != nullptr);
+            asked = true;
+            QCOMPARE(dialog->directory(), QDir(QString::fromStdString(profile.execFolder())));
+            // As a user does: the type from its list, then the name typed into its box. A name
+            // given by selectFile() to a shown dialog is not taken once the box has the keyboard.
+            dialog->selectNameFilter(dialog->nameFilters().at(c.type));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name != nullptr);
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            name->setFocus(Qt::OtherFocusReason);
+            QTRY_VERIFY(name->hasFocus());
+            name->selectAll();
+            QTest::keyClicks(name, c.name);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        QTest::keyClick(&viewer.nameEdit(), Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(asked);
+        QCOMPARE(FileText(profile.execFolder() + c.name.toStdString()), c.bytes);
+    }
     QVERIFY(viewer.box.messages.isEmpty());
 }
 

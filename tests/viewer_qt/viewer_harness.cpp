@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <fstream>
@@ -14,6 +15,17 @@
 #include "viewer/run/run_report.h"
 
 namespace stalvo::viewer::testing {
+
+namespace {
+
+// Qt's own files of the user (the file dialog's history and last folder) and its standard
+// folders are test folders below the home (~/.qttest), from before the application is made.
+void UseTestFolders() {
+    QStandardPaths::setTestModeEnabled(true);
+}
+Q_CONSTRUCTOR_FUNCTION(UseTestFolders)
+
+}  // namespace
 
 std::string FixtureJson(int fillers) {
     return test::WithFillerHorses("tests/viewer_qt/viewer_set.json", fillers);

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -472,6 +473,8 @@ class QtShell final : public Shell {
 }  // namespace stalvo::shells
 
 int main(int argc, char** argv) {
+    // Qt's own files of the user (the file dialog's history) go to test folders (~/.qttest).
+    QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     return stalvo::shells::RunShellCases(
         stalvo::shells::ShellKind::kQt,
