@@ -41,8 +41,8 @@ void CloseQuietly(OpenFiles& files) {
 bool Save(const std::string& mapPath, const RaceMap& map, const DataSetStamps& stamps,
           const OpenFiles& files) {
     // Files written while the map was made: the map may hold some of each; keep it for this run
-    // only.
-    if (!StampsKnown(stamps) || StampsOf(files) != stamps) {
+    // only. Without a path the map is kept in memory alone.
+    if (mapPath.empty() || !StampsKnown(stamps) || StampsOf(files) != stamps) {
         return false;
     }
     return platform::ReplaceFileWhole(mapPath, FormatRunnerMapFile(map, stamps));
@@ -101,7 +101,7 @@ RunnerMapResult LoadOrBuildRunnerMap(platform::FileOpener& opener, const std::st
     auto& chartIndex = *files[0];
     try {
         std::optional<SavedRunnerMap> saved;
-        if (StampsKnown(result.stamps)) {
+        if (StampsKnown(result.stamps) && !mapPath.empty()) {
             saved = ReadRunnerMapFile(opener, mapPath);
         }
         if (saved && saved->stamps == result.stamps) {

@@ -33,7 +33,8 @@ DataSetStamps StampsOfOpenSet(const DataSet& data);
 // `mapPath`: used when it is sound and carries the files' stamps, its counts made again when
 // they were made for another day; otherwise built. A map made from files that changed while it
 // was made is not saved. IoError from the data files reaches the caller; the map file itself
-// never raises one (a file that cannot be read or written is as good as missing).
+// never raises one (a file that cannot be read or written is as good as missing). An empty
+// `mapPath` builds the map in memory, reading and writing no map file.
 RunnerMapResult LoadOrBuildRunnerMap(platform::FileOpener& opener, const std::string& dataFolder,
                                      const std::string& mapPath, DayNumber today,
                                      const WorkProgress& progress);

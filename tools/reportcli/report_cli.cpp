@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -14,12 +15,19 @@
 #include "common/platform/watch.h"
 #include "data/data_set.h"
 #include "data/names.h"
+#include "data/race_map_file.h"
+#include "data/runner_map_job.h"
 #include "report/cp437.h"
 #include "tools/cli/command_line.h"
 #include "tools/cli/exit_codes.h"
+#include "tools/cli/interrupt.h"
 #include "tools/cli/io_error_text.h"
 #include "tools/cli/iso_date.h"
 #include "tools/cli/terminal.h"
+#include "tools/reportcli/report_json.h"
+#include "viewer/lines/chart_text.h"
+#include "viewer/lines/lines_text.h"
+#include "viewer/lines/records_text.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::reportcli {
@@ -73,8 +81,13 @@ struct Options {
     std::string report;
     bool utf8 = false;
     bool bytes = false;
+    std::string chart;  // the start's number as given, empty without --chart
+    bool records = false;
+    bool json = false;
     std::string name;
 };
+
+constexpr std::string_view kChartOption = "--chart";
 
 void DefineCommandLine(CLI::App& app, Options& options) {
     app.name(std::string(kProgram));
@@ -100,22 +113,68 @@ void DefineCommandLine(CLI::App& app, Options& options) {
     auto* utf8 = app.add_flag("--utf8", options.utf8,
                               "Decode code page 437 to UTF-8 (the default on a terminal)")
                      ->excludes(report);
-    app.add_flag("--bytes", options.bytes,
-                 "Write the report's own code page 437 bytes (the default when not a terminal)")
+    auto* bytes =
+        app.add_flag("--bytes", options.bytes,
+                     "Write the report's own code page 437 bytes (the default when not a terminal)")
+            ->excludes(report)
+            ->excludes(utf8);
+    app.add_option(std::string(kChartOption), options.chart,
+                   "Write the chart of the Nth start of the block (1, the newest, "
+                   "when N is left out), as the chart window copies it")
+        ->type_name("[N]")
+        ->excludes(report);
+    app.add_flag("--records", options.records,
+                 "Write the records of the horse's trainers and jockeys, as the "
+                 "records window copies them")
+        ->excludes(report);
+    app.add_flag("--json", options.json,
+                 "Write the block (and the chart or the records asked for) as one "
+                 "JSON object for scripts")
         ->excludes(report)
-        ->excludes(utf8);
+        ->excludes(utf8)
+        ->excludes(bytes);
     app.add_option("NAME", options.name,
                    "The horse's name, as typed (after --, a name may start with -)")
         ->type_name("")
         ->required();
 }
 
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The arguments, with "--chart" not followed by a number made "--chart=1": its number may be
+// left out, and what follows it is then the next option or the name.
+std::vector<std::string> WithChartStart(int argc, const char* const* argv) {
+    std::vector<std::string> args(argv, argv + argc);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--") {
+            break;
+        }
+        if (args[i] == kChartOption && (i + 1 == args.size() || !AllDigits(args[i + 1]))) {
+            args[i] = std::string(kChartOption) + "=1";
+        }
+    }
+    return args;
+}
+
 // The run's date and data folder from the options; a message and the exit code when wrong.
 struct RunSetting {
     CalendarDate today;
     std::string dataFolder;
+    // Where the runner map is kept (the viewer's, in the exec folder of the profile whose data
+    // folder is read); empty: made in memory for this run.
+    std::string mapPath;
     std::vector<int> picks;
+    std::optional<int> chartStart;
 };
+
+// A start of the block: 1 … the most the block shows.
+std::string NotAStart(std::string_view text) {
+    return std::string(kChartOption) + ": \"" + std::string(text) +
+           "\" is not a start of the block, a whole number from 1 to " + std::to_string(RaceLimit);
+}
 
 std::optional<int> Settle(const CLI::App& app, const Options& options,
                           const std::string& profileFolder, RunSetting& setting,
@@ -129,6 +188,19 @@ std::optional<int> Settle(const CLI::App& app, const Options& options,
                                    err);
         }
         setting.picks.push_back(static_cast<int>(*line));
+    }
+    if (app.count(std::string(kChartOption)) > 0) {
+        const auto start = cli::ParseWholeNumber(options.chart, 1, RaceLimit);
+        if (!start) {
+            return cli::UsageError(app, NotAStart(options.chart), err);
+        }
+        setting.chartStart = static_cast<int>(*start);
+        if (options.records && !options.json) {
+            // Each is one window's text; only the JSON form holds both.
+            return cli::UsageError(
+                app, std::string(kChartOption) + ": cannot be given with --records but in --json",
+                err);
+        }
     }
     setting.today = LocalDateNow();
     if (!options.today.empty()) {
@@ -145,23 +217,111 @@ std::optional<int> Settle(const CLI::App& app, const Options& options,
                 app, "--data: no default, as no profile folder is set (USERPROFILE or HOME)", err);
         }
         data = DataFolder(profileFolder);
+        setting.mapPath = ExecFolder(profileFolder) + std::string(kRunnerMapFileName);
     }
     setting.dataFolder = WithSeparator(data);
     return std::nullopt;
 }
 
-// Runs the report into the report file or `out`; throws what the run throws.
-int RunInto(DataSet& data, const std::string& name, const Options& options,
-            const RunSetting& setting, bool utf8, ScriptPicker& picker, std::ostream& out,
-            std::ostream& err) {
+// Thrown when what was asked for cannot be given: the message, for exit code 1.
+struct NothingToShow {
+    std::string message;
+};
+
+// The runner map for `shown` as the viewer gets it: read from its file when made from the same
+// files (its counts made again for another day), else made and the file replaced; in memory
+// alone without a file. A signal stops the making and ends the program by the signal, once the
+// map file is whole again.
+RunnerMapResult RunnerMapFor(platform::FileOpener& disk, const RunSetting& setting) {
+    const DayNumber today =
+        DateToDayNumber(setting.today.year, setting.today.month, setting.today.day);
+    std::optional<RunnerMapResult> result;
+    {
+        const cli::HoldInterrupts hold;
+        try {
+            result = LoadOrBuildRunnerMap(disk, setting.dataFolder, setting.mapPath, today,
+                                          [](double) { return !cli::InterruptArrived(); });
+        } catch (const WorkStopped&) {
+        }
+    }
+    if (!result || cli::InterruptArrived()) {
+        cli::EndByInterrupt();
+    }
+    return std::move(*result);
+}
+
+// What the run writes besides the block, from the shown block and the map.
+std::string ChartOrRecordsText(DataSet& data, const ShownRaces& shown, const RaceMap& map,
+                               const RunSetting& setting) {
+    if (setting.chartStart) {
+        return viewer::LinesText(
+            viewer::ChartOfStart(data, map,
+                                 shown.table.Slot(static_cast<std::size_t>(*setting.chartStart)))
+                .lines);
+    }
+    return viewer::LinesText(viewer::RecordsLines(data, map, shown));
+}
+
+// Why the chart or the records asked for cannot be given for `shown`, or nullopt.
+std::optional<std::string> NothingFor(const ShownRaces& shown, const RunSetting& setting) {
+    const bool chart = setting.chartStart.has_value();
+    const std::string what = chart ? std::string(kChartOption) : std::string("--records");
+    if (shown.horseName.empty()) {
+        return what + ": no horse was found, so there is " +
+               (chart ? "no chart" : "nothing to count");
+    }
+    if (chart && *setting.chartStart > shown.count) {
+        const std::string starts = shown.count == 0   ? "no start"
+                                   : shown.count == 1 ? "1 start"
+                                                      : std::to_string(shown.count) + " starts";
+        return what + ": " + shown.horseName + " has " + starts + " in its block" +
+               (shown.count == 0 ? "" : ", not " + std::to_string(*setting.chartStart));
+    }
+    return std::nullopt;
+}
+
+// Runs the report and writes what was asked for to the report file or `out`; throws what the
+// run throws, and NothingToShow.
+int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
+            const Options& options, const RunSetting& setting, bool utf8, ScriptPicker& picker,
+            std::ostream& out, std::ostream& err) {
     NeighbourData neighbours;
     if (!options.report.empty()) {
         RunReport(data, name, setting.today, options.report, picker, neighbours);
         return cli::kExitDone;
     }
-    MemoryReportTarget target;
-    RunReport(data, name, setting.today, target, picker, neighbours);
-    out << ForTerminal(target.text(), utf8);
+    const bool wantsMap = setting.chartStart.has_value() || options.records;
+    std::string text;
+    // The map must be of the files the block was read from: when they changed in between, the
+    // run and the map are made once more (once: the second time what they give is written).
+    for (int pass = 0; pass < 2; ++pass) {
+        MemoryReportTarget target;
+        ShownRaces shown;
+        RunReport(data, name, setting.today, target, picker, neighbours, &shown);
+        if (wantsMap) {
+            if (const auto why = NothingFor(shown, setting)) {
+                throw NothingToShow{*why};
+            }
+        }
+        std::optional<RunnerMapResult> map;
+        if (wantsMap) {
+            map = RunnerMapFor(disk, setting);
+            if (pass == 0 && map->stamps != StampsOfOpenSet(data)) {
+                continue;
+            }
+        }
+        if (options.json) {
+            text = ReportJson(data, shown, map ? &map->map : nullptr,
+                              {setting.today, setting.chartStart, options.records}) +
+                   "\n";
+        } else if (wantsMap) {
+            text = ForTerminal(ChartOrRecordsText(data, shown, map->map, setting), utf8);
+        } else {
+            text = ForTerminal(target.text(), utf8);
+        }
+        break;
+    }
+    out << text;
     out.flush();
     if (!out) {
         err << kProgram << ": standard output: the report cannot be written\n";
@@ -198,7 +358,13 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     CLI::App app{"Writes the past-performance block of a horse, as the viewer's report run does."};
     Options options;
     DefineCommandLine(app, options);
-    if (const auto code = cli::ParseCommandLine(app, argc, argv, out, err)) {
+    const std::vector<std::string> args = WithChartStart(argc, argv);
+    std::vector<const char*> pointers;
+    for (const std::string& arg : args) {
+        pointers.push_back(arg.c_str());
+    }
+    if (const auto code = cli::ParseCommandLine(app, static_cast<int>(pointers.size()),
+                                                pointers.data(), out, err)) {
         return *code;
     }
     RunSetting setting;
@@ -216,7 +382,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     int code = cli::kExitDone;
     try {
         data.OpenAll(setting.dataFolder);
-        code = RunInto(data, name, options, setting, utf8, picker, out, err);
+        code = RunInto(data, disk, name, options, setting, utf8, picker, out, err);
+    } catch (const NothingToShow& nothing) {
+        err << kProgram << ": " << ForTerminal(nothing.message, utf8) << "\n";
+        code = cli::kExitFaults;
     } catch (const ScriptPicker::NoPickLeft&) {
         ReportNoPickLeft(picker, utf8, err);
         code = cli::kExitFaults;

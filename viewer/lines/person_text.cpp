@@ -29,7 +29,8 @@ std::optional<std::string> PersonName(PersonFiles& files, std::uint16_t code) {
     if (name == UnknownPersonText()) {
         return std::nullopt;
     }
-    name.erase(name.find_last_not_of(' ') + 1);
+    // The files fill a name out with blanks or zero bytes.
+    name.erase(name.find_last_not_of(std::string_view(" \0", 2)) + 1);
     return name;
 }
 

@@ -15,7 +15,8 @@ namespace stalvo::viewer {
 inline constexpr std::size_t kJockeyColumns = 14;
 inline constexpr std::size_t kTrainerColumns = 16;
 
-// The person's whole name text as the files hold it, trailing blanks cut; nullopt for a person
+// The person's whole name text as the files hold it, without the blanks or zero bytes that
+// fill it out; nullopt for a person
 // who is not on file (the block's mark).
 std::optional<std::string> PersonName(PersonFiles& files, std::uint16_t code);
 

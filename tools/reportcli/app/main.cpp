@@ -8,6 +8,7 @@
 #include <cstdio>
 #endif
 
+#include "tools/cli/interrupt.h"
 #include "tools/cli/terminal.h"
 #include "tools/reportcli/report_cli.h"
 
@@ -19,5 +20,8 @@ int main(int argc, char** argv) {
 #endif
     std::ios::sync_with_stdio(false);
     stalvo::cli::UseUtf8Console();
+    // A signal ends the program by that signal; while the runner map file is written it waits
+    // for the file to be whole.
+    stalvo::cli::CatchInterrupts();
     return stalvo::reportcli::Main(argc, argv, std::cout, std::cerr);
 }
