@@ -31,6 +31,16 @@ function(stalvo_icon_pngs out_var)
   set(${out_var} ${pngs} PARENT_SCOPE)
 endfunction()
 
+# stalvo_qt_program_icon(target ICON name): the icon drawn at the sizes a window's title bar,
+# task bar and switcher take, built into the Qt program `target` as the resources
+# ":/icons/<name>-<size>.png" (common/qt/program_identity.cpp reads them).
+function(stalvo_qt_program_icon target)
+  cmake_parse_arguments(ARG "" "ICON" "" ${ARGN})
+  stalvo_icon_pngs(pngs ICON ${ARG_ICON} SIZES 16 24 32 48 64 128 256)
+  qt_add_resources(${target} ${ARG_ICON}_icon PREFIX /icons BASE ${CMAKE_CURRENT_BINARY_DIR}/icons
+                   FILES ${pngs})
+endfunction()
+
 if(NOT WIN32)
   return()
 endif()

@@ -37,6 +37,11 @@ key() { sed -n "s/^$1=//p" "$entry"; }
 check "the menu entry starts an installed program" test -x "$usr/bin/$(key Exec)"
 check "the menu entry's icon is installed" \
   test -f "$share/icons/hicolor/48x48/apps/$(key Icon).png"
+launcher_entry=$share/applications/com.quillmere.Stalvo.Launcher.desktop
+check "the launcher's entry is valid" desktop-file-validate "$launcher_entry"
+check "the launcher's entry starts an installed program" \
+  test -x "$usr/bin/$(sed -n 's/^Exec=//p' "$launcher_entry")"
+check "the launcher's entry stays out of menus" grep -qx NoDisplay=true "$launcher_entry"
 quietly() {  # quietly COMMAND...: its output only when it fails
   local said
   said=$("$@" 2>&1) || { echo "$said"; return 1; }

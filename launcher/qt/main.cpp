@@ -10,6 +10,7 @@
 #include "common/platform/platform.h"
 #include "common/qt/message_box.h"
 #include "common/qt/no_display.h"
+#include "common/qt/program_identity.h"
 #include "launcher/launcher_window.h"
 #include "launcher/qt/forms.h"
 
@@ -28,7 +29,7 @@ class QtLauncherStart final : public LauncherStart {
     // The launcher reads no command line: the toolkit gets the program name only.
     void Prepare() override {
         application_.emplace(argc_, argv_);
-        QApplication::setApplicationName("Stalvo16");
+        qt::TakeIdentity(qt::kLauncherIdentity);
     }
     void RefuseSecondInstance(const std::string& message) override {
         qt::ShowStandardMessage(nullptr, qt::MessageKind::kMessage, {message, ""});

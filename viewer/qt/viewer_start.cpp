@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/platform/platform.h"
+#include "common/qt/program_identity.h"
 #include "viewer/viewer_start_logic.h"
 
 namespace stalvo::viewer {
@@ -76,6 +77,7 @@ class QtViewerStart final : public ViewerStart {
     }
     void RefuseSecondInstance(const std::string& text) override {
         QApplication application(argumentCount_, arguments_);
+        qt::TakeIdentity(qt::kViewerIdentity);
         const QString message = QString::fromStdString(text);
         const QString title = QString::fromLatin1(kErrorBoxTitle.data(),
                                                   static_cast<qsizetype>(kErrorBoxTitle.size()));
@@ -87,7 +89,10 @@ class QtViewerStart final : public ViewerStart {
         }
         box.exec();
     }
-    void Prepare() override { application_.emplace(argumentCount_, arguments_, errorBox_); }
+    void Prepare() override {
+        application_.emplace(argumentCount_, arguments_, errorBox_);
+        qt::TakeIdentity(qt::kViewerIdentity);
+    }
     void ShowSplash() override {
         splash_.emplace();
         viewer::ShowSplash(*splash_);
