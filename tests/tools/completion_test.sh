@@ -61,6 +61,10 @@ expect "my data/inside.txt|$names" stalvo-report --report 'my\ data/'
 expect "options: +o default" stalvo-data synth --horses ""
 expect "--horses|options: " stalvo-data synth --ho
 expect "dump|options: " stalvo-data du
+# The start of --chart may be left out: after it come options or a name, as after a flag.
+expect "--chart|options: " stalvo-report --cha
+expect "options: " stalvo-report --chart ""
+expect "--json|options: " stalvo-report --chart --js
 
 echo "$failures failures"
 ((failures == 0))

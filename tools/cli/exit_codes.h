@@ -5,8 +5,9 @@
 namespace stalvo::cli {
 
 inline constexpr int kExitDone = 0;
-// Not found (stalvo-report: the name is not on file and no --pick is left) or faults found
-// (stalvo-data: a source with faults, a data set with faults).
+// Not found (stalvo-report: the name is not on file and no --pick is left, or the horse has no
+// such start or no block for --chart or --records) or faults found (stalvo-data: a source with
+// faults, a data set with faults).
 inline constexpr int kExitFaults = 1;
 // A file or folder that cannot be read or written.
 inline constexpr int kExitIoError = 2;
@@ -17,8 +18,9 @@ inline constexpr int kExitUsage = 64;
 inline constexpr const char* kExitCodeTable =
     "Exit codes:\n"
     "  0   done\n"
-    "  1   not found or faults found: a name not on file with no --pick left (stalvo-report),\n"
-    "      a source or a data set with faults (stalvo-data)\n"
+    "  1   not found or faults found: a name not on file with no --pick left, a start or a\n"
+    "      block --chart or --records cannot show (stalvo-report), a source or a data set\n"
+    "      with faults (stalvo-data)\n"
     "  2   an input/output error: a file or folder that cannot be read or written\n"
     "  64  a usage error: an unknown subcommand or option, a missing or bad argument\n";
 
