@@ -1,6 +1,13 @@
 #include "data/block_cache.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace stalvo {
 
@@ -14,13 +21,44 @@ std::size_t IndexSizeFor(std::size_t capacity) {
     return size;
 }
 
+std::uint8_t* TakeMemory(std::size_t bytes) {
+    // Left unfilled on purpose: the pages are only touched as blocks arrive.
+    void* memory = std::malloc(bytes);
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    return static_cast<std::uint8_t*>(memory);
+}
+
 }  // namespace
+
+void BlockCache::FreeMemory::operator()(std::uint8_t* memory) const noexcept {
+    std::free(memory);
+}
 
 BlockCache::BlockCache(std::size_t capacity)
     : slots_(std::max<std::size_t>(capacity, 1)),
       index_(IndexSizeFor(slots_.size()), kNoSlot),
-      // Left unfilled on purpose: the pages are only touched as blocks arrive.
-      memory_(new std::uint8_t[slots_.size() * kBlockSize]) {}
+      memory_(TakeMemory(slots_.size() * kBlockSize)) {}
+
+void BlockCache::AskForHugePages() noexcept {
+#ifdef __linux__
+    // A lookup over a large set lands on a few dozen blocks far apart, and with small pages
+    // nearly every one of them also misses the processor's cache of page tables. Past the
+    // first 2 MiB the blocks' memory is offered huge pages (a hint the system may ignore).
+    // Blocks are handed out in turn, so those pages are touched in turn and a cache that
+    // holds few blocks, as a process making one report run does, never touches one: the
+    // first touch of a huge page clears all 2 MiB of it.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+    const auto start = reinterpret_cast<std::uintptr_t>(memory_.get());
+    const std::uintptr_t end = start + slots_.size() * kBlockSize;
+    const std::uintptr_t from =
+        (start + kSmallPageBlocks * kBlockSize + kHugePage - 1) & ~(kHugePage - 1);
+    if (from < end) {
+        ::madvise(reinterpret_cast<void*>(from), (end - from) & ~(kHugePage - 1), MADV_HUGEPAGE);
+    }
+#endif
+}
 
 std::size_t BlockCache::Home(std::uint64_t key, std::uint64_t block) const {
     std::uint64_t h = key * 0x9E3779B97F4A7C15u ^ (block + 0x632BE59BD9B4E019u);
@@ -56,6 +94,10 @@ std::span<const std::uint8_t> BlockCache::Find(std::uint64_t key, std::uint64_t 
 
 BlockCache::Room BlockCache::Take() {
     ++misses_;
+    if (hand_ == kSmallPageBlocks && !hugePagesAsked_) {
+        hugePagesAsked_ = true;
+        AskForHugePages();
+    }
     for (;;) {
         const auto s = static_cast<std::uint32_t>(hand_);
         hand_ = (hand_ + 1) % slots_.size();

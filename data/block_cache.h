@@ -24,9 +24,13 @@ namespace stalvo {
 class BlockCache {
   public:
     static constexpr std::size_t kBlockSize = 4096;
-    // 2,048 blocks: 8 MiB for a data set, about the size of the parts of a 500,000-horse set
-    // that lookups keep coming back to.
-    static constexpr std::size_t kDefaultBlocks = 2048;
+    // 40,960 blocks, 160 MiB: every file of the largest data set the files can address, whole
+    // (CHART.IDX reaches 4,194,304 records, 128 MiB; the horse index, CHART.MAP and the people
+    // files together stay under 32 MiB). The system's file cache holds the files anyway; this
+    // cache spares the system call of each block read again, and only the blocks read take
+    // memory. Smaller, lookups of horses spread over a large set kept reading blocks given up
+    // a moment before (8 MiB: 8.7 reads of a file per lookup at 500,000 horses).
+    static constexpr std::size_t kDefaultBlocks = 40960;
 
     explicit BlockCache(std::size_t capacity = kDefaultBlocks);
 
@@ -67,6 +71,10 @@ class BlockCache {
     };
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
+    // Blocks below this slot lie in small pages; see AskForHugePages.
+    static constexpr std::size_t kSmallPageBlocks = 512;
+    void AskForHugePages() noexcept;
+
     std::size_t Home(std::uint64_t key, std::uint64_t block) const;
     // The index entry that holds `slot`, or the empty entry where it would go.
     std::size_t EntryOf(std::uint64_t key, std::uint64_t block) const;
@@ -76,8 +84,12 @@ class BlockCache {
     // Open addressing over slot numbers (kNoSlot: empty), at least twice as many entries as
     // slots, so that a probe sequence stays short.
     std::vector<std::uint32_t> index_;
-    std::unique_ptr<std::uint8_t[]> memory_;
+    struct FreeMemory {
+        void operator()(std::uint8_t* memory) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t, FreeMemory> memory_;
     std::size_t hand_ = 0;
+    bool hugePagesAsked_ = false;
     std::size_t held_ = 0;
     std::uint64_t lastKey_ = 0;
     std::uint64_t hits_ = 0;
