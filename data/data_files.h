@@ -43,7 +43,17 @@ class DataFiles {
     bool watching() const { return watch_ != nullptr; }
 
     // A report run starts. A file is checked at most once in a run, at its first use.
-    void StartRun() { ++run_; }
+    void StartRun() {
+        if (joinNext_) {
+            joinNext_ = false;
+            return;
+        }
+        ++run_;
+    }
+    // The run that starts next starts now: what this run opened or checked a moment ago counts
+    // as checked for it, and it makes no new check of those files. For opening a set and
+    // reading it at once (the first date read as the charts open; stalvo-report's one run).
+    void JoinNextRun() { joinNext_ = true; }
     std::uint64_t run() const { return run_; }
 
     // Asks the watch once what changed and marks those files for a check at their next use.
@@ -59,6 +69,7 @@ class DataFiles {
     platform::FileOpener* opener_;
     std::optional<BlockCache> cache_;
     std::uint64_t run_ = 1;
+    bool joinNext_ = false;
     std::string folder_;
     std::unique_ptr<platform::FolderWatch> watch_;
     bool rewatch_ = false;  // the watch was lost: set it again at the next poll

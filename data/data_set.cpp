@@ -9,6 +9,8 @@ void DataSet::OpenAll(const std::string& dataFolder) {
         pair->Defer(dataFolder);
     }
     charts.OpenChartFiles(dataFolder);
+    // The charts were opened a moment ago: their first date is read as part of the open.
+    files.JoinNextRun();
     charts.FirstChartDate();
     horses.OpenHorseFiles(dataFolder);
     trainers.OpenTrainerFiles(dataFolder);

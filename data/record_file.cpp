@@ -51,7 +51,7 @@ void RecordFile::Open(const std::string& path, std::size_t recordSize) {
     reads_ = 0;
     systemReads_ = 0;
     if (files_ != nullptr) {
-        stamp_ = file_->Stamp();
+        stamp_ = file_->OpenedStamp();
         checkedRun_ = files_->run();
         changed_ = false;
         Renew();
@@ -143,7 +143,7 @@ void RecordFile::Reopen() {
     ++version_;
     file_ = files_->opener().OpenInput(path_);
     missing_ = false;
-    stamp_ = file_->Stamp();
+    stamp_ = file_->OpenedStamp();
     checkedRun_ = files_->run();
     Renew();
 }

@@ -59,6 +59,9 @@ class InputFile {
     // The file's size now; a failure throws IoError (operation size).
     virtual std::uint64_t Size() const = 0;
     virtual FileStamp Stamp() const noexcept = 0;
+    // The stamp the file had when it was opened (for a file that was looked at as it was
+    // opened, without asking the system again).
+    virtual FileStamp OpenedStamp() const noexcept { return Stamp(); }
     // Releases the file; a failure reported by the system throws IoError (operation close),
     // the file is released either way. Every other call fails after it.
     virtual void Close() = 0;

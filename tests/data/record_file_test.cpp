@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 
 #include "common/io_error.h"
 #include "data/data_files.h"
@@ -168,6 +170,50 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
 
     file.Close();
     EXPECT_EQ(files.cache()->blocks_held(), 0u);
+}
+
+// The disk, counting the opens and the looks at a path.
+class CountingDisk final : public platform::FileOpener {
+  public:
+    std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
+        ++opens;
+        return platform::DiskFiles().OpenInput(path);
+    }
+    std::optional<platform::FileStamp> StampAt(const std::string& path) override {
+        ++looks;
+        return platform::DiskFiles().StampAt(path);
+    }
+    std::unique_ptr<platform::FolderWatch> Watch(const std::string&) override { return nullptr; }
+    int opens = 0;
+    int looks = 0;
+};
+
+TEST(RecordFileTest, AJoinedRunTakesTheOpenAsItsCheckAndTheRunAfterItLooksAgain) {
+    ScratchFolder folder;
+    constexpr std::size_t kSize = 32;
+    WriteBytes((folder / "HORSE.IDX"), Records(4, kSize));
+    CountingDisk disk;
+    DataFiles files(disk);
+    RecordFile file(&files);
+    file.Open((folder / "HORSE.IDX"), kSize);
+    Record<kSize> r{};
+
+    files.JoinNextRun();
+    files.StartRun();
+    file.Read(1, r);
+    EXPECT_EQ(r[0], 2);
+    EXPECT_EQ(disk.looks, 0);
+
+    // Each later run looks at the file by its path again, against the stamp of the open.
+    files.StartRun();
+    file.Read(1, r);
+    EXPECT_EQ(disk.looks, 1);
+    EXPECT_EQ(disk.opens, 1);  // the same file, still as opened
+    WriteBytes((folder / "HORSE.IDX"), ByteVec(kSize * 3, 0x42));
+    files.StartRun();
+    file.Read(1, r);
+    EXPECT_EQ(r[0], 0x42);
+    EXPECT_EQ(disk.looks, 2);
 }
 
 TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {

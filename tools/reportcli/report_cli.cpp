@@ -382,6 +382,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     int code = cli::kExitDone;
     try {
         data.OpenAll(setting.dataFolder);
+        // The run starts as soon as the files are open: the open was its look at each file.
+        data.files.JoinNextRun();
         code = RunInto(data, disk, name, options, setting, utf8, picker, out, err);
     } catch (const NothingToShow& nothing) {
         err << kProgram << ": " << ForTerminal(nothing.message, utf8) << "\n";

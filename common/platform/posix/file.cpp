@@ -28,7 +28,8 @@ FileStamp StampOf(const struct stat& info) {
 
 class DiskInputFile final : public InputFile {
   public:
-    DiskInputFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+    DiskInputFile(int fd, std::string path, const struct stat& opened)
+        : fd_(fd), path_(std::move(path)), opened_(StampOf(opened)) {}
     ~DiskInputFile() override {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -81,6 +82,8 @@ class DiskInputFile final : public InputFile {
         return StampOf(info);
     }
 
+    FileStamp OpenedStamp() const noexcept override { return fd_ < 0 ? FileStamp{} : opened_; }
+
     void Close() override {
         if (fd_ < 0) {
             return;
@@ -96,6 +99,7 @@ class DiskInputFile final : public InputFile {
   private:
     int fd_;
     std::string path_;
+    FileStamp opened_;
 };
 
 class DiskOpener final : public FileOpener {
@@ -110,7 +114,7 @@ class DiskOpener final : public FileOpener {
         }
         const int fd = opened.fd;
         try {
-            return std::make_unique<DiskInputFile>(fd, path);
+            return std::make_unique<DiskInputFile>(fd, path, opened.info);
         } catch (...) {
             ::close(fd);
             throw;

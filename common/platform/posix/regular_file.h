@@ -15,10 +15,13 @@ struct RegularFile {
     int fd = -1;
     int error = 0;            // errno of the failed open, when not notRegular
     bool notRegular = false;  // something other than a file or a folder stands there
+    struct stat info {};      // the open file's status
 };
 
 // Opens `path` with `flags` (O_CLOEXEC and O_NOCTTY added, O_TRUNC done only once the file is
-// known to be regular). A folder fails with EISDIR.
+// known to be regular). A folder fails with EISDIR. A file opened for reading only keeps
+// O_NONBLOCK, which means nothing for a regular file's reads; one opened for writing is switched
+// back to blocking.
 inline RegularFile OpenRegularFile(const char* path, int flags, mode_t mode = 0) {
     struct stat info {};
     if (::stat(path, &info) == 0 && !S_ISREG(info.st_mode)) {
@@ -34,13 +37,13 @@ inline RegularFile OpenRegularFile(const char* path, int flags, mode_t mode = 0)
         return RegularFile{-1, error, other};
     }
     RegularFile opened{fd, 0, false};
-    if (::fstat(fd, &info) != 0) {
+    if (::fstat(fd, &opened.info) != 0) {
         opened = RegularFile{-1, errno, false};
-    } else if (S_ISDIR(info.st_mode)) {
+    } else if (S_ISDIR(opened.info.st_mode)) {
         opened = RegularFile{-1, EISDIR, false};
-    } else if (!S_ISREG(info.st_mode)) {
+    } else if (!S_ISREG(opened.info.st_mode)) {
         opened = RegularFile{-1, 0, true};
-    } else {
+    } else if ((flags & O_ACCMODE) != O_RDONLY || truncate) {
         const int status = ::fcntl(fd, F_GETFL);
         if ((status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 ||
              (truncate && ::ftruncate(fd, 0) != 0))) {
