@@ -145,6 +145,7 @@ void BlockCache::Unfile(std::uint32_t s) {
     index_[hole] = kNoSlot;
     slot = Slot{};
     --held_;
+    ++givenUp_;
 }
 
 void BlockCache::Drop(std::uint64_t key) {

@@ -40,6 +40,10 @@ class BlockCache {
     // The bytes held of block `block` of file `key` (fewer than kBlockSize for the file's last
     // block), or an empty span when the block is not held. A block found counts as a hit.
     std::span<const std::uint8_t> Find(std::uint64_t key, std::uint64_t block);
+    // A block a reader holds on to from Find or Keep is still the cache's while this number
+    // stays as it was (it moves whenever any block is given up); a use of it counts as a hit.
+    std::uint64_t given_up() const { return givenUp_; }
+    void CountHit() { ++hits_; }
 
     // Room for one block, taken from the block used least recently when the cache is full.
     // The room is filed under nothing until Keep() is called for it: a failed read leaves
@@ -93,6 +97,7 @@ class BlockCache {
     std::size_t held_ = 0;
     std::uint64_t lastKey_ = 0;
     std::uint64_t hits_ = 0;
+    std::uint64_t givenUp_ = 0;
     std::uint64_t misses_ = 0;
 };
 

@@ -59,6 +59,7 @@ void RecordFile::Open(const std::string& path, std::size_t recordSize) {
 }
 
 void RecordFile::DropBlocks() noexcept {
+    lastBlock_ = kNoBlock;
     if (BlockCache* cache = Cache(); cache != nullptr && key_ != 0) {
         cache->Drop(key_);
         key_ = 0;
@@ -195,16 +196,26 @@ void RecordFile::ReadCached(BlockCache& cache, std::uint64_t offset, MutableByte
         const std::uint64_t at = offset + done;
         const std::uint64_t block = at / kBlock;
         const std::size_t within = static_cast<std::size_t>(at % kBlock);
-        Bytes held = cache.Find(key_, block);
-        if (held.empty()) {
-            const BlockCache::Room room = cache.Take();
-            ++systemReads_;
-            const std::size_t got = file_->ReadAt(block * kBlock, room.bytes);
-            if (got == 0) {
-                throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
+        Bytes held;
+        if (block == lastBlock_ && cache.given_up() == lastGivenUp_) {
+            held = lastBytes_;
+            cache.CountHit();
+        } else {
+            lastBlock_ = kNoBlock;
+            held = cache.Find(key_, block);
+            if (held.empty()) {
+                const BlockCache::Room room = cache.Take();
+                ++systemReads_;
+                const std::size_t got = file_->ReadAt(block * kBlock, room.bytes);
+                if (got == 0) {
+                    throw IoError(io_code::kReadBeyondEnd, path_, IoOperation::kRead);
+                }
+                cache.Keep(room, key_, block, got);
+                held = room.bytes.first(got);
             }
-            cache.Keep(room, key_, block, got);
-            held = room.bytes.first(got);
+            lastBlock_ = block;
+            lastGivenUp_ = cache.given_up();
+            lastBytes_ = held;
         }
         // A block shorter than a whole one is the file's last: nothing lies past it.
         if (within >= held.size() ||

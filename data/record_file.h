@@ -108,6 +108,12 @@ class RecordFile {
     bool changed_ = false;
     bool missing_ = false;
     std::uint64_t version_ = 1;
+    // The block read last, while the cache still holds it (see BlockCache::given_up): the
+    // next read in the same block, as most of a search's last steps are, takes it from here.
+    static constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
+    std::uint64_t lastBlock_ = kNoBlock;
+    std::uint64_t lastGivenUp_ = 0;
+    Bytes lastBytes_;
 };
 
 // Closes both files of a pair, the second even when the first fails; the first failure is

@@ -216,6 +216,33 @@ TEST(RecordFileTest, AJoinedRunTakesTheOpenAsItsCheckAndTheRunAfterItLooksAgain)
     EXPECT_EQ(disk.looks, 2);
 }
 
+// A file's next read in the block it read last skips the cache's index, but never past a block
+// the cache gave up to another file meanwhile.
+TEST(RecordFileTest, TwoFilesTakingTurnsInACacheOfOneBlockEachReadTheirOwnBytes) {
+    ScratchFolder folder;
+    constexpr std::size_t kSize = 32;
+    WriteBytes((folder / "HORSE.IDX"), Records(4, kSize));
+    WriteBytes((folder / "CHART.IDX"), ByteVec(4 * kSize, 0x42));
+    DataFiles files(platform::DiskFiles(), 1);
+    RecordFile horses(&files);
+    RecordFile charts(&files);
+    horses.Open((folder / "HORSE.IDX"), kSize);
+    charts.Open((folder / "CHART.IDX"), kSize);
+    Record<kSize> r{};
+    for (std::int64_t n : {1, 2, 1, 3}) {
+        horses.Read(n, r);
+        EXPECT_EQ(r[0], n + 1) << n;
+        charts.Read(n, r);
+        EXPECT_EQ(r[0], 0x42) << n;
+    }
+    EXPECT_EQ(horses.system_read_count(), 4u);
+    // Alone, the same block is read once.
+    horses.Read(1, r);
+    horses.Read(2, r);
+    EXPECT_EQ(r[0], 3);
+    EXPECT_EQ(horses.system_read_count(), 5u);
+}
+
 TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
     ScratchFolder folder;
     WriteBytes((folder / "THREE.IDX"), Records(3, 8));
