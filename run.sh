@@ -42,13 +42,15 @@ if grep -q '^Stalvo16:' <<<"$target_list"; then
 fi
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 
-find_program() {
-  find "$build" -type f -name "$1" -perm -u+x -print -quit
+# The build's own outputs, as CMake names them (programs.txt: "NAME PATH" a line); a search of
+# the build folder would also find the stale copies the package step stages.
+program_path() {
+  sed -n "s/^$1 //p" "$build/programs.txt"
 }
-viewer=$(find_program Stalvo32)
-launcher=$(find_program Stalvo16)
-datatool=$(find_program stalvo-data)
-reporttool=$(find_program stalvo-report)
+viewer=$(program_path Stalvo32)
+launcher=$(program_path Stalvo16)
+datatool=$(program_path stalvo-data)
+reporttool=$(program_path stalvo-report)
 
 profile=$top/demo/$set_name
 install=$profile/QuillmereData/Stalvo
