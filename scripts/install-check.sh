@@ -4,7 +4,9 @@
 # menu entry (desktop-file-validate), the AppStream data (appstreamcli), the icons at their
 # sizes, the manual pages (each option the tools list in --help), the bash completion of both
 # tools; then the Debian package of build/release that scripts/package.sh makes (which checks it
-# with lintian), its dependencies (the pane's font, the Qt libraries). Prints "N passed, N failed".
+# and its -dbgsym package with lintian), its dependencies (the pane's font, the Qt libraries).
+# The install is made from a build of the programs alone, as ./run.sh leaves it, and holds none
+# of Debian's own files. Prints "N passed, N failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build/release}" && pwd)
@@ -19,8 +21,11 @@ check() {  # check WHAT COMMAND...
   if "$@"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAILED: $what"; fi
 }
 
-cmake --build "$build" --target Stalvo32 Stalvo16 stalvo-report stalvo-data \
-  stalvo_install_files >/dev/null
+# From a build of the programs alone, as ./run.sh makes it: what the install takes beside them
+# (the icons, the compressed manual pages) is made with them, even where it was removed.
+rm -rf "$build/packaging/icons"
+rm -f "$build"/packaging/man/*.gz "$build/packaging/changelog.Debian.gz"
+cmake --build "$build" --target Stalvo32 Stalvo16 stalvo-report stalvo-data >/dev/null
 DESTDIR=$dest cmake --install "$build" --prefix /usr >"$dest.log" 2>&1 ||
   { cat "$dest.log" >&2; rm -f "$dest.log"; echo "0 passed, 1 failed"; exit 1; }
 rm -f "$dest.log"
@@ -30,6 +35,11 @@ share=$usr/share
 for program in Stalvo32 Stalvo16 stalvo-report stalvo-data; do
   check "bin/$program is installed" test -x "$usr/bin/$program"
 done
+
+# Debian's files are the Debian package's alone.
+check "no Debian change log outside the package" test ! -e "$share/doc/stalvo/changelog.Debian.gz"
+check "no lintian overrides outside the package" test ! -e "$share/lintian"
+check "the copyright note is installed" test -s "$share/doc/stalvo/copyright"
 
 entry=$share/applications/com.quillmere.Stalvo.desktop
 check "the menu entry is valid" desktop-file-validate "$entry"
@@ -157,7 +167,8 @@ if [ "$build" = "$PWD/build/release" ]; then
   check "the package depends on the Qt libraries" depends_on 'libqt6widgets6(t64)?'
   check "the package holds what the install does" deb_lists bin/Stalvo32 bin/stalvo-data \
     share/applications/com.quillmere.Stalvo.desktop share/icons/hicolor/16x16/apps/stalvo16.png \
-    share/man/man1/Stalvo16.1.gz share/bash-completion/completions/stalvo-report
+    share/man/man1/Stalvo16.1.gz share/bash-completion/completions/stalvo-report \
+    share/doc/stalvo/copyright share/doc/stalvo/changelog.Debian.gz share/lintian/overrides/stalvo
   shipped_stripped() {  # shipped_stripped PROGRAM: no debug sections, found in the -dbgsym
     local sections ids
     dpkg-deb --fsys-tarfile "$dest"/dist/stalvo_*_amd64.deb | tar -xO "./usr/bin/$1" >"$dest/$1"

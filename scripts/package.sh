@@ -3,9 +3,10 @@
 #   Stalvo-Setup.exe                      the Windows installer (NSIS), from the Windows builds
 #                                         build/win/x86_64 (Stalvo32.EXE) and build/win/i686
 #                                         (Stalvo16.EXE, which runs on 32-bit Windows too)
-#   stalvo_VERSION-1_amd64.deb            the Linux install of build/release as a Debian package
-#                                         (checked with lintian), its debugging information in
-#                                         stalvo-dbgsym_VERSION-1_amd64.ddeb
+#   stalvo_VERSION-1_amd64.deb            the Linux install of build/release as a Debian package,
+#                                         its debugging information in
+#                                         stalvo-dbgsym_VERSION-1_amd64.ddeb (both checked with
+#                                         lintian)
 #   stalvo-VERSION-linux-x86_64.tar.gz    the Linux programs of build/release
 #   debug/                                the debugging information of the Windows programs
 #                                         and of the archive's programs, which ship stripped:
@@ -110,12 +111,13 @@ if [ "$linux" -eq 1 ]; then
     grep -q " $file\$" "$stage/contents.txt" ||
       { echo "package: $deb lacks $file" >&2; exit 1; }
   done
+  ddeb=build/release/packages/stalvo-dbgsym_${version}-1_amd64.ddeb
   if command -v lintian >/dev/null 2>&1; then
-    # A first release closes no bug reports; lintian may say nothing else.
-    lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb" \
+    # A first release closes no bug reports; lintian may say nothing else, of either package.
+    lintian --fail-on error,warning --suppress-tags initial-upload-closes-no-bugs "$deb" "$ddeb" \
       >"$stage/lintian.txt" 2>&1 ||
       { grep -v 'running with root privileges' "$stage/lintian.txt" >&2
-        echo "package: lintian finds fault with $deb" >&2; exit 1; }
+        echo "package: lintian finds fault with $deb or $ddeb" >&2; exit 1; }
   fi
   cp build/release/packages/*.deb build/release/packages/*.ddeb "$out/"
   echo "$out/$(basename "$deb")"
