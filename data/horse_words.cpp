@@ -26,7 +26,7 @@ char Upper(char c) {
 }  // namespace
 
 std::string_view HorseWords::NameAt(std::uint32_t ordinal) const {
-    return {names_.data() + std::size_t{ordinal} * kHorseNameLength, kHorseNameLength};
+    return {names_[ordinal].data(), kHorseNameLength};
 }
 
 std::string_view HorseWords::TextOf(std::uint32_t word) const {
@@ -43,8 +43,10 @@ HorseWords HorseWords::Build(platform::InputFile& horseIndex, const WorkProgress
                                              LittleEndian32(header, kHeaderN2Offset),
                                          kTwoRunReach);
     }
-    std::vector<char> names;
-    names.reserve(horses * kHorseNameLength);
+    // The names are sorted where they were read, so that the build holds them once: a second
+    // copy in order took 12 MB more at 500,000 horses, at the viewer's start.
+    std::vector<Name>& names = index.names_;
+    names.reserve(horses);
     std::vector<std::uint8_t> chunk(kChunkRecords * kHorseRecordSize);
     for (std::uint64_t n = 1; n <= horses;) {
         const std::uint64_t want = std::min<std::uint64_t>(kChunkRecords, horses + 1 - n);
@@ -53,8 +55,9 @@ HorseWords HorseWords::Build(platform::InputFile& horseIndex, const WorkProgress
         const std::size_t whole = got / kHorseRecordSize;
         for (std::size_t i = 0; i < whole; ++i) {
             const Bytes record(chunk.data() + i * kHorseRecordSize, kHorseRecordSize);
+            Name& name = names.emplace_back();
             for (std::size_t j = 0; j < kHorseNameLength; ++j) {
-                names.push_back(DecodePackedCode(PackedCodeAt(record, j)));
+                name[j] = DecodePackedCode(PackedCodeAt(record, j));
             }
         }
         if (whole < want) {
@@ -66,41 +69,31 @@ HorseWords HorseWords::Build(platform::InputFile& horseIndex, const WorkProgress
         }
     }
 
-    // Distinct names in order, by sorting their positions.
-    const std::size_t count = names.size() / kHorseNameLength;
-    std::vector<std::uint32_t> order(count);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        order[i] = i;
-    }
-    const auto nameOf = [&](std::uint32_t i) {
-        return std::string_view(names.data() + std::size_t{i} * kHorseNameLength, kHorseNameLength);
-    };
-    std::sort(order.begin(), order.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return nameOf(a) < nameOf(b); });
-    order.erase(
-        std::unique(order.begin(), order.end(),
-                    [&](std::uint32_t a, std::uint32_t b) { return nameOf(a) == nameOf(b); }),
-        order.end());
-    index.names_.reserve(order.size() * kHorseNameLength);
-    for (const std::uint32_t i : order) {
-        const std::string_view name = nameOf(i);
-        index.names_.insert(index.names_.end(), name.begin(), name.end());
-    }
-    names = {};
-    order = {};
+    // Distinct names in order (of their text, as the searches below compare it).
+    const auto text = [](const Name& name) { return std::string_view(name.data(), name.size()); };
+    std::sort(names.begin(), names.end(),
+              [&](const Name& a, const Name& b) { return text(a) < text(b); });
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    chunk = {};
     if (progress && !progress(0.7)) {
         throw WorkStopped{};
     }
 
-    for (std::uint32_t ordinal = 0; ordinal < index.name_count(); ++ordinal) {
-        const std::string_view name = index.NameAt(ordinal);
-        for (std::size_t i = 1; i < name.size(); ++i) {
-            if (WordStartsAt(name, i)) {
-                index.words_.push_back(ordinal << kOffsetBits | static_cast<std::uint32_t>(i));
+    // Counted first, so that the entries take their room once.
+    const auto eachWord = [&](auto&& take) {
+        for (std::uint32_t ordinal = 0; ordinal < index.name_count(); ++ordinal) {
+            const std::string_view name = index.NameAt(ordinal);
+            for (std::size_t i = 1; i < name.size(); ++i) {
+                if (WordStartsAt(name, i)) {
+                    take(ordinal << kOffsetBits | static_cast<std::uint32_t>(i));
+                }
             }
         }
-    }
-    index.words_.shrink_to_fit();
+    };
+    std::size_t words = 0;
+    eachWord([&](std::uint32_t) { ++words; });
+    index.words_.reserve(words);
+    eachWord([&](std::uint32_t word) { index.words_.push_back(word); });
     std::sort(index.words_.begin(), index.words_.end(),
               [&](std::uint32_t a, std::uint32_t b) { return index.TextOf(a) < index.TextOf(b); });
     if (progress && !progress(1)) {

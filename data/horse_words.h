@@ -8,6 +8,7 @@
 // 24 bytes a name and 4 an entry.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -33,15 +34,18 @@ class HorseWords {
 
     // HORSE.IDX as it was when the index was built: the index answers for that file only.
     const platform::FileStamp& stamp() const { return stamp_; }
-    std::size_t name_count() const { return names_.size() / kHorseNameLength; }
+    std::size_t name_count() const { return names_.size(); }
     std::size_t word_count() const { return words_.size(); }
-    std::size_t memory_bytes() const { return names_.capacity() + words_.capacity() * 4; }
+    std::size_t memory_bytes() const {
+        return names_.capacity() * kHorseNameLength + words_.capacity() * 4;
+    }
 
   private:
     std::string_view NameAt(std::uint32_t ordinal) const;
     std::string_view TextOf(std::uint32_t word) const;
 
-    std::vector<char> names_;           // 24 characters each, ascending, no two alike
+    using Name = std::array<char, kHorseNameLength>;
+    std::vector<Name> names_;           // ascending, no two alike
     std::vector<std::uint32_t> words_;  // name ordinal << 5 | offset of the word
     platform::FileStamp stamp_{};
 };
