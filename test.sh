@@ -8,6 +8,9 @@ top=$PWD
 
 scripts/install-deps.sh
 
+echo "== shellcheck"
+scripts/shellcheck.sh
+
 jobs=$(nproc)
 configure_and_build() {
   local dir=$1

@@ -199,7 +199,8 @@ if [ -x "$viewer" ] && [ -x "$build/bench/stalvo_bench_startup" ]; then
     [ -s "$profile/display" ] && break
     sleep 0.1
   done
-  export DISPLAY=:$(cat "$profile/display")
+  DISPLAY=:$(cat "$profile/display")
+  export DISPLAY
   run_x() {
     env HOME="$profile" USERPROFILE="$profile" XDG_RUNTIME_DIR="$profile/run" \
       XDG_DESKTOP_DIR="$profile/Desktop" QT_QPA_PLATFORM=xcb "$@"

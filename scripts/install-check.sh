@@ -67,8 +67,10 @@ icon_is() {  # icon_is FILE SIZE: a PNG of SIZE × SIZE pixels that is not all o
   found=$(identify -format '%m %wx%h %k' "$1" 2>/dev/null) || { echo "$1 is no picture"; return 1; }
   local format size colours
   read -r format size colours <<<"$found"
-  [ "$format" = PNG ] && [ "$size" = "$2x$2" ] && [ "$colours" -gt 8 ] ||
-    { echo "$1: $found"; return 1; }
+  if ! { [ "$format" = PNG ] && [ "$size" = "$2x$2" ] && [ "$colours" -gt 8 ]; }; then
+    echo "$1: $found"
+    return 1
+  fi
 }
 for icon in stalvo32 stalvo16; do
   for size in 16 24 32 48 64 128 256; do
@@ -116,10 +118,11 @@ complete_line() {
 # includes WANTED UNWANTED WORD...: it has each word of WANTED and none of UNWANTED.
 offered() { complete_line "$@" | sort | tr '\n' ' '; }
 offers() {
-  local want=$1 got
+  local want got words
+  read -ra words <<<"$1"
   shift
   got=$(offered "$@")
-  want=$(printf '%s\n' $want | sort | tr '\n' ' ')
+  want=$(printf '%s\n' "${words[@]}" | sort | tr '\n' ' ')
   [ "$got" = "$want" ] || { echo "'$*' offers '$got', want '$want'"; return 1; }
 }
 includes() {

@@ -29,7 +29,7 @@ test_packages=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
   desktop-file-utils libglib2.0-bin libx11-dev time
-  icoutils lintian appstream man-db file dpkg-dev
+  icoutils lintian appstream man-db file dpkg-dev shellcheck
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix googletest
   wine wine64 wine32:i386 liblnk-utils nsis poppler-utils qpdf
 )

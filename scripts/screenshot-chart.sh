@@ -5,6 +5,7 @@
 # (docs/graph.png: its figures), each window alone in its picture.
 #
 # usage: scripts/screenshot-chart.sh [BUILD_DIR]   (default build/release, built first)
+# shellcheck source=scripts/screenshot-viewer.sh
 . "$(dirname "$0")/screenshot-viewer.sh" "$@"
 
 shoot() {  # shoot KEY TITLE OUT: press KEY, wait for the window titled TITLE, picture it

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the screenshot scripts: builds the viewer, puts the sample data set in a profile of
 # its own, starts Xvfb and the viewer, and looks up MIDNIGHT LEDGER. Leaves $window (the main
 # window), $install, $work and wait_for; everything started ends with the calling script.
@@ -36,7 +37,8 @@ cp "$build/viewer/qt/Stalvo32" "$install/Exec/Stalvo32"
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for test -s "$work/display" || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
+export DISPLAY
 export HOME=$home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 unset USERPROFILE
 

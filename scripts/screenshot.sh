@@ -3,6 +3,7 @@
 # typed and Enter pressed, the main window alone in the picture.
 #
 # usage: scripts/screenshot.sh [BUILD_DIR]   (default build/release, built first)
+# shellcheck source=scripts/screenshot-viewer.sh
 . "$(dirname "$0")/screenshot-viewer.sh" "$@"
 sleep 0.5  # the pane repaints after the file is written
 # The name box's caret blinks: take the picture while it shows, so that it says where to type.

@@ -21,10 +21,13 @@ for tool in x86_64-w64-mingw32-g++-posix i686-w64-mingw32-g++-posix wine wineser
 done
 
 # The prefixes' wineservers end on any way out, so no process of ours outlives the run.
+# shellcheck disable=SC2317  # run by the trap below
 stop_wine() {
   local prefix
   for prefix in "$out"/*/wine/*/prefix; do
-    [ -d "$prefix" ] && WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    if [ -d "$prefix" ]; then
+      WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+    fi
   done
 }
 trap stop_wine EXIT

@@ -97,7 +97,7 @@ fresh_prefix() {
   if [ ! -f "$template/system.reg" ]; then
     echo "-- making the $arch Wine prefix (once, about 20 s)"
     rm -rf "$template"
-    WINEPREFIX=$template DISPLAY= timeout 300 wine wineboot --init >>"$out/wineboot.log" 2>&1 || true
+    WINEPREFIX=$template DISPLAY='' timeout 300 wine wineboot --init >>"$out/wineboot.log" 2>&1 || true
     WINEPREFIX=$template timeout 120 wineserver -w || true
   fi
   cp -a "$template" "$WINEPREFIX"
@@ -145,8 +145,10 @@ estimated_size_fits() {
   local exec=$user_folder/QuillmereData/Stalvo/Exec value bytes
   value=$(($(apps_value EstimatedSize)))
   bytes=$(cat "$exec"/*.EXE "$exec/Uninstall.exe" | wc -c)
-  [ $((bytes / 1024)) -le "$value" ] && [ "$value" -le $((bytes / 1024 + 3)) ] ||
-    { echo "EstimatedSize $value KiB for $bytes bytes"; return 1; }
+  if ! { [ $((bytes / 1024)) -le "$value" ] && [ "$value" -le $((bytes / 1024 + 3)) ]; }; then
+    echo "EstimatedSize $value KiB for $bytes bytes"
+    return 1
+  fi
 }
 
 # program_is_finished EXE: its icon, version information and manifest are in its resources,
@@ -192,8 +194,10 @@ link_is() {
   local target folder
   target=$(printf '%s\n' "$info" | sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p' | head -n1)
   folder=$(printf '%s\n' "$info" | sed -n 's/^[[:space:]]*Working directory[[:space:]]*: //p' | head -n1)
-  [ "$target" = "$2" ] && [ "$folder" = "$3" ] ||
-    { echo "$(basename "$1"): target '$target' in '$folder', want '$2' in '$3'"; return 1; }
+  if ! { [ "$target" = "$2" ] && [ "$folder" = "$3" ]; }; then
+    echo "$(basename "$1"): target '$target' in '$folder', want '$2' in '$3'"
+    return 1
+  fi
 }
 
 uninstall_stalvo() {
@@ -209,7 +213,7 @@ uninstall_stalvo() {
   check "$WINEARCH: the desktop shortcuts are removed" \
     test ! -e "$HOME/Desktop/Quillmere STALVO-16.lnk" -a ! -e "$HOME/Desktop/Quillmere STALVO-32.lnk"
   check "$WINEARCH: the data folder stays, with its files" \
-    test -d "$install/Data" -a "$(ls "$install/Data" | wc -l)" = "$1"
+    test -d "$install/Data" -a "$(find "$install/Data" -mindepth 1 -maxdepth 1 -not -name '.*' | wc -l)" = "$1"
   for file in "${kept[@]}"; do
     check "$WINEARCH: $file stays after the uninstall" grep -qx "the user's" "$install/Exec/$file"
   done

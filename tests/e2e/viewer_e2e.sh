@@ -56,9 +56,10 @@ Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display
 xvfb=$!
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 
-export DISPLAY=":$(head -n1 "$work/display")"
+DISPLAY=":$(head -n1 "$work/display")"
 # In a sanitizer build: what the X11 and D-Bus libraries keep to the end is not ours to report.
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export DISPLAY LSAN_OPTIONS
 export HOME=$home XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 unset USERPROFILE
 
@@ -67,7 +68,7 @@ main_windows() { xdotool search --onlyvisible --name "^${main_title}\$"; }
 
 "$install/Exec/Stalvo32" &
 first=$!
-pids+=($first)
+pids+=("$first")
 wait_for main_windows || fail "the main window did not show"
 window=$(main_windows | head -n1)
 xdotool windowfocus --sync "$window"
@@ -92,7 +93,7 @@ grep -qx "Exec=$install/Exec/Stalvo32" "$home/Desktop/Quillmere STALVO-32.deskto
 # A second start shows the message and no main window, and ends when the message is dismissed.
 "$install/Exec/Stalvo32" &
 second=$!
-pids+=($second)
+pids+=("$second")
 message_box() { xdotool search --onlyvisible --pid "$second" --name '^Stalvo32$'; }
 wait_for message_box || fail "the second instance showed no message"
 [ "$(main_windows | wc -l)" -eq 1 ] || fail "the second instance opened a main window"
@@ -106,7 +107,7 @@ kill -9 "$first"
 wait "$first" 2>/dev/null || true
 "$install/Exec/Stalvo32" &
 third=$!
-pids+=($third)
+pids+=("$third")
 third_window() { xdotool search --onlyvisible --pid "$third" --name "^${main_title}\$"; }
 wait_for third_window || fail "no start after the first instance was killed"
 # The last report is shown again at this start.

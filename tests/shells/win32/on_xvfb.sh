@@ -30,7 +30,8 @@ for _ in $(seq 300); do
   sleep 0.1
 done
 [ -s "$displayfile" ] || { echo "on_xvfb: Xvfb gave no display" >&2; exit 1; }
-export STALVO_WINE_DISPLAY=":$(head -n1 "$displayfile")"
+STALVO_WINE_DISPLAY=":$(head -n1 "$displayfile")"
+export STALVO_WINE_DISPLAY
 if [ -n "${STALVO_WINE_DPI:-}" ]; then
   "$run" "$root" "$2" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
     /d "$STALVO_WINE_DPI" /f >"$root/dpi.log" 2>&1 ||
