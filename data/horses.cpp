@@ -1,6 +1,9 @@
 #include "data/horses.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
 
 #include "data/names.h"
 #include "data/two_run_search.h"
@@ -33,6 +36,36 @@ ProbeOrder CompareHorseName(Bytes record, std::string_view name) {
         }
     }
     return common < length ? ProbeOrder::kBelow : ProbeOrder::kMatch;
+}
+
+// The 24 codes of a name fill the first 15 bytes of a record, highest bit first; a code's order
+// is its character's order, so two such names compare as those bytes do.
+static_assert(kPackedHorseKeyBytes <= kHorsePackedNameBytes && kHorseNameLength * 5 % 8 == 0);
+
+bool PackHorseKey(std::string_view name, PackedHorseKey& key) {
+    if (name.size() != kHorseNameLength) {
+        return false;
+    }
+    key.fill(0);
+    for (std::size_t j = 0; j < kHorseNameLength; ++j) {
+        const std::optional<std::uint8_t> code = PackedCode(static_cast<char>(UpperChar(name[j])));
+        if (!code) {
+            return false;
+        }
+        for (std::size_t bit = 0; bit < 5; ++bit) {
+            if ((*code >> (4 - bit)) & 1u) {
+                const std::size_t position = 5 * j + bit;
+                key[position / 8] |= static_cast<std::uint8_t>(0x80u >> (position % 8));
+            }
+        }
+    }
+    return true;
+}
+
+ProbeOrder ComparePackedHorseName(Bytes record, const PackedHorseKey& key) {
+    CheckRange(record.size(), 0, kPackedHorseKeyBytes);
+    const int order = std::memcmp(record.data(), key.data(), kPackedHorseKeyBytes);
+    return order < 0 ? ProbeOrder::kBelow : order > 0 ? ProbeOrder::kAbove : ProbeOrder::kMatch;
 }
 
 void Horses::OpenHorseFiles(const std::string& folder) {
@@ -93,9 +126,14 @@ void Horses::ReadHorseMap(std::int64_t n, MutableBytes buffer) {
 
 std::int32_t Horses::FindHorse(const std::string& name) {
     Recheck();
+    // A name of 24 characters that all have codes is compared packed, as the file holds it;
+    // any other by its characters.
+    PackedHorseKey key{};
+    const bool packed = PackHorseKey(name, key);
     const auto probe = [&](std::int64_t m) {
         pair_.index_file().Read(m, horseRecord_);
-        return CompareHorseName(horseRecord_, name);
+        return packed ? ComparePackedHorseName(horseRecord_, key)
+                      : CompareHorseName(horseRecord_, name);
     };
     const RunOutcome first =
         SearchRunOf(kHorseSearchStart, FirstRun(n1_, EmptyRun::kLoAboveHi), probe);

@@ -2,6 +2,7 @@
 // first) and HORSE.MAP (4-byte records, only its header is read).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,15 @@ inline constexpr std::int64_t kHorseSearchReach = 524287;
 // `name` with its letters upper-cased: by unsigned character code, a prefix being the lower.
 // kMatch means the record's name begins with `name` (for a 24-character name: equals it).
 ProbeOrder CompareHorseName(Bytes record, std::string_view name);
+
+// A name of 24 characters packed as a horse record packs its name (15 bytes of 5-bit codes,
+// highest bit first), when each of its characters, upper-cased, has a code; false otherwise.
+// The codes' order is their characters' order, so a record compares against such a name as
+// the bytes do: ComparePackedHorseName says what CompareHorseName says, without decoding.
+inline constexpr std::size_t kPackedHorseKeyBytes = 15;
+using PackedHorseKey = std::array<std::uint8_t, kPackedHorseKeyBytes>;
+bool PackHorseKey(std::string_view name, PackedHorseKey& key);
+ProbeOrder ComparePackedHorseName(Bytes record, const PackedHorseKey& key);
 
 class Horses {
   public:

@@ -124,6 +124,39 @@ TEST(FindHorseTest, AgreesWithAPlainSortedListOverTwoRuns) {
     }
 }
 
+// Every code's character in every place, against names one code up or down there: the packed
+// comparison says what the character one says.
+TEST(FindHorseTest, PackedNamesCompareAsTheirCharacters) {
+    const std::string codes =
+        std::string(" '-.@ABCDEFGHIJKLMNOPQRSTUVWXYZ") + static_cast<char>(127);
+    std::vector<std::string> names;
+    for (std::size_t place : {0u, 7u, 23u}) {
+        for (char c : codes) {
+            std::string name = Fit24("MIDDLE NAME");
+            name[place] = c;
+            names.push_back(name);
+        }
+    }
+    for (const std::string& stored : names) {
+        const auto record = testing::HorseRecord(Horse{stored});
+        for (const std::string& wanted : names) {
+            PackedHorseKey key{};
+            ASSERT_TRUE(PackHorseKey(wanted, key)) << wanted;
+            EXPECT_EQ(ComparePackedHorseName(record, key), CompareHorseName(record, wanted))
+                << stored << " against " << wanted;
+        }
+    }
+    // Lower case is taken as upper case; a character without a code, or another length, is not
+    // packed.
+    PackedHorseKey lower{};
+    PackedHorseKey upper{};
+    ASSERT_TRUE(PackHorseKey(Fit24("alpine lad"), lower));
+    ASSERT_TRUE(PackHorseKey(Fit24("ALPINE LAD"), upper));
+    EXPECT_EQ(lower, upper);
+    EXPECT_FALSE(PackHorseKey(Fit24("ALPINE LAD 2"), lower));
+    EXPECT_FALSE(PackHorseKey("ALPINE LAD", lower));
+}
+
 TEST(FindHorseTest, FirstRunWinsAndSecondRunIsFoundPastN1) {
     HorseFolder set(HorsesNamed({"ALPHA", "BRAVO", "DELTA"}), HorsesNamed({"BRAVO", "CHARLIE"}));
     EXPECT_EQ(set.Find(Fit24("BRAVO")), 2);
