@@ -4,7 +4,9 @@
 #include <exception>
 #include <memory>
 
+#include "common/io_error.h"
 #include "common/platform/small_file.h"
+#include "data/record_file.h"
 
 namespace stalvo {
 
@@ -68,6 +70,25 @@ DataSetStamps StampsOfOpenSet(const DataSet& data) {
         stamps[i] = files[i]->FileStamp();
     }
     return stamps;
+}
+
+DataSetStamps FreshStampsOfOpenSet(DataSet& data) {
+    data.files.StartRun();
+    data.files.PollChanges();
+    RecordFile* const files[] = {
+        &data.charts.index_file(),           &data.charts.map_file(),
+        &data.horses.index_file(),           &data.horses.map_file(),
+        &data.jockeys.files().index_file(),  &data.jockeys.files().map_file(),
+        &data.trainers.files().index_file(), &data.trainers.files().map_file()};
+    for (RecordFile* file : files) {
+        try {
+            file->Version();
+        } catch (const IoError&) {
+            // Missing or unreadable now: the next lookup says so; the map is made from what
+            // the folder holds, or fails there with the same error.
+        }
+    }
+    return StampsOfOpenSet(data);
 }
 
 std::optional<SavedRunnerMap> ReadRunnerMapFile(platform::FileOpener& opener,

@@ -29,6 +29,12 @@ DataSetStamps StampsOfDataSet(platform::FileOpener& opener, const std::string& d
 // The stamps of the eight files an open data set reads now (all zero for a pair not open).
 DataSetStamps StampsOfOpenSet(const DataSet& data);
 
+// The same after each open file is checked as the next lookup would check it (the watch asked,
+// a file replaced on disk opened in its place), so that they are the stamps of the files the
+// folder holds now: what a map made now from the folder must match. A file that cannot be
+// opened again leaves the one held.
+DataSetStamps FreshStampsOfOpenSet(DataSet& data);
+
 // The map of the data set in `dataFolder` with the counts for `today`, by way of the file at
 // `mapPath`: used when it is sound and carries the files' stamps, its counts made again when
 // they were made for another day; otherwise built. A map made from files that changed while it

@@ -106,14 +106,17 @@ const RaceMap* MainFormFeatures::CurrentMap(bool ask) {
     if (background_ == nullptr || races_.horseName.empty()) {
         return nullptr;
     }
-    const DataSetStamps now = StampsOfOpenSet(data_);
+    // The files as the folder holds them now: a set replaced since the block was shown is
+    // read from here on, and its map made (the block's starts are found in it again).
+    const DataSetStamps now = FreshStampsOfOpenSet(data_);
     const RaceMap* map = background_->runner_map();
     if (map != nullptr && background_->runner_stamps() == now &&
         background_->runner_day() == races_.madeFor) {
         return map;
     }
     // Not made yet, made from files that have changed since, or for another day.
-    if (ask && StampsKnown(now) && !background_->runner_busy()) {
+    // Files that cannot be read now are asked for too: the worker's error says why.
+    if (ask && !background_->runner_busy()) {
         background_->RequestRunnerMap(races_.madeFor, now);
     }
     return nullptr;
@@ -371,9 +374,23 @@ void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* ra
     if (!races_.horseName.empty()) {
         recent_.Add(races_.horseName);
     }
-    // An open graph follows every report shown, however it came.
+    // An open graph, chart and records window follow every report shown, however it came: the
+    // chart on the newest start of the new block.
     if (graph_ != nullptr && graph_->IsOpen()) {
         graph_->SetGraph(ShownGraph());
+    }
+    const bool chartOpen = chartWindow_ != nullptr && chartWindow_->IsOpen();
+    const bool recordsOpen = recordsWindow_ != nullptr && recordsWindow_->IsOpen();
+    if (chartOpen || recordsOpen) {
+        retryMap_ = true;
+        const RaceMap* map = CurrentMap(true);
+        const double progress = MapProgressNow();
+        if (chartOpen) {
+            Guarded([&] { chart_.Open(races_, map, progress); });
+        }
+        if (recordsOpen) {
+            Guarded([&] { records_.Open(races_, map, progress); });
+        }
     }
 }
 

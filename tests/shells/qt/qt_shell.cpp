@@ -168,7 +168,9 @@ class QtShell final : public Shell {
     void Activate(Window window) override {
         QWidget* shown = WidgetOf(window);
         shown->activateWindow();
-        (void)QTest::qWaitForWindowActive(shown);
+        // The main window counts as active while one of its tool windows is: wait for the
+        // window itself.
+        (void)QTest::qWaitFor([shown] { return QApplication::activeWindow() == shown; }, 5000);
     }
 
     void Close(Window window) override { WidgetOf(window)->close(); }
