@@ -160,8 +160,7 @@ void ShowChart(benchmark::State& state) {
     std::size_t slot = 1;
     for (auto _ : state) {
         const ShownRaces& shown = world->shown[i];
-        viewer::ChartText chart =
-            viewer::ChartOfStart(world->data, world->map, shown.table.Slot(slot));
+        viewer::ChartText chart = viewer::ChartOfStart(world->data, world->map, shown, slot);
         benchmark::DoNotOptimize(chart);
         if (++slot > shown.count) {
             slot = 1;

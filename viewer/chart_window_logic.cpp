@@ -13,7 +13,7 @@ void ChartWindowLogic::Render(bool chooseOwnRunner) {
         return;
     }
     const RaceEntry& start = shown().table.Slot(static_cast<std::size_t>(start_) + 1);
-    chart_ = ChartOfStart(data(), *map(), start);
+    chart_ = ChartOfStart(data(), *map(), shown(), static_cast<std::size_t>(start_) + 1);
     const int runners = static_cast<int>(chart_.runners.size());
     if (chooseOwnRunner) {
         // The block's horse is named in the row of its start; an entry record's own key may
@@ -34,12 +34,17 @@ WindowAction ChartWindowLogic::OwnKey(Command command) {
     switch (command) {
         case Command::kNewer:
         case Command::kOlder: {
-            const int next = start_ + (command == Command::kOlder ? 1 : -1);
+            const bool older = command == Command::kOlder;
+            const int next = start_ + (older ? 1 : -1);
             if (next >= 0 && next < static_cast<int>(shown().count)) {
                 start_ = next;
+                SetNote({});
                 Render(true);
-                Show();
+            } else if (!lines_.empty() && map() != nullptr) {
+                SetNote(older ? "No older start: this is the oldest the block shows."
+                              : "No newer start: this is the newest the block shows.");
             }
+            Show();
             return {};
         }
         case Command::kUp:

@@ -18,6 +18,7 @@ void LinesWindowLogic::Open(const ShownRaces& shown, const RaceMap* map, double 
     map_ = map;
     progress_ = progress;
     Opened();
+    note_.clear();
     Render(true);
     Show();
 }
@@ -26,6 +27,7 @@ void LinesWindowLogic::MapProgress(const RaceMap* map, double progress) {
     const bool arrived = map_ == nullptr && map != nullptr;
     map_ = map;
     progress_ = progress;
+    note_.clear();
     Render(arrived);
     Show();
 }
@@ -60,9 +62,17 @@ bool LinesWindowLogic::Waiting(bool empty, std::string_view emptyLine) {
 }
 
 void LinesWindowLogic::Show() {
-    if (view_ != nullptr) {
-        view_->SetLines(lines_, marked_);
+    if (view_ == nullptr) {
+        return;
     }
+    if (note_.empty()) {
+        view_->SetLines(lines_, marked_);
+        return;
+    }
+    std::vector<std::string> shown = lines_;
+    shown.push_back("");
+    shown.push_back(note_);
+    view_->SetLines(shown, marked_);
 }
 
 std::string LinesWindowLogic::text() const {

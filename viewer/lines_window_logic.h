@@ -64,8 +64,10 @@ class LinesWindowLogic {
     // With nothing to show (`empty`, said by `emptyLine`) or no map yet, the one line that says
     // so, none marked: true then.
     bool Waiting(bool empty, std::string_view emptyLine);
-    // Gives the view the lines.
+    // Gives the view the lines, and under them the note, if any.
     void Show();
+    // A line shown under the window's lines until they are made again; never in its text.
+    void SetNote(std::string note) { note_ = std::move(note); }
 
     DataSet& data() { return data_; }
     const RaceMap* map() const { return map_; }
@@ -79,6 +81,7 @@ class LinesWindowLogic {
     ShownRaces shown_;
     const RaceMap* map_ = nullptr;
     double progress_ = 0;
+    std::string note_;
 };
 
 }  // namespace stalvo::viewer

@@ -257,7 +257,7 @@ TEST(ReportCliLines, TheJsonReadBackHoldsWhatTheWindowsShow) {
             EXPECT_EQ(report.at("today"), kToday) << what;
             EXPECT_EQ(report.at("horse"), shown.horseName) << what;
             EXPECT_FALSE(report.contains("chart") || report.contains("records")) << what;
-            if (shown.table.SlotEnds(0)) {
+            if (!shown.blockWritten) {
                 EXPECT_TRUE(report.at("block").is_null()) << what;
             } else {
                 const Json& starts = report.at("block").at("starts");
@@ -299,8 +299,8 @@ TEST(ReportCliLines, TheJsonReadBackHoldsWhatTheWindowsShow) {
                 const Json& chart = parsed.at("chart");
                 EXPECT_EQ(chart.at("start"), start);
                 EXPECT_EQ(chart.at("starts"), shown.count);
-                const viewer::ChartText text = viewer::ChartOfStart(
-                    set.data, set.map, shown.table.Slot(static_cast<std::size_t>(start)));
+                const viewer::ChartText text =
+                    viewer::ChartOfStart(set.data, set.map, shown, static_cast<std::size_t>(start));
                 const Json& runners = chart.at("runners");
                 ASSERT_EQ(runners.size(), text.runners.size()) << what << " start " << start;
                 for (std::size_t i = 0; i < runners.size(); ++i) {

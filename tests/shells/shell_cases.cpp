@@ -513,7 +513,7 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
         return;
     }
     // The first time the runners of every race are found on the worker.
-    const bool made = shell.WaitFor([&] { return shell.ChartLines().size() == 6; });
+    const bool made = shell.WaitFor([&] { return shell.ChartLines().size() == 8; });
     if (!check.True(made, "the chart shows its race once the runners are found")) {
         check.Equal(shell.ChartLines(), std::vector<std::string>{}, "the chart");
         return;
@@ -526,32 +526,35 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
                    : std::string();
     };
     AsDesigned(shell, check, Window::kChart, viewer::ChartDesignAt(shell.Scale().layoutDpi));
-    check.Equal(shell.ChartLines().at(1).substr(0, 7), "09Jun18", "the newest start's race");
-    check.Equal(runner(4), "  1+ ALPINE LAD", "the winner");
-    check.Equal(runner(5), "  2- SILVER DAWN", "the second");
-    check.Equal(shell.ChartSelected(), 4, "the shown horse's own line is marked");
+    check.Equal(shell.ChartLines().at(3).substr(0, 7), "09Jun18", "the newest start's race");
+    check.Equal(runner(6), "  1+ ALPINE LAD", "the winner");
+    check.Equal(runner(7), "  2- SILVER DAWN", "the second");
+    check.Equal(shell.ChartSelected(), 6, "the shown horse's own line is marked");
     shell.Press(Key::kBackspace);  // no key of the table's in the chart
-    check.Equal(shell.ChartSelected(), 4, "Backspace: the mark stays");
+    check.Equal(shell.ChartSelected(), 6, "Backspace: the mark stays");
     check.True(shell.Shows(Window::kChart), "Backspace: the chart stays");
     shell.Press(Key::kPageDown);
-    check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "Page Down: the older start");
+    check.Equal(shell.ChartLines().at(3).substr(0, 7), "12May18", "Page Down: the older start");
     check.Equal(runner(shell.ChartSelected()), "  2- ALPINE LAD", "marked there too");
     shell.Press(Key::kPageUp);
-    check.Equal(shell.ChartLines().at(1).substr(0, 7), "09Jun18", "Page Up: the newer start");
-    check.Equal(shell.ChartSelected(), 4, "its own line marked again");
+    check.Equal(shell.ChartLines().at(3).substr(0, 7), "09Jun18", "Page Up: the newer start");
+    check.Equal(shell.ChartSelected(), 6, "its own line marked again");
     shell.Press(Key::kPageDown);
     shell.Press(Key::kPageDown);  // nothing older
-    check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "no start older");
+    check.Equal(shell.ChartLines().at(3).substr(0, 7), "12May18", "no start older");
+    check.Equal(shell.ChartLines().back(), "No older start: this is the oldest the block shows.",
+                "Page Down at the oldest start says so");
     shell.Press(Key::kDown);
     check.Equal(runner(shell.ChartSelected()), "  3- ZIP CODE", "Down: the next runner");
     shell.Press(Key::kCtrlC);
-    check.True(shell.Clipboard().rfind("DATE ", 0) == 0, "Ctrl+C copies the chart");
+    check.True(shell.Clipboard().rfind("START 2 OF 2 OF ALPINE LAD (THE OLDEST)\n", 0) == 0,
+               "Ctrl+C copies the chart, titled");
     shell.Press(Key::kEnter);
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "ZIP CODE"),
                 "Enter shows the runner's block");
     check.Equal(shell.NameText(), "", "the box is cleared as after a typed name");
     shell.Press(Key::kF3);  // the chart again, on ZIP CODE's newest start
-    check.Equal(shell.ChartLines().at(1).substr(0, 7), "12May18", "F3 on the new block");
+    check.Equal(shell.ChartLines().at(3).substr(0, 7), "12May18", "F3 on the new block");
     shell.Press(Key::kEscape);
     check.True(!shell.Shows(Window::kChart), "Escape closes the chart");
     NoErrors(shell, check);
@@ -614,7 +617,7 @@ bool ChartShows(Shell& shell, Checks& check, const std::string& date, int line,
                 const std::string& runner, const std::string& when) {
     const bool shown = shell.WaitFor([&] {
         const auto lines = shell.ChartLines();
-        return lines.size() > 1 && lines[1].substr(0, 7) == date &&
+        return lines.size() > 3 && lines[3].substr(0, 7) == date &&
                ChartRunnerAt(shell, line) == runner && shell.ChartSelected() == line;
     });
     if (!check.True(shown, when + ": the chart of " + date + " with " + runner + " marked")) {
@@ -645,16 +648,16 @@ void ChartAfterTheSetIsReplaced(Shell& shell, Checks& check) {
     Enter(shell, "alpine lad");
     ReplaceSet(shell, check);
     shell.Press(Key::kF3);
-    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "F3 after the first replacing");
+    ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "F3 after the first replacing");
     ReplaceSet(shell, check);
     shell.Press(Key::kF4);
     RecordsOf(shell, check, "ALPINE LAD", "F4 after the second replacing");
     ReplaceSet(shell, check);
     shell.Activate(Window::kChart);
     shell.Press(Key::kF3);
-    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "F3 in the open chart, third");
+    ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "F3 in the open chart, third");
     shell.Press(Key::kPageDown);
-    ChartShows(shell, check, "12May18", 5, "  2- ALPINE LAD", "Page Down after it");
+    ChartShows(shell, check, "12May18", 7, "  2- ALPINE LAD", "Page Down after it");
     NoErrors(shell, check);
 }
 
@@ -663,24 +666,24 @@ void ChartAfterTheSetIsReplaced(Shell& shell, Checks& check) {
 void ChartAndRecordsFollowTheMain(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.Press(Key::kF3);
-    ChartShows(shell, check, "09Jun18", 5, "  2- SILVER DAWN", "F3");
+    ChartShows(shell, check, "09Jun18", 7, "  2- SILVER DAWN", "F3");
     shell.Activate(Window::kMain);
     shell.Press(Key::kF4);
     RecordsOf(shell, check, "SILVER DAWN", "F4");
     shell.Activate(Window::kMain);
     Enter(shell, "alpine lad");
-    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "after a typed name");
+    ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "after a typed name");
     RecordsOf(shell, check, "ALPINE LAD", "after a typed name");
     shell.Type("zi");
     shell.ClickSuggestion(0);
-    ChartShows(shell, check, "12May18", 6, "  3- ZIP CODE", "after a clicked suggestion");
+    ChartShows(shell, check, "12May18", 8, "  3- ZIP CODE", "after a clicked suggestion");
     RecordsOf(shell, check, "ZIP CODE", "after a clicked suggestion");
     shell.Activate(Window::kChart);
     shell.Press(Key::kUp);
     shell.Press(Key::kUp);
     shell.Press(Key::kEnter);  // SILVER DAWN, the winner of that race
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"), "Enter on a runner");
-    ChartShows(shell, check, "09Jun18", 5, "  2- SILVER DAWN", "after Enter on a runner");
+    ChartShows(shell, check, "09Jun18", 7, "  2- SILVER DAWN", "after Enter on a runner");
     RecordsOf(shell, check, "SILVER DAWN", "after Enter on a runner");
     check.True(shell.Shows(Window::kChart) && shell.Shows(Window::kRecords), "both stay open");
     NoErrors(shell, check);
@@ -701,9 +704,9 @@ void ChartOfAnEntryWhoseKeyDisagrees(Shell& shell, Checks& check) {
     Enter(shell, "alpine lad");
     check.True(Report(shell).find("09Jun18") != std::string::npos, "the block shows 09Jun18");
     shell.Press(Key::kF3);
-    ChartShows(shell, check, "09Jun18", 4, "  1+ ALPINE LAD", "the newest start");
+    ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "the newest start");
     shell.Press(Key::kPageDown);
-    ChartShows(shell, check, "12May18", 5, "  2- ALPINE LAD", "the older start");
+    ChartShows(shell, check, "12May18", 7, "  2- ALPINE LAD", "the older start");
     NoErrors(shell, check);
 }
 

@@ -57,7 +57,7 @@ class RunnersWindows : public ::testing::Test {
     testing::RecordingLinesView view;
 };
 
-const std::string kUnknownTrainer(16, '\x7F');
+const std::string kUnknownTrainer(19, '\x7F');
 
 TEST_F(RunnersWindows, TheChartShowsEveryRunnerInFinishingOrder) {
     ChartWindowLogic chart(data);
@@ -65,11 +65,12 @@ TEST_F(RunnersWindows, TheChartShowsEveryRunnerInFinishingOrder) {
     chart.Open(Shown("ALPHA"), &map, 1);
     // ALPHA's newest start: the race where DELTA (no latest start) and FOXTROT (its chain
     // starts in a race CHART.MAP lacks) are not on file.
-    ASSERT_EQ(view.lines.size(), 8u);
-    EXPECT_EQ(view.lines[0], "DATE    RACE  TRK  GOING FURL  COURSE  CLASS RUNNERS");
-    EXPECT_EQ(view.lines[1].substr(0, 7), "03Feb18");
-    EXPECT_EQ(view.lines[3],
-              "FIN  HORSE                     JOCKEY          TRAINER           MARGIN  FIGURE");
+    ASSERT_EQ(view.lines.size(), 10u);
+    EXPECT_EQ(view.lines[0], "START 1 OF 2 OF ALPHA (THE NEWEST)");
+    EXPECT_EQ(view.lines[2], "DATE    RACE  TRK  GOING FURL  COURSE  CLASS RUNNERS");
+    EXPECT_EQ(view.lines[3].substr(0, 7), "03Feb18");
+    EXPECT_EQ(view.lines[5],
+              "FIN  HORSE                     JOCKEY             TRAINER             MARGIN FIG");
     struct Row {
         std::string start;  // finish and horse
         std::string people;
@@ -77,21 +78,21 @@ TEST_F(RunnersWindows, TheChartShowsEveryRunnerInFinishingOrder) {
     };
     const Row rows[] = {
         // the winner's margin is the second's, as in the block
-        {"  1+ ALPHA", "doe jane        jones ann       ", "0.3"},
-        {"  2- (not on file)", "smith john      " + kUnknownTrainer, "0.3"},
-        {"  3- ECHO", "smith john      jones ann       ", "0.1"},
-        {"  4- (not on file)", "doe jane        " + kUnknownTrainer, "1.2"},
+        {"  1+ ALPHA", "doe jane           jones ann          ", "0.3"},
+        {"  2- (not on file)", "smith john         " + kUnknownTrainer, "0.3"},
+        {"  3- ECHO", "smith john         jones ann          ", "0.1"},
+        {"  4- (not on file)", "doe jane           " + kUnknownTrainer, "1.2"},
     };
     for (std::size_t i = 0; i < 4; ++i) {
-        const std::string& line = view.lines[4 + i];
+        const std::string& line = view.lines[6 + i];
         EXPECT_EQ(line.substr(0, rows[i].start.size()), rows[i].start) << i;
-        EXPECT_EQ(line.substr(31, 34), rows[i].people + "  ") << i;
-        EXPECT_EQ(line.substr(65, 6), std::string(6 - rows[i].margin.size(), ' ') + rows[i].margin)
+        EXPECT_EQ(line.substr(31, 39), rows[i].people + " ") << i;
+        EXPECT_EQ(line.substr(70, 6), std::string(6 - rows[i].margin.size(), ' ') + rows[i].margin)
             << i;
-        EXPECT_LE(line.size(), 80u);
+        EXPECT_EQ(line.size(), 80u);
     }
     // ALPHA's own line is chosen.
-    EXPECT_EQ(view.selected, 4);
+    EXPECT_EQ(view.selected, 6);
 }
 
 TEST_F(RunnersWindows, KeysStepThroughStartsAndRunnersAndEnterShowsOnlyHorsesOnFile) {
@@ -107,26 +108,34 @@ TEST_F(RunnersWindows, KeysStepThroughStartsAndRunnersAndEnterShowsOnlyHorsesOnF
     chart.Key(Command::kDown);
     chart.Key(Command::kDown);  // stays on the last runner
     EXPECT_EQ(chart.selected(), 3);
-    chart.Key(Command::kNewer);  // nothing newer
+    chart.Key(Command::kNewer);  // nothing newer: said under the chart, never copied
     EXPECT_EQ(chart.start(), 0);
+    EXPECT_EQ(view.lines.back(), "No newer start: this is the newest the block shows.");
+    EXPECT_EQ(chart.text().find("No newer"), std::string::npos);
 
     // Page Down: ALPHA's older start, where it won with every runner on file; CHARLIE has
     // neither a margin nor a figure.
     chart.Key(Command::kOlder);
     EXPECT_EQ(chart.start(), 1);
-    EXPECT_EQ(view.lines[1].substr(0, 7), "06Jan18");
-    EXPECT_EQ(view.selected, 4);
-    ASSERT_EQ(view.lines.size(), 7u);
-    EXPECT_EQ(view.lines[6].substr(0, 12), "  3- CHARLIE");
-    EXPECT_EQ(view.lines[6].substr(65), "     -       -");
+    EXPECT_EQ(view.lines[0], "START 2 OF 2 OF ALPHA (THE OLDEST)");
+    EXPECT_EQ(view.lines[3].substr(0, 7), "06Jan18");
+    EXPECT_EQ(view.selected, 6);
+    ASSERT_EQ(view.lines.size(), 9u);
+    EXPECT_EQ(view.lines[8].substr(0, 12), "  3- CHARLIE");
+    EXPECT_EQ(view.lines[8].substr(70), "     -   -");
     // on turf: the figure carries the block's turf mark
-    EXPECT_EQ(view.lines[4].substr(73, 4), "   -");
+    EXPECT_EQ(view.lines[6].substr(76, 2), " -");
     chart.Key(Command::kOlder);  // nothing older
     EXPECT_EQ(chart.start(), 1);
+    EXPECT_EQ(view.lines.back(), "No older start: this is the oldest the block shows.");
+    chart.Key(Command::kNewer);  // the newer start again, without the note
+    EXPECT_EQ(view.lines.size(), 10u);
+    EXPECT_EQ(view.lines.back().substr(0, 4), "  4-");
+    chart.Key(Command::kOlder);
     chart.Key(Command::kChart);
     EXPECT_EQ(chart.Key(Command::kChart).kind, Kind::kOpenChart);
     EXPECT_EQ(chart.Key(Command::kClose).kind, Kind::kClose);
-    EXPECT_EQ(chart.text().substr(0, 6), "DATE  ");
+    EXPECT_EQ(chart.text().substr(0, 38), "START 2 OF 2 OF ALPHA (THE OLDEST)\r\n\r\n");
     EXPECT_EQ(chart.text().find("\r\n"), view.lines[0].size());
 }
 
@@ -139,7 +148,7 @@ TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
     EXPECT_EQ(view.selected, -1);
     EXPECT_EQ(chart.Key(Command::kRun).kind, WindowAction::Kind::kNone);
     chart.MapProgress(&map, 1);
-    EXPECT_EQ(view.selected, 4);
+    EXPECT_EQ(view.selected, 6);
     EXPECT_EQ(chart.Key(Command::kRun).horseName, "ALPHA");
 
     chart.Open(Shown("DELTA"), &map, 1);  // no start on file
@@ -153,14 +162,14 @@ TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart
     records.Open(Shown("ALPHA"), &map, 1);
     ASSERT_EQ(view.lines.size(), 9u);
     EXPECT_EQ(view.lines[0], "TRAINERS AND JOCKEYS OF ALPHA");
-    EXPECT_EQ(view.lines[2].substr(19), "365 days to 30Dec18           whole data set");
+    EXPECT_EQ(view.lines[2].substr(22), "365 days to 30Dec18           whole data set");
     // present trainer first, then the starts' trainers, then their jockeys; each once
     EXPECT_EQ(view.lines[4],
-              "T*jones ann             5    3    1    1  60.0%       6    4    1    1  66.7%");
-    EXPECT_EQ(view.lines[5].substr(0, 18), "J doe jane        ");
-    EXPECT_EQ(view.lines[5].substr(19),
+              "T*jones ann                5    3    1    1  60.0%       6    4    1    1  66.7%");
+    EXPECT_EQ(view.lines[5].substr(0, 22), "J doe jane            ");
+    EXPECT_EQ(view.lines[5].substr(22),
               "     4    2    1    0  50.0%       5    3    1    0  60.0%");
-    EXPECT_EQ(view.lines[6].substr(0, 18), "J smith john      ");
+    EXPECT_EQ(view.lines[6].substr(0, 22), "J smith john          ");
     for (const std::string& line : view.lines) {
         EXPECT_LE(line.size(), 80u);
     }
@@ -175,6 +184,74 @@ TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart
     records.Open(Shown("ALPHA"), nullptr, 0.5);
     EXPECT_EQ(view.lines,
               std::vector<std::string>{"Finding the horses of every race of the data set: 50%"});
+}
+
+// A set of its own: UNRACED never ran and has trainer 1; RIDERLESS ran without a jockey (code
+// 0) and with two jockey codes the files do not name; a field of 31, its last RIDERLESS.
+class PeopleAndFields : public RunnersWindows {
+  protected:
+    void SetUp() override {
+        std::string field;
+        for (int i = 0; i < 30; ++i) {
+            field += R"({"horse": "FIELD )" + std::string(1, static_cast<char>('A' + i / 26)) +
+                     std::string(1, static_cast<char>('A' + i % 26)) +
+                     R"(", "jockey": 1, "trainer": 1},)";
+        }
+        std::string horses;
+        for (int i = 0; i < 30; ++i) {
+            horses += R"({"name": "FIELD )" + std::string(1, static_cast<char>('A' + i / 26)) +
+                      std::string(1, static_cast<char>('A' + i % 26)) +
+                      R"(", "foaled": 2014, "trainer": 1},)";
+        }
+        datatool::BuildDataSet(R"({
+          "jockeys": [{"code": 1, "name": "SMITH JOHN"}],
+          "trainers": [{"code": 1, "name": "JONES ANN"}],
+          "horses": [)" + horses + R"(
+                     {"name": "UNRACED", "foaled": 2015, "trainer": 1},
+                     {"name": "RIDERLESS", "foaled": 2014, "trainer": 1}],
+          "races": [
+            {"date": "2018-03-03", "track": 5, "race": 1, "distance": 1320,
+             "entries": [{"horse": "RIDERLESS", "jockey": 7, "trainer": 1}]},
+            {"date": "2018-04-07", "track": 5, "race": 2, "distance": 1320,
+             "entries": [{"horse": "RIDERLESS", "jockey": 9, "trainer": 1}]},
+            {"date": "2018-05-05", "track": 5, "race": 3, "distance": 1320,
+             "entries": [)" + field +
+                                   R"({"horse": "RIDERLESS", "trainer": 1}]}]})",
+                               dataFolder());
+        data.OpenAll(dataFolder());
+        map = LoadOrBuildRunnerMap(platform::DiskFiles(), dataFolder(), folder_.path() + "R.map",
+                                   DateToDayNumber(kToday), nullptr)
+                  .map;
+    }
+};
+
+TEST_F(PeopleAndFields, AHorseWithNoStartHasItsOwnTrainerOverTheDaysToToday) {
+    const std::vector<std::string> lines = RecordsLines(data, map, Shown("UNRACED"));
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "TRAINERS AND JOCKEYS OF UNRACED");
+    EXPECT_EQ(lines[2].substr(22), "365 days to 30Dec18           whole data set");
+    // Trainer 1 had every one of the 33 starts; one win, in the race of 31.
+    EXPECT_EQ(lines[4],
+              "T*jones ann               33    3    1    1   9.1%      33    3    1    1   9.1%");
+    EXPECT_EQ(lines.size(), 7u);
+}
+
+TEST_F(PeopleAndFields, PeopleNotOnFileAreOneLineWithoutCounts) {
+    const std::vector<std::string> lines = RecordsLines(data, map, Shown("RIDERLESS"));
+    // Its present trainer, then its jockeys: codes 0, 9 and 7, none on file, one line.
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[4].substr(0, 12), "T*jones ann ");
+    EXPECT_EQ(lines[5], "J (not on file)");
+    EXPECT_EQ(lines[6], "");
+}
+
+TEST_F(PeopleAndFields, TheThirtyFirstFinisherHasItsPlace) {
+    const ShownRaces shown = Shown("RIDERLESS");
+    const ChartText chart = ChartOfStart(data, map, shown, 1);
+    ASSERT_EQ(chart.runners.size(), 31u);
+    EXPECT_EQ(chart.lines[0], "START 1 OF 3 OF RIDERLESS (THE NEWEST)");
+    EXPECT_EQ(chart.lines.back().substr(0, 14), " 31- RIDERLESS");
+    EXPECT_EQ(chart.lines[chart.firstRunnerLine + 29].substr(0, 4), " 30-");
 }
 
 TEST(WinPercentTest, RoundsToATenthAndShowsADashWithoutStarts) {

@@ -413,7 +413,7 @@ TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunn
 
     // Copy, save and print take the text of the window they are pressed in.
     features_.Do(Command::kCopy, ViewerWindow::kChart);
-    EXPECT_EQ(view_.clipboard.substr(0, 4), "DATE");
+    EXPECT_EQ(view_.clipboard.substr(0, 32), "START 1 OF 3 OF SAMPLE RUNNER (T");
     features_.Do(Command::kPrint, ViewerWindow::kRecords);
     EXPECT_EQ(view_.printed->substr(0, 12), "TRAINERS AND");
     EXPECT_EQ(view_.offered,

@@ -255,8 +255,7 @@ std::string ChartOrRecordsText(DataSet& data, const ShownRaces& shown, const Rac
                                const RunSetting& setting) {
     if (setting.chartStart) {
         return viewer::LinesText(
-            viewer::ChartOfStart(data, map,
-                                 shown.table.Slot(static_cast<std::size_t>(*setting.chartStart)))
+            viewer::ChartOfStart(data, map, shown, static_cast<std::size_t>(*setting.chartStart))
                 .lines);
     }
     return viewer::LinesText(viewer::RecordsLines(data, map, shown));

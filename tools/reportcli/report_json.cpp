@@ -93,7 +93,7 @@ Json StartJson(DataSet& data, const RaceEntry& entry) {
 }
 
 Json BlockJson(DataSet& data, const ShownRaces& shown, const CalendarDate& today) {
-    if (shown.table.SlotEnds(0)) {
+    if (!shown.blockWritten) {
         // A horse found whose block was not written (its latest race lies before the data).
         return nullptr;
     }

@@ -16,15 +16,19 @@ namespace stalvo::viewer {
 namespace {
 
 constexpr std::size_t kNameColumns = 24;
+// The room the 80 columns leave the people's names once the horse, the margin and the figure
+// have theirs.
+constexpr std::size_t kChartJockeyColumns = 18;
+constexpr std::size_t kChartTrainerColumns = 19;
+constexpr std::size_t kFigureColumns = 3;
 
 std::string RightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
+// The place in the field the line stands for (the block shows "-" for a 31st, which the chart
+// lists in order like any other).
 std::string FinishText(unsigned k) {
-    if (k == 0 || k == 31) {
-        return "   -";
-    }
     return IntegerText(k, 3) + (k == 1 ? "+" : "-");
 }
 
@@ -75,8 +79,8 @@ std::vector<std::string> RaceHeader(const ChartRecord& race, const ChartRecord& 
 
 std::string RunnerHeader() {
     return PaddedText("FIN  HORSE", 5 + kNameColumns + 2) +
-           PaddedText("JOCKEY", kJockeyColumns + 2) + PaddedText("TRAINER", kTrainerColumns + 2) +
-           "MARGIN  FIGURE";
+           PaddedText("JOCKEY", kChartJockeyColumns + 1) +
+           PaddedText("TRAINER", kChartTrainerColumns + 1) + "MARGIN FIG";
 }
 
 }  // namespace
@@ -113,14 +117,23 @@ ChartFacts ChartFactsOfStart(DataSet& data, const RaceMap& map, const RaceEntry&
     return facts;
 }
 
-ChartText ChartTextOf(DataSet& data, const ChartFacts& facts) {
+std::string ChartTitle(const ShownRaces& shown, std::size_t start) {
+    return "START " + std::to_string(start) + " OF " + std::to_string(shown.count) + " OF " +
+           shown.horseName + (start == 1 ? " (THE NEWEST)" : "") +
+           (start == shown.count && start > 1 ? " (THE OLDEST)" : "");
+}
+
+ChartText ChartTextOf(DataSet& data, const ChartFacts& facts, std::string_view title) {
     ChartText chart;
+    chart.lines = {std::string(title), ""};
     if (!facts.found) {
-        chart.lines = {"This race is no longer in the charts: the data set has changed."};
+        chart.lines.push_back("This race is no longer in the charts: the data set has changed.");
         return chart;
     }
     const unsigned n = Byte(facts.race, kEntryCountOffset);
-    chart.lines = RaceHeader(facts.race, facts.closing, n);
+    for (std::string& line : RaceHeader(facts.race, facts.closing, n)) {
+        chart.lines.push_back(std::move(line));
+    }
     chart.lines.push_back(RunnerHeader());
     chart.firstRunnerLine = chart.lines.size();
     for (std::size_t i = 0; i < facts.runners.size(); ++i) {
@@ -132,21 +145,23 @@ ChartText ChartTextOf(DataSet& data, const ChartFacts& facts) {
             runner.horseName.empty() ? std::string(kNotOnFile) : runner.horseName;
         std::string line = FinishText(k) + " " + PaddedText(name, kNameColumns + 2);
         line += PaddedText(
-            PersonColumns(data.jockeys.files(), RunnerJockeyCode(joined), kJockeyColumns),
-            kJockeyColumns + 2);
+            PersonColumns(data.jockeys.files(), RunnerJockeyCode(joined), kChartJockeyColumns),
+            kChartJockeyColumns + 1);
         line += PaddedText(
-            PersonColumns(data.trainers.files(), RunnerTrainerCode(joined), kTrainerColumns),
-            kTrainerColumns + 2);
-        line += RightAligned(MarginText(runnerFacts.margin), 6) + "  " +
-                RightAligned(FigureText(joined), 6);
+            PersonColumns(data.trainers.files(), RunnerTrainerCode(joined), kChartTrainerColumns),
+            kChartTrainerColumns + 1);
+        line += RightAligned(MarginText(runnerFacts.margin), 6) + " " +
+                RightAligned(FigureText(joined), kFigureColumns);
         chart.lines.push_back(line);
         chart.runners.push_back(std::move(runner));
     }
     return chart;
 }
 
-ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start) {
-    return ChartTextOf(data, ChartFactsOfStart(data, map, start));
+ChartText ChartOfStart(DataSet& data, const RaceMap& map, const ShownRaces& shown,
+                       std::size_t start) {
+    return ChartTextOf(data, ChartFactsOfStart(data, map, shown.table.Slot(start)),
+                       ChartTitle(shown, start));
 }
 
 std::uint16_t RunnerJockeyCode(const RaceEntry& entry) {

@@ -12,6 +12,7 @@
 #include "data/data_set.h"
 #include "data/race_map.h"
 #include "data/report_run.h"
+#include "viewer/run/run_report.h"
 
 namespace stalvo::viewer {
 
@@ -48,11 +49,17 @@ struct ChartFacts {
 // runners named through `map`. A failed read throws IoError.
 ChartFacts ChartFactsOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
 
-// The chart's text; a race the charts no longer hold gives a line that says so.
-ChartText ChartTextOf(DataSet& data, const ChartFacts& facts);
+// The first line of a chart: whose block and which of its starts, "START 2 OF 6 OF MIDNIGHT
+// LEDGER" (start 1 the newest, marked so, as is the oldest).
+std::string ChartTitle(const ShownRaces& shown, std::size_t start);
 
-// ChartTextOf(ChartFactsOfStart(...)).
-ChartText ChartOfStart(DataSet& data, const RaceMap& map, const RaceEntry& start);
+// The chart's text under `title` and a blank line; a race the charts no longer hold gives a line
+// that says so.
+ChartText ChartTextOf(DataSet& data, const ChartFacts& facts, std::string_view title);
+
+// The chart of start `start` (1 the newest, at most shown.count) of a shown block, titled.
+ChartText ChartOfStart(DataSet& data, const RaceMap& map, const ShownRaces& shown,
+                       std::size_t start);
 
 // The jockey's (low 14 bits) and the trainer's (low 15 bits) code of a race entry's runner.
 std::uint16_t RunnerJockeyCode(const RaceEntry& entry);

@@ -12,7 +12,9 @@ namespace stalvo::viewer {
 
 namespace {
 
-constexpr std::size_t kPersonColumns = 19;  // role mark, present mark, name, a blank
+// Role mark, present mark, the name in the room the 80 columns leave it, a blank.
+constexpr std::size_t kNameRoom = 19;
+constexpr std::size_t kPersonColumns = 2 + kNameRoom + 1;
 constexpr std::size_t kPeriodColumns = 28;
 
 std::string PeriodText(const PlaceCounts& counts) {
@@ -82,15 +84,25 @@ std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const S
                     PaddedText("365 days to " + yearEnd, kPeriodColumns + 2) + "whole data set");
     const std::string captions = "starts wins  2nd  3rd   win%";
     lines.push_back(PaddedText("", kPersonColumns) + captions + "  " + captions);
+    // A code the files do not name may be no one (the starts without a jockey) or anyone: each
+    // role's people not on file are one line, without counts.
+    bool unnamedTrainer = false;
+    bool unnamedJockey = false;
     for (const RecordsPerson& person : RecordsPeople(shown)) {
-        const PersonCounts& counts =
-            person.trainer ? map.Trainer(person.code) : map.Jockey(person.code);
+        PersonFiles& files = person.trainer ? data.trainers.files() : data.jockeys.files();
         std::string line = person.trainer ? "T" : "J";
         line += person.present ? "*" : " ";
-        line += person.trainer
-                    ? PersonColumns(data.trainers.files(), person.code, kTrainerColumns)
-                    : PaddedText(PersonColumns(data.jockeys.files(), person.code, kJockeyColumns),
-                                 kTrainerColumns);
+        if (!PersonName(files, person.code)) {
+            bool& listed = person.trainer ? unnamedTrainer : unnamedJockey;
+            if (!listed) {
+                lines.push_back(line + std::string(kNotOnFileText));
+            }
+            listed = true;
+            continue;
+        }
+        const PersonCounts& counts =
+            person.trainer ? map.Trainer(person.code) : map.Jockey(person.code);
+        line += PaddedText(PersonColumns(files, person.code, kNameRoom), kNameRoom);
         line += " " + PeriodText(counts.lastYear) + "  " + PeriodText(counts.whole);
         lines.push_back(line);
     }

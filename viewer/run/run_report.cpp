@@ -40,6 +40,10 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
             if (shown != nullptr) {
                 shown->horseName =
                     run.CurrentName.substr(0, run.CurrentName.find_last_not_of(' ') + 1);
+                // The horse's own record and the run's today, whether or not it has races to
+                // show: its records are those of its present trainer over the days to today.
+                CopyBytes(run.HorseSummary, 0, shown->table.Slot(0), 0, kHorseSummarySize);
+                shown->madeFor = run.TodayDay;
             }
             if (SummaryLatestDay(run.HorseSummary) < run.StartDay) {
                 run.LookupResult = 0;
@@ -52,6 +56,7 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
                 if (shown != nullptr) {
                     shown->table = run.Table;
                     shown->count = count;
+                    shown->blockWritten = true;
                     shown->madeFor = run.TodayDay;
                 }
             }

@@ -55,9 +55,11 @@ class MemoryReportTarget final : public ReportTarget {
 // 0 when the run wrote no block).
 struct ShownRaces {
     std::string horseName;  // the name found on file, without trailing blanks (races or not)
-    RaceTable table;
+    RaceTable table;        // slot 0 the found horse's record, races or not
     std::uint16_t count = 0;
-    DayNumber madeFor = 0;  // the day the block counted its days to
+    // The day the block counted its days to: the run's today once a horse is found.
+    DayNumber madeFor = 0;
+    bool blockWritten = false;  // false for a horse found whose latest race lies before the data
 };
 
 // Rewrites the report file at `reportPath` for `name`: the first chart date read afresh,
