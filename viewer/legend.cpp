@@ -107,9 +107,11 @@ One race, every runner in finishing order: the place, the horse, its jockey and
 trainer, the margin (the winner's over the second, as in the block) and the
 figure with the block's "-" and "." marks. "-" alone: no margin or no figure on
 file. "(not on file)": a runner whose horse no horse's chain of starts reaches.
-The first time, the viewer finds the horse of every entry of the data set (a
-few seconds, shown in the window) and keeps it in Exec/Runners.map for later
-starts, made again when a data file changes.
+Its first line names the block's horse and the start. The records (F4) show
+people not on file once, without counts. The first time, the viewer finds the
+horse of every entry of the data set (a few seconds, shown in the window) and
+keeps it in Exec/Runners.map for later starts, made again when a data file
+changes.
 
 A block stops after 20 lines, so a horse with many layoffs and trainer changes
 can show fewer than seven starts.
