@@ -22,6 +22,7 @@
 #include "tools/datatool/check.h"
 #include "tools/datatool/raw_set.h"
 #include "tools/datatool/writer.h"
+#include "tools/reportcli/report_cli.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo {
@@ -259,6 +260,59 @@ TEST(FaultCorpus, CheckNamesEveryFaultAndTheViewerMeetsItAsTheTableSays) {
         EXPECT_EQ(code, 1) << report;
         EXPECT_NE(report.find(c.checkSays), std::string::npos) << report;
         EXPECT_EQ(ViewerSees(folder, scratch.path() + "F1Memo.txt", c.name), c.viewerSees);
+    }
+}
+
+// stalvo-report's chart, records and JSON on every broken set: an input/output error is one
+// line and exit code 2 (the runner map reads all eight files, so it may meet a fault the block
+// did not), a name the run cannot find or a start it cannot show exit code 1, and whatever is
+// written is the JSON of the schema or the windows' text.
+TEST(FaultCorpus, TheChartRecordsAndJsonOfTheToolMeetEveryFault) {
+    for (const FaultCase& c : Cases()) {
+        SCOPED_TRACE(c.fault);
+        test::ScratchFolder scratch("stalvo-faults");
+        const std::string folder = scratch.path() + "Data/";
+        json source = Fixture();
+        if (c.edit) {
+            c.edit(source);
+        }
+        datatool::BuildDataSet(source.dump(), folder);
+        if (c.patch) {
+            c.patch(folder);
+        }
+        const std::vector<std::vector<std::string>> runs = {
+            {"--json", "--chart", "--records"}, {"--json"}, {"--chart", "2"}, {"--records"}};
+        for (const std::vector<std::string>& options : runs) {
+            std::vector<std::string> args = {"stalvo-report", "--data", folder, "--today",
+                                             "2018-10-20"};
+            args.insert(args.end(), options.begin(), options.end());
+            args.push_back(c.name);
+            std::vector<const char*> argv;
+            for (const std::string& arg : args) {
+                argv.push_back(arg.c_str());
+            }
+            std::ostringstream out, err;
+            const int code =
+                reportcli::Main(static_cast<int>(argv.size()), argv.data(), out, err, "", false);
+            const std::string what = options.front() + (options.size() > 1 ? " " + options[1] : "");
+            if (code == 0) {
+                EXPECT_EQ(err.str(), "") << what;
+                if (options.front() == "--json") {
+                    const json report = json::parse(out.str());
+                    EXPECT_EQ(report.at("format"), "stalvo-report") << what;
+                    EXPECT_EQ(report.contains("chart"), options.size() > 1) << what;
+                } else {
+                    EXPECT_EQ(out.str().substr(out.str().size() - 2), "\r\n") << what;
+                }
+            } else {
+                EXPECT_TRUE(code == 1 || code == 2) << what << ": " << code << " " << err.str();
+                EXPECT_EQ(out.str(), "") << what;
+                EXPECT_EQ(err.str().rfind("stalvo-report: ", 0), 0u) << what << ": " << err.str();
+                if (code == 2) {
+                    EXPECT_EQ(err.str().find('\n'), err.str().size() - 1) << what;
+                }
+            }
+        }
     }
 }
 

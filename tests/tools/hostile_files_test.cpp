@@ -72,6 +72,29 @@ pid_t StartTool(const std::vector<std::string>& arguments, const std::string& er
     return child;
 }
 
+// stalvo-report with `arguments`, HOME (the profile folder) at `home`, standard error into
+// `errPath` and standard output into `outPath`.
+pid_t StartReport(const std::vector<std::string>& arguments, const std::string& home,
+                  const std::string& outPath, const std::string& errPath) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("USERPROFILE");
+        std::vector<char*> argv{const_cast<char*>(STALVO_REPORT_TOOL)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(STALVO_REPORT_TOOL, argv.data());
+        ::_exit(127);
+    }
+    return child;
+}
+
 std::string Text(const std::string& path) {
     const auto bytes = FileBytes(path);
     return {bytes.begin(), bytes.end()};
@@ -205,6 +228,110 @@ TEST(HostileFilesTest, ASignalDuringTheParseOfALargeSourceEndsTheBuildThere) {
             << "the interrupted build made the whole tree (" << ended.peakKb << " KiB; the whole "
             << "build " << whole.peakKb << " KiB)";
     }
+}
+
+// The chart, the records and the JSON of stalvo-report with a pipe or a device in the place of a
+// data file end at once with the file named; in the place of the runner map file they are as
+// good as no map: it is made, and the file replaced by a regular one.
+TEST(HostileFilesTest, APipeOrADeviceInTheReportsPlacesIsNamedOrPassedOver) {
+    ScratchFolder dir;
+    const std::string home = dir / "home";
+    const std::string data = home + "/QuillmereData/Stalvo/Data";
+    const std::string map = home + "/QuillmereData/Stalvo/Exec/Runners.map";
+    BuildDataSetFromFile(Fixture("two_runs.json"), data);
+    fs::create_directories(fs::path(map).parent_path());
+    const std::string out = dir / "out.txt";
+    const std::string err = dir / "err.txt";
+    const std::vector<std::string> asked[] = {
+        {"--chart"}, {"--records"}, {"--json", "--chart", "--records"}};
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"--today", "2024-01-01"});
+        args.push_back("SILVER DAWN");
+        return WaitWithDeadline(StartReport(args, home, out, err), 30);
+    };
+    for (const auto& options : asked) {
+        const Ended clean = run(options);
+        ASSERT_TRUE(clean.inTime && WIFEXITED(clean.status) && WEXITSTATUS(clean.status) == 0)
+            << Text(err);
+        const std::string expected = Text(out);
+        ASSERT_FALSE(expected.empty());
+        const struct {
+            const char* name;
+            void (*make)(const std::string& path);
+        } places[] = {
+            {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
+            {"a link to /dev/zero",
+             [](const std::string& p) { fs::create_symlink("/dev/zero", p); }},
+        };
+        for (const auto& place : places) {
+            const std::string what = options.front() + " with " + place.name;
+            fs::remove(map);
+            place.make(map);
+            const Ended passed = run(options);
+            ASSERT_TRUE(passed.inTime) << what << " as the map still ran";
+            EXPECT_TRUE(WIFEXITED(passed.status) && WEXITSTATUS(passed.status) == 0)
+                << what << ": " << Text(err);
+            EXPECT_EQ(Text(out), expected) << what;
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(map))) << what;
+
+            const std::string chart = data + "/CHART.IDX";
+            const std::string kept = dir / "CHART.IDX";
+            fs::rename(chart, kept);
+            place.make(chart);
+            const Ended named = run(options);
+            fs::remove(chart);
+            fs::rename(kept, chart);
+            ASSERT_TRUE(named.inTime) << what << " as CHART.IDX still ran";
+            EXPECT_TRUE(WIFEXITED(named.status) && WEXITSTATUS(named.status) == 2)
+                << what << ": " << Text(err);
+            EXPECT_THAT(Text(err), HasSubstr("CHART.IDX: not a regular file")) << what;
+            EXPECT_EQ(Text(out), "") << what;
+        }
+    }
+}
+
+// A signal while the runner map is made ends stalvo-report by that signal at once; the map file
+// is left as it was (here: none), with no part of a new one beside it.
+TEST(HostileFilesTest, ASignalWhileTheRunnerMapIsMadeEndsTheReportAndLeavesNoMapFile) {
+    ScratchFolder dir;
+    const std::string home = dir / "home";
+    const std::string data = home + "/QuillmereData/Stalvo/Data";
+    const std::string exec = home + "/QuillmereData/Stalvo/Exec";
+    ASSERT_EQ(std::system(("'" + std::string(STALVO_DATA_TOOL) + "' synth '" + data +
+                           "' --horses 200000 >/dev/null")
+                              .c_str()),
+              0);
+    fs::create_directories(exec);
+    const std::string out = dir / "out.txt";
+    const std::string err = dir / "err.txt";
+    const std::vector<std::string> args = {"--today", "2023-12-31", "--pick",
+                                           "7",       "--records",  "ZZZ"};
+    for (const int signal : {SIGTERM, SIGINT}) {
+        const pid_t child = StartReport(args, home, out, err);
+        // The block takes a few MiB; the map of 200,000 horses several times that while it is
+        // made.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        bool making = false;
+        int status = 0;
+        while (!making && std::chrono::steady_clock::now() < deadline) {
+            making = ResidentBytes(child) >= 8u << 20;
+            ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended unasked: " << Text(err);
+            std::this_thread::yield();
+        }
+        ASSERT_TRUE(making) << "the map was not being made within the deadline";
+        ::kill(child, signal);
+        const Ended ended = WaitWithDeadline(child, 30);
+        ASSERT_TRUE(ended.inTime) << "signal " << signal << " did not end the report";
+        EXPECT_TRUE(WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == signal)
+            << "status " << ended.status << ": " << Text(err);
+        EXPECT_EQ(Text(out), "");
+        EXPECT_TRUE(fs::is_empty(exec)) << "the interrupted run left a map file";
+    }
+    // Uninterrupted, the same run makes the file.
+    const Ended whole = WaitWithDeadline(StartReport(args, home, out, err), 120);
+    ASSERT_TRUE(whole.inTime && WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0)
+        << Text(err);
+    EXPECT_TRUE(fs::is_regular_file(exec + "/Runners.map"));
 }
 
 }  // namespace
