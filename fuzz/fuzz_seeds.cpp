@@ -1,8 +1,8 @@
 // Makes the seed corpora of the fuzzers from JSON data-set sources:
 //   fuzz_seeds OUT_DIR SOURCE.json...
 // writes OUT_DIR/fuzz_build/ (the sources themselves), OUT_DIR/fuzz_data_set/,
-// OUT_DIR/fuzz_check/ and OUT_DIR/fuzz_data_set_files/ (each source built into its eight files,
-// with names and picks),
+// OUT_DIR/fuzz_check/, OUT_DIR/fuzz_data_set_files/ and OUT_DIR/fuzz_report_json/ (each source
+// built into its eight files, with names and picks),
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
 // OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add),
 // OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names), OUT_DIR/fuzz_grid/
@@ -148,6 +148,7 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     fuzz::WriteWholeFile((out / "fuzz_data_set" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_check" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_data_set_files" / stem).string(), joined);
+    fuzz::WriteWholeFile((out / "fuzz_report_json" / stem).string(), joined);
     fuzz::WriteWholeFile((out / "fuzz_runner_build" / stem).string(), joined);
 
     // The horse pair alone, with first letters of its names typed in both cases.
@@ -195,9 +196,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* sub :
-         {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block", "fuzz_recent", "fuzz_complete",
-          "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map", "fuzz_runner_build"}) {
+    for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block",
+                            "fuzz_recent", "fuzz_complete", "fuzz_grid", "fuzz_data_set_files",
+                            "fuzz_runner_map", "fuzz_runner_build", "fuzz_report_json"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

@@ -3,7 +3,8 @@
 #
 # The Windows stalvo-report.exe under Wine (prefix of ROOT, see cmake/wine-run.sh) and the
 # Linux stalvo-report print the same bytes for every horse of the JSON fixtures' data sets and
-# of a stalvo-data synth set, and for a name that is not on file, with a pick and without. The
+# of a stalvo-data synth set, and for a name that is not on file, with a pick and without; so do
+# their --json, --chart and --records (the runner map in each side's exec folder). The
 # Windows side finds its data where the viewer does (%USERPROFILE%\QuillmereData\Stalvo\Data\)
 # and writes its report file into the exec folder there; stalvo-data.exe writes the same data
 # files as the Linux stalvo-data. Prints "N same, N differ"; fails when one differs.
@@ -115,6 +116,9 @@ check_set() {
   local name first=
   while IFS= read -r name; do
     report_both "$set: $name" "$name"
+    # The JSON of the block, its newest start's chart and the records, the runner map read or
+    # made in the exec folder on each side (1 and the same message for a horse without a start).
+    report_both "$set: $name, JSON" --json --chart --records "$name"
     # The report file is compared for the first horse whose report has lines: a horse without
     # starts writes an empty one.
     if [ -z "$first" ] && [ "$host_lines" -gt 0 ]; then
@@ -126,6 +130,11 @@ check_set() {
   report_both "$set: a name not on file, middle line picked" --pick 7 "NOT ON FILE AT ALL"
   if [ -n "$first" ]; then
     report_file_both "$set: $first" "$first"
+    # The chart and the records as the windows copy them, in the windows' bytes and as UTF-8.
+    report_both "$set: $first, chart" --chart "$first"
+    report_both "$set: $first, second chart" --chart 2 "$first"
+    report_both "$set: $first, records" --records "$first"
+    report_both "$set: $first, records as UTF-8" --utf8 --records "$first"
   fi
 }
 
