@@ -3,8 +3,10 @@
 // second, smaller line. Unattended runs (tests, demos) may have each box close by itself.
 #pragma once
 
+#include <cstddef>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace stalvo {
 
@@ -16,8 +18,18 @@ struct ErrorMessage {
 
 ErrorMessage ErrorMessageFor(const std::exception& error);
 
-// "Stalvo32: File not found. (/home/ann/.../HORSE.IDX)" on the standard error stream, so that
-// a box nobody sees still leaves its trace.
+// A message as a terminal may show it, the one form every message of the programs and the tools
+// takes on its way out: each control byte (a NUL, ESC, a line break, a TAB, DEL, and the C1
+// controls written in UTF-8) as \xHH, and a text longer than kMessageLimit bytes cut in its
+// middle ("…(4,995,500 bytes left out)…"), so that neither a hostile name nor a huge one
+// reaches the terminal as it is. The cut never splits a UTF-8 character.
+inline constexpr std::size_t kMessageLimit = 4500;
+std::string TerminalText(std::string_view text);
+
+// "Stalvo32: File not found. (/home/ann/.../HORSE.IDX)" and its line end: the copy of an error
+// box on the standard error stream, in TerminalText's form.
+std::string StandardErrorLine(std::string_view program, const ErrorMessage& message);
+// Writes it, so that a box nobody sees still leaves its trace.
 void WriteToStandardError(const char* program, const ErrorMessage& message);
 
 // What either program shows, in place of its single-instance message, when no single-instance

@@ -1,5 +1,6 @@
 #include "common/io_error.h"
 
+#include <cctype>
 #include <cerrno>
 
 namespace stalvo {
@@ -121,7 +122,27 @@ int CodeOfErrno(int errnoValue, bool folderExists) {
 
 IoError IoError::FromErrno(int errnoValue, const std::string& path, IoOperation operation,
                            bool folderExists) {
-    return IoError(CodeOfErrno(errnoValue, folderExists), path, operation);
+    const int code = CodeOfErrno(errnoValue, folderExists);
+    const std::string message = MessageFor(code);
+    if (code != errnoValue || message.rfind("I/O error ", 0) != 0) {
+        return IoError(code, path, operation);
+    }
+    // "I/O error 28" alone tells the user nothing: the note says what it is.
+    return IoError(code, path, operation, SystemWords({errnoValue, std::generic_category()}));
+}
+
+std::string SystemWords(std::error_code error) {
+    std::string words = error.message();
+    // "No space left on device" goes on in lower case; "I/O error" keeps its capitals.
+    if (words.size() > 1 && std::isupper(static_cast<unsigned char>(words[0])) &&
+        std::islower(static_cast<unsigned char>(words[1]))) {
+        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
+    }
+    while (!words.empty() && (words.back() == '.' || words.back() == '\n' || words.back() == '\r' ||
+                              words.back() == ' ')) {
+        words.pop_back();
+    }
+    return words;
 }
 
 }  // namespace stalvo

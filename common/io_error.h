@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace stalvo {
 
@@ -75,7 +76,9 @@ class IoError : public std::runtime_error {
     // separator; empty for a bare name.
     static std::string FolderOf(const std::string& path);
 
-    // Maps an errno value of a failed call on `path` to the error's code. ENOENT is told apart
+    // Maps an errno value of a failed call on `path` to the error's code; a value shown by its
+    // number alone ("I/O error 28") carries the system's words as its note ("no space left on
+    // device"). ENOENT is told apart
     // by whether the folder holding `path` exists ("Invalid filename" when it does not); the
     // caller says so, as only the platform layer may ask the system (platform::ErrnoError).
     static IoError FromErrno(int errnoValue, const std::string& path, IoOperation operation,
@@ -88,5 +91,9 @@ class IoError : public std::runtime_error {
     std::shared_ptr<const std::string> path_;
     std::shared_ptr<const std::string> note_;
 };
+
+// The system's own words for `error`, in the case of the middle of a sentence and without a
+// closing full stop: "no space left on device" ("I/O error" keeps its capitals).
+std::string SystemWords(std::error_code error);
 
 }  // namespace stalvo

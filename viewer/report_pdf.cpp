@@ -307,7 +307,7 @@ void WriteReportPdf(const std::string& path, std::string_view report, const Prin
     } catch (const IoError& error) {
         platform::RemoveFileQuietly(part);
         // The user chose `path`; the file beside it is ours.
-        throw IoError(error.code(), path, error.operation());
+        throw IoError(error.code(), path, error.operation(), error.note());
     }
     try {
         platform::MoveFileOverPath(part, path);

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/error_message.h"
+
 namespace stalvo::qt {
 
 namespace {
@@ -72,7 +74,10 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& te
     if (!state.platformUp) {
         if (type == QtFatalMsg) {
             // The platform integration failed: nothing has been shown yet, nothing to save.
-            std::fprintf(stderr, "%s: %s\n", state.program, WhyNoWindow().c_str());
+            // The display's name comes from the environment: shown as a terminal may show it.
+            const std::string line =
+                stalvo::TerminalText(std::string(state.program) + ": " + WhyNoWindow()) + "\n";
+            std::fwrite(line.data(), 1, line.size(), stderr);
             std::fflush(stderr);
             std::_Exit(kExitNoDisplay);
         }

@@ -14,6 +14,7 @@ while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock"
   free_display=$((free_display + 1))
 done
 
+esc=$(printf '\033')
 failures=0
 for program in "$1" "$2"; do
   name=$(basename "$program")
@@ -32,6 +33,8 @@ for program in "$1" "$2"; do
 no display||DISPLAY is not set
 a display nobody serves|DISPLAY=:$free_display|":$free_display" cannot be opened
 no such window system|QT_QPA_PLATFORM=no-such-system|"no-such-system" (QT_QPA_PLATFORM) cannot be started
+only a Wayland display|WAYLAND_DISPLAY=stalvo-none-$free_display|"stalvo-none-$free_display" cannot be opened
+a display with control bytes|DISPLAY=${esc}[2J:$free_display|"\x1B[2J:$free_display" cannot be opened
 TABLE
 done
 echo "$failures failures"

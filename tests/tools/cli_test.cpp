@@ -288,6 +288,52 @@ TEST(CliTest, BuildReadsItsSourceFromStandardInputOrAPipe) {
     }
 }
 
+// Control bytes of a source, a path or an argument reach the terminal escaped, a NUL ends no
+// message, and a huge item is cut: each message is one line of a bounded length.
+TEST(CliTest, MessagesShowControlBytesEscapedAndHugeItemsCut) {
+    ScratchFolder dir;
+    const auto source = [&](const std::string& name, const std::string& text) {
+        WriteBytes(dir / name, {text.begin(), text.end()});
+        return "build '" + (dir / name) + "' '" + (dir / "out") + "'";
+    };
+    const std::string esc = "\x1b[2J";
+    const std::string report = std::string("'") + STALVO_REPORT_TOOL + "' --data '" +
+                               STALVO_BUILT_TWO_RUNS + "' --today 2024-01-01 ";
+    const struct {
+        std::string command;
+        std::string errHas;
+    } cases[] = {
+        {"'" + std::string(STALVO_DATA_TOOL) + "' " +
+             source("name.json", R"({"horses": [{"name": "A\u001b[2J\u0000B", "foaled": 2000}]})"),
+         "name.json: horse \"A\\x1B[2J\\x00B\": the name holds byte 0x1B at position 2"},
+        {"'" + std::string(STALVO_DATA_TOOL) + "' " +
+             source("field.json", R"({"horses": [], "x\u001b[2J\t": 1})"),
+         "field.json: the source: unknown field \"x\\x1B[2J\\x09\"\n"},
+        {"'" + std::string(STALVO_DATA_TOOL) + "' check '" + (dir / esc) + "'",
+         (dir / "\\x1B[2J") + ": the folder is missing\n"},
+        {"'" + std::string(STALVO_DATA_TOOL) + "' 'fr" + esc + "'",
+         "stalvo-data: \"fr\\x1B[2J\": unknown subcommand"},
+        {report + "'X" + esc + "'", "stalvo-report: \"X\\x1B[2J\": not on file"},
+        {report.substr(0, report.find("--data")) + "--data '" + (dir / esc) + "' X",
+         "stalvo-report: " + (dir / "\\x1B[2J") + ": the folder is missing\n"},
+    };
+    for (const auto& c : cases) {
+        const Result result = RunCommand(dir, c.command);
+        EXPECT_THAT(result.err, HasSubstr(c.errHas)) << c.command;
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << c.command;
+    }
+
+    std::string huge =
+        R"({"horses": [{"name": ")" + std::string(5000000, 'A') + R"(", "foaled": 2000}]})";
+    const Result result =
+        RunCommand(dir, "'" + std::string(STALVO_DATA_TOOL) + "' " + source("huge.json", huge));
+    EXPECT_EQ(result.code, 1);
+    EXPECT_LT(result.err.size(), 5000u);
+    EXPECT_THAT(result.err,
+                ::testing::MatchesRegex("stalvo-data: [^\n]*huge.json: horse \"A+…\\([0-9,]+ "
+                                        "bytes left out\\)…A+\": [^\n]+\n"));
+}
+
 TEST(CliTest, HelpAndVersion) {
     ScratchFolder dir;
     const Result help = RunTool(dir, "--help");

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "tools/cli/exit_codes.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/progress.h"
 
 namespace stalvo::cli {
@@ -186,7 +187,7 @@ std::optional<int> ParseCommandLine(CLI::App& app, int argc, const char* const* 
 }
 
 int UsageError(const CLI::App& app, const std::string& message, std::ostream& err) {
-    err << app.get_name() << ": " << message << " (try --help)\n";
+    WriteMessage(err, app.get_name(), message + " (try --help)");
     return kExitUsage;
 }
 

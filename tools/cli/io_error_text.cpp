@@ -54,7 +54,12 @@ std::string Described(const IoError& error) {
 }  // namespace
 
 std::string IoErrorText(const IoError& error) {
-    return Described(error) + (error.note().empty() ? "" : " (" + error.note() + ")");
+    const std::string described = Described(error);
+    // The system's words are the message already when the code is the system's own.
+    if (error.note().empty() || described.ends_with(": " + error.note())) {
+        return described;
+    }
+    return described + " (" + error.note() + ")";
 }
 
 }  // namespace stalvo::cli

@@ -1,7 +1,8 @@
 #include "tools/cli/messages.h"
 
-#include <cctype>
 #include <cerrno>
+
+#include "common/error_message.h"
 
 namespace stalvo::cli {
 
@@ -60,17 +61,14 @@ std::string ItemFault(std::string_view item, std::string_view fault) {
 }
 
 std::string SystemWords(std::error_code error) {
-    std::string words = error.message();
-    // "No space left on device" goes on in lower case; "I/O error" keeps its capitals.
-    if (words.size() > 1 && std::isupper(static_cast<unsigned char>(words[0])) &&
-        std::islower(static_cast<unsigned char>(words[1]))) {
-        words[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(words[0])));
-    }
-    while (!words.empty() && (words.back() == '.' || words.back() == '\n' || words.back() == '\r' ||
-                              words.back() == ' ')) {
-        words.pop_back();
-    }
-    return words;
+    return stalvo::SystemWords(error);
+}
+
+void WriteMessage(std::ostream& stream, std::string_view program, std::string_view text) {
+    std::string line(program);
+    line += ": ";
+    line += text;
+    stream << TerminalText(line) << '\n';
 }
 
 std::error_code LastSystemError() {

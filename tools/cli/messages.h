@@ -18,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -45,6 +46,11 @@ std::string ItemFault(std::string_view item, std::string_view fault);
 std::string FileFault(const std::filesystem::path& path, std::error_code error);
 // The same for a call on the folder `path` (a folder to read or to write into).
 std::string FolderFault(const std::filesystem::path& path, std::error_code error);
+
+// "<program>: <text>" and its line end, in the form a terminal may show (TerminalText of
+// common/error_message.h: control bytes escaped, a huge text cut in its middle). Every message
+// of the tools is written through it.
+void WriteMessage(std::ostream& stream, std::string_view program, std::string_view text);
 
 // The error of the last failed C library call (errno) as an error code.
 std::error_code LastSystemError();

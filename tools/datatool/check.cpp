@@ -6,11 +6,13 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "common/error_message.h"
 #include "data/chart_record.h"
 #include "data/charts.h"
 #include "data/horse_record.h"
 #include "data/two_run_search.h"
 #include "tools/cli/interrupt.h"
+#include "tools/cli/messages.h"
 #include "tools/datatool/source.h"
 
 namespace stalvo::datatool {
@@ -326,18 +328,19 @@ int RunCheck(const std::string& dir, std::ostream& out, std::ostream& err,
         const std::vector<Fault> faults = CheckDataSet(set);
         progress.Clear();
         for (const Fault& fault : faults) {
-            out << FaultText(fault) << "\n";
+            out << TerminalText(FaultText(fault)) << "\n";
         }
-        out << dir << ": "
-            << (faults.empty() ? std::string("no faults found")
-                               : cli::Counted(faults.size(), "fault") + " found")
-            << " in " << CheckedText(set, start) << "\n";
+        out << TerminalText(dir + ": " +
+                            (faults.empty() ? std::string("no faults found")
+                                            : cli::Counted(faults.size(), "fault") + " found") +
+                            " in " + CheckedText(set, start))
+            << "\n";
         return faults.empty() ? 0 : 1;
     } catch (const cli::Interrupted&) {
         throw;
     } catch (const std::exception& error) {
         progress.Clear();
-        err << "stalvo-data: " << error.what() << "\n";
+        cli::WriteMessage(err, "stalvo-data", error.what());
         return 2;
     }
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -24,7 +25,13 @@ namespace stalvo::datatool {
 // A source that cannot be read or breaks a limit of the file formats. The message names the item.
 class SourceError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit SourceError(const std::string& message)
+        : std::runtime_error(message), message_(std::make_shared<const std::string>(message)) {}
+    // The whole message: what() ends at a NUL that a name of the source may hold.
+    const std::string& message() const noexcept { return *message_; }
+
+  private:
+    std::shared_ptr<const std::string> message_;  // shared: copying the error cannot fail
 };
 
 // A chart key given in place of a computed one. `none` stands for the "no start" value of the

@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "common/environ.h"
+#include "common/error_message.h"
 #include "common/io_error.h"
 #include "common/layout.h"
 #include "common/platform/file.h"
@@ -23,6 +24,7 @@
 #include "tools/cli/interrupt.h"
 #include "tools/cli/io_error_text.h"
 #include "tools/cli/iso_date.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/terminal.h"
 #include "tools/reportcli/report_json.h"
 #include "viewer/lines/chart_text.h"
@@ -65,12 +67,13 @@ std::string ForTerminal(std::string_view bytes, bool utf8) {
 }
 
 void ReportNoPickLeft(const ScriptPicker& picker, bool utf8, std::ostream& err) {
-    err << kProgram << ": \"" << ForTerminal(picker.missingName(), utf8)
-        << "\": not on file; pick one of these lines with --pick LINE:\n";
+    cli::WriteMessage(err, kProgram,
+                      "\"" + ForTerminal(picker.missingName(), utf8) +
+                          "\": not on file; pick one of these lines with --pick LINE:");
     for (std::size_t line = 0; line < picker.lines().size(); ++line) {
         const bool selected = static_cast<int>(line) == kPickerMiddleLine;
         err << (selected ? "> " : "  ") << (line < 10 ? " " : "") << line << "  "
-            << ForTerminal(picker.lines()[line], utf8) << "\n";
+            << TerminalText(ForTerminal(picker.lines()[line], utf8)) << "\n";
     }
 }
 
@@ -323,7 +326,7 @@ int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
     out << text;
     out.flush();
     if (!out) {
-        err << kProgram << ": standard output: the report cannot be written\n";
+        cli::WriteMessage(err, kProgram, "standard output: the report cannot be written");
         return cli::kExitIoError;
     }
     return cli::kExitDone;
@@ -391,7 +394,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         ReportNoPickLeft(picker, utf8, err);
         code = cli::kExitFaults;
     } catch (const IoError& error) {
-        err << kProgram << ": " << cli::IoErrorText(error) << "\n";
+        cli::WriteMessage(err, kProgram, cli::IoErrorText(error));
         code = cli::kExitIoError;
     }
     data.CloseAll();

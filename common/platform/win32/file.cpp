@@ -22,7 +22,13 @@ IoError CodeError(DWORD code, const std::string& path, IoOperation operation) {
     if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION) {
         code = ERROR_ACCESS_DENIED;
     }
-    return IoError(static_cast<int>(code), path, operation);
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND ||
+        code == ERROR_TOO_MANY_OPEN_FILES || code == ERROR_ACCESS_DENIED) {
+        return IoError(static_cast<int>(code), path, operation);
+    }
+    // "I/O error 112" alone tells the user nothing: the note says what it is.
+    return IoError(static_cast<int>(code), path, operation,
+                   SystemWords({static_cast<int>(code), std::system_category()}));
 }
 
 IoError LastError(const std::string& path, IoOperation operation) {

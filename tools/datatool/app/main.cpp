@@ -16,12 +16,14 @@
 #include <sstream>
 #include <string>
 
+#include "common/error_message.h"
 #include "common/layout.h"
 #include "data/record_file.h"
 #include "tools/cli/command_line.h"
 #include "tools/cli/exit_codes.h"
 #include "tools/cli/interrupt.h"
 #include "tools/cli/io_error_text.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/progress.h"
 #include "tools/cli/terminal.h"
 #include "tools/datatool/check.h"
@@ -33,6 +35,8 @@ namespace {
 
 namespace cli = stalvo::cli;
 namespace datatool = stalvo::datatool;
+
+constexpr std::string_view kProgram = "stalvo-data";
 
 struct Arguments {
     std::string source;
@@ -140,8 +144,8 @@ void PrintWritten(const std::string& dataDir, const datatool::Source& source,
     line << dataDir << ": " << cli::Counted(source.horses.size(), "horse") << ", "
          << cli::Counted(source.races.size(), "race") << "; " << written.files << " files, "
          << cli::Grouped(written.bytes) << " bytes written in " << std::fixed
-         << std::setprecision(1) << seconds << " s\n";
-    std::cout << line.str() << std::flush;
+         << std::setprecision(1) << seconds << " s";
+    std::cout << stalvo::TerminalText(line.str()) << "\n" << std::flush;
 }
 
 // How messages name the source.
@@ -181,7 +185,8 @@ int StandardOutputWritten(const char* what, int code) {
     if (std::cout) {
         return code;
     }
-    std::cerr << "stalvo-data: standard output: " << what << " cannot be written\n";
+    cli::WriteMessage(std::cerr, kProgram,
+                      std::string("standard output: ") + what + " cannot be written");
     return cli::kExitIoError;
 }
 
@@ -217,23 +222,23 @@ int Run(const Subcommands& sub, const Arguments& args) {
             return code;
         }
     } catch (const datatool::SourceError& error) {
-        std::cerr << "stalvo-data: " << (*sub.build ? SourceName(args) + ": " : std::string())
-                  << error.what() << "\n";
+        cli::WriteMessage(std::cerr, kProgram,
+                          (*sub.build ? SourceName(args) + ": " : std::string()) + error.message());
         return cli::kExitFaults;
     } catch (const cli::Interrupted& interrupted) {
         if (!interrupted.left().empty()) {
-            std::cerr << "stalvo-data: " << interrupted.left() << "\n";
+            cli::WriteMessage(std::cerr, kProgram, interrupted.left());
         } else if (*sub.build || *sub.synth) {
-            std::cerr << "stalvo-data: interrupted: " << args.dataDir
-                      << " holds the old set, unchanged\n";
+            cli::WriteMessage(std::cerr, kProgram,
+                              "interrupted: " + args.dataDir + " holds the old set, unchanged");
         }
         std::cerr.flush();
         cli::EndByInterrupt();
     } catch (const stalvo::IoError& error) {
-        std::cerr << "stalvo-data: " << cli::IoErrorText(error) << "\n";
+        cli::WriteMessage(std::cerr, kProgram, cli::IoErrorText(error));
         return cli::kExitIoError;
     } catch (const std::exception& error) {
-        std::cerr << "stalvo-data: " << error.what() << "\n";
+        cli::WriteMessage(std::cerr, kProgram, error.what());
         return cli::kExitIoError;
     }
     // A signal held to the end of a run ends the program by it all the same.
@@ -275,7 +280,7 @@ int main(int argc, char** argv) {
             datatool::CheckSynthOptions(args.synth);
         }
     } catch (const datatool::SourceError& error) {
-        return cli::UsageError(app, error.what(), std::cerr);
+        return cli::UsageError(app, error.message(), std::cerr);
     }
     return Run(sub, args);
 }
