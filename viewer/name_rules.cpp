@@ -21,16 +21,14 @@ std::string TypedTextBytes(std::u16string_view text) {
         const char16_t unit = text[i];
         if (unit <= 0xFF) {
             bytes += static_cast<char>(unit);
-            continue;
         }
-        // A high surrogate followed by a low one is one character.
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF) {
-            ++i;
-        }
-        bytes += '?';
     }
     return bytes;
+}
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
 }
 
 std::string NameBoxText(std::string_view text) {
@@ -39,7 +37,7 @@ std::string NameBoxText(std::string_view text) {
         if (kept.size() == static_cast<std::size_t>(kNameEditMaxLength)) {
             break;
         }
-        if (!IsDigit(c)) {
+        if (!IsDigit(c) && !IsControl(c)) {
             kept += UpperLetter(c);
         }
     }

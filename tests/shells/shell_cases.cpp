@@ -438,6 +438,28 @@ void NameBoxFitsThirty(Shell& shell, Checks& check) {
                                                    std::to_string(fit.boxWidth));
 }
 
+// A paste follows the typing rules: a TAB, a line break, another control character, a digit or
+// a character the box cannot hold (an emoji) does not enter the box, and letters go in upper
+// case, so that Enter looks up a name that can be typed.
+void PasteFollowsTheTypingRules(Shell& shell, Checks& check) {
+    shell.Paste(
+        "alp\tine\x01 l\xF0\x9F\x90\x8E"
+        "a2d\r\n");
+    check.Equal(shell.NameText(), "ALPINE LAD", "the box's text after the paste");
+    bool picker = false;
+    shell.WhenModal([&](Window) { picker = true; });
+    shell.Press(Key::kEnter);
+    check.True(!picker, "no picker for the pasted name");
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "its report");
+    // An emoji alone among letters leaves no mark either.
+    Clear(shell);
+    shell.Paste(
+        "zip c\xF0\x9F\x90\x8E"
+        "ode");
+    check.Equal(shell.NameText(), "ZIP CODE", "the box's text after a paste with an emoji");
+    NoErrors(shell, check);
+}
+
 void CopyKey(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.Type("ZIP");  // the box has the keyboard, with text in it
@@ -907,6 +929,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"windows cascade with no room beside", WindowsCascadeWithNoRoomBeside, 0, {}, "",
          kMidScreen},
         {"name box fits thirty characters", NameBoxFitsThirty},
+        {"paste follows the typing rules", PasteFollowsTheTypingRules},
         {"copy key", CopyKey},
         {"save key", SaveKey},
         {"print key cancelled", PrintKeyCancelled},

@@ -82,6 +82,8 @@ class Shell {
     // Steps. Each returns once the windows have handled it; a step that opens a modal window
     // returns when that window has closed.
     virtual void Type(std::string_view text) = 0;  // into the name box, a character a key
+    // Puts `utf8` on the clipboard and pastes it into the name box, as Ctrl+V does.
+    virtual void Paste(std::string_view utf8) = 0;
     virtual void Press(Key key) = 0;
     virtual void ClickSuggestion(int row) = 0;
     virtual void ClickLabel(Window target) = 0;  // the main window's TRAINER label: kTrainer

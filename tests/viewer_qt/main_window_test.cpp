@@ -258,16 +258,16 @@ void MainWindowTest::doubleClickShowsScreenSizeAndDpi() {
 }
 
 void MainWindowTest::nameBytesAreLatin1() {
-    QCOMPARE(NameBytes(QString::fromUtf16(u"CAF\u00C9 \u0416")), std::string("CAF\xC9 ?"));
-    // One character outside the 16-bit range (two UTF-16 units) is one '?'.
-    QCOMPARE(NameBytes(QString::fromUtf16(u"A\U0001F40EB")), std::string("A?B"));
-    // And so it is typed: one key whose text is the emoji.
+    QCOMPARE(NameBytes(QString::fromUtf16(u"CAF\u00C9 \u0416")), std::string("CAF\xC9 "));
+    // One character outside the 16-bit range (two UTF-16 units) has no byte either.
+    QCOMPARE(NameBytes(QString::fromUtf16(u"A\U0001F40EB")), std::string("AB"));
+    // And so it is typed: one key whose text is the emoji puts nothing in the box.
     Profile profile(FixtureJson());
     Viewer viewer(profile);
     QTest::keyClicks(&viewer.nameEdit(), QStringLiteral("ab"));
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(u"\U0001F40E"));
     QApplication::sendEvent(&viewer.nameEdit(), &press);
-    QCOMPARE(viewer.nameEdit().text(), QStringLiteral("AB?"));
+    QCOMPARE(viewer.nameEdit().text(), QStringLiteral("AB"));
 }
 
 // What users tripped over: no caret until the first key, pasted digits and lower case, a name

@@ -69,12 +69,16 @@ NameEdit::~NameEdit() {
     }
 }
 
-std::string NameEdit::Text() const {
+std::wstring NameEdit::Characters() const {
     const int length = ::GetWindowTextLengthW(edit_);
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const int got = ::GetWindowTextW(edit_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
-    return NameBytes(text);
+    return text;
+}
+
+std::string NameEdit::Text() const {
+    return NameBytes(Characters());
 }
 
 void NameEdit::SetText(const std::string& text) {
@@ -106,9 +110,11 @@ void NameEdit::Changed() {
         return;
     }
     const bool typed = !settingText_;
-    const std::string text = Text();
-    const std::string kept = logic_->NameEditChange(text);
-    if (kept != text) {
+    // Held against what the box shows, not its bytes: a character that has no byte (an emoji)
+    // is in the box until it is set again.
+    const std::wstring shown = Characters();
+    const std::string kept = logic_->NameEditChange(NameBytes(shown));
+    if (NameCharacters(kept) != shown) {
         changing_ = true;
         SetText(kept);
         changing_ = false;

@@ -28,9 +28,11 @@ class NameEdit {
     void SetLogic(MainFormLogic* logic) { logic_ = logic; }
     HWND handle() const { return edit_; }
 
-    // The text as 8-bit Windows-1252 (a character outside it becomes "?"), and back; the
-    // caret goes to the end of a text set.
+    // The text as the box's 8-bit bytes (name_rules.h: a character without one is left out),
+    // and back; the caret goes to the end of a text set.
     std::string Text() const;
+    // What the box shows, as the system holds it.
+    std::wstring Characters() const;
     void SetText(const std::string& text);
     void SelectAll();
     void ShowBlockCaret(Size size);

@@ -106,6 +106,13 @@ class QtShell final : public Shell {
         QTest::keyClicks(main().nameEdit(), QString::fromLatin1(text.data(), text.size()));
     }
 
+    void Paste(std::string_view utf8) override {
+        SettleFocus();
+        QApplication::clipboard()->setText(
+            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+        main().nameEdit()->paste();
+    }
+
     void Press(Key key) override {
         SettleFocus();
         QWidget* target = QApplication::focusWidget();
@@ -209,6 +216,7 @@ class QtShell final : public Shell {
         });
     }
 
+    // A character beyond Latin-1 the box still shows reads as '?'.
     std::string NameText() const override { return Latin1(main().nameEdit()->text()); }
 
     NameFit NameBoxFit() const override {

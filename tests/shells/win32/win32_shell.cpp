@@ -203,6 +203,26 @@ class Win32Shell final : public Shell {
         }
     }
 
+    void Paste(std::string_view utf8) override {
+        const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
+                                                 static_cast<int>(utf8.size()), nullptr, 0);
+        const HGLOBAL data =
+            ::GlobalAlloc(GMEM_MOVEABLE, (static_cast<std::size_t>(length) + 1) * sizeof(wchar_t));
+        auto* wide = static_cast<wchar_t*>(::GlobalLock(data));
+        ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide, length);
+        wide[length] = L'\0';
+        ::GlobalUnlock(data);
+        if (!::OpenClipboard(main_->handle())) {
+            ::GlobalFree(data);
+            throw std::runtime_error("the clipboard cannot be opened");
+        }
+        ::EmptyClipboard();
+        ::SetClipboardData(CF_UNICODETEXT, data);
+        ::CloseClipboard();
+        // Ctrl+V in an edit control is WM_PASTE.
+        Post(nameBox(), WM_PASTE, 0, 0);
+    }
+
     void Press(Key key) override {
         const Stroke stroke = StrokeOf(key);
         const HWND target = FocusOr(nameBox());
@@ -256,7 +276,14 @@ class Win32Shell final : public Shell {
 
     void AnswerPrint(bool print) override { printAnswer_ = print; }
 
-    std::string NameText() const override { return main_->NameText(); }
+    // What the box shows, a character beyond Latin-1 as '?' (the box's bytes would leave it out).
+    std::string NameText() const override {
+        std::string bytes;
+        for (const wchar_t c : WindowTextW(nameBox())) {
+            bytes += c <= 0xFF ? static_cast<char>(c) : '?';
+        }
+        return bytes;
+    }
 
     NameFit NameBoxFit() const override {
         const HWND box = nameBox();
