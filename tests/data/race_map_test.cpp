@@ -257,6 +257,26 @@ TEST_F(RunnersSet, TheFileIsReusedWhileTheSetIsUnchangedAndRebuiltOtherwise) {
     EXPECT_EQ(Job(today).source, RunnerMapResult::Source::kBuilt);
 }
 
+// The bytes of a map file with the check sum at their end made again, so that only a rule of
+// the format can refuse them.
+std::string Sealed(std::string b) {
+    b.resize(b.size() - 8);
+    const std::uint64_t sum = RunnerMapCheckSum(b);
+    for (int i = 0; i < 8; ++i) {
+        b.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
+    }
+    return b;
+}
+
+constexpr std::size_t kFirstRaceAt = 476;
+
+// The file with its first race listed again in the place of the second, the check sum right.
+std::string FirstRaceTwice(const std::string& bytes) {
+    std::string b = bytes;
+    b.replace(kFirstRaceAt + 16, 16, bytes.substr(kFirstRaceAt, 16));
+    return Sealed(b);
+}
+
 TEST_F(RunnersSet, ADamagedOrForeignFileIsNeverTrusted) {
     const DayNumber today = Day(2018, 12, 31);
     const RunnerMapResult good = Job(today);
@@ -275,6 +295,7 @@ TEST_F(RunnersSet, ADamagedOrForeignFileIsNeverTrusted) {
         {"longer", bytes + "x"},
         {"a byte changed", flipped},
         {"another program's file", "NOT RUNNERS" + bytes.substr(11)},
+        {"one race listed twice, with a right check sum", FirstRaceTwice(bytes)},
     };
     for (const Case& c : cases) {
         WriteAll(mapPath(), c.bytes);
@@ -396,21 +417,14 @@ TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
     const RaceMap map = Build(Day(2018, 12, 31));
     const DataSetStamps stamps = StampsOfDataSet(platform::DiskFiles(), dataFolder());
     // Each change is sealed with a fresh check sum, so that only the rule can refuse it.
-    const auto sealed = [](std::string b) {
-        b.resize(b.size() - 8);
-        const std::uint64_t sum = RunnerMapCheckSum(b);
-        for (int i = 0; i < 8; ++i) {
-            b.push_back(static_cast<char>((sum >> (8 * i)) & 0xFF));
-        }
-        return b;
-    };
+    const auto sealed = [](const std::string& b) { return Sealed(b); };
     const std::string bytes = FormatRunnerMapFile(map, stamps);
     const auto saved = ParseRunnerMapFile(bytes);
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->map, map);
     EXPECT_EQ(saved->stamps, stamps);
 
-    constexpr std::size_t kRaces = 476;
+    constexpr std::size_t kRaces = kFirstRaceAt;
     const std::size_t horsesAt = kRaces + map.races.size() * 16;
     const std::size_t countsAt = horsesAt + map.horses.size() * 4;
     const auto put32 = [](std::string b, std::size_t at, std::uint32_t v) {
@@ -425,6 +439,7 @@ TEST_F(RunnersSet, TheReaderChecksEveryRuleBehindTheCheckSum) {
     };
     const Case cases[] = {
         {"races out of order", put32(bytes, kRaces, 0xFFFFFF00)},
+        {"one race twice", FirstRaceTwice(bytes)},
         {"a key with an entry number", put32(bytes, kRaces, map.races[0].key | 1)},
         {"race record 0", put32(bytes, kRaces + 4, 0)},
         {"slots past the end", put32(bytes, kRaces + 8, 0xFFFFFFF0)},
