@@ -91,6 +91,8 @@ std::string IoError::MessageFor(int code) {
             return "Not a regular file";
         case io_code::kPathTooLong:
             return "Path too long";
+        case io_code::kSetChanging:
+            return "Data files changing";
         default:
             return "I/O error " + std::to_string(code);
     }

@@ -28,6 +28,9 @@ inline constexpr int kNegativePosition = 131;
 // program's own (Windows keeps bit 29 of a code for applications), so that no system code
 // can be taken for it.
 inline constexpr int kNotRegularFile = 0x20000001;
+// The data files changed during every reading of them a run made: what it read may mix two
+// versions of the set, so it shows nothing (the program's own code too).
+inline constexpr int kSetChanging = 0x20000002;
 // A path longer than the short string that must hold it (the system's "filename or extension
 // is too long").
 inline constexpr int kPathTooLong = 206;

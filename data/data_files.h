@@ -5,7 +5,13 @@
 // each file unless the watch named the file since the file was last checked; a named file is
 // checked once by its path on its next use: another file there is opened in its place, and the
 // blocks and every value taken from the file are dropped either way. Where no watch can be set
-// (or none was asked for), each run checks each file it uses by its path instead.
+// (or none was asked for), each run checks each file it uses by its path instead, and again
+// when it ends.
+//
+// What a watch cannot see is checked by path too: the folder's path naming another folder
+// than the one watched (a link switched, a folder above moved aside and another put in its
+// place), one stat at each poll; a data file that is a link into another folder, at its use
+// in each run and at each poll.
 #pragma once
 
 #include <cstdint>
@@ -58,7 +64,8 @@ class DataFiles {
 
     // Asks the watch once what changed and marks those files for a check at their next use.
     // True when one of them was used in this run (or every file may have changed): what the
-    // run read may mix two versions of the files. Always false without a watch.
+    // run read may mix two versions of the files. Without a watch, each file this run used is
+    // checked by its path again (for a set opened from a folder; false without one).
     bool PollChanges();
 
     // RecordFile's own bookkeeping.
@@ -66,11 +73,17 @@ class DataFiles {
     void Leave(RecordFile* file) noexcept;
 
   private:
+    // True when the folder's path names no longer the folder the watch was set on.
+    bool FolderMoved();
+    bool CheckUsedByPath(bool linkedOnly);
+
     platform::FileOpener* opener_;
     std::optional<BlockCache> cache_;
     std::uint64_t run_ = 1;
     bool joinNext_ = false;
     std::string folder_;
+    std::string folderPath_;                          // folder_ without its closing separator
+    std::optional<platform::FileStamp> folderStamp_;  // the folder watched, taken before the watch
     std::unique_ptr<platform::FolderWatch> watch_;
     bool rewatch_ = false;  // the watch was lost: set it again at the next poll
     platform::FolderChanges changes_;

@@ -33,6 +33,12 @@ std::uint64_t DataSet::system_read_count() const {
     return reads;
 }
 
+void DataSet::CheckFiles() {
+    horses.Recheck();
+    trainers.files().CheckFiles();
+    jockeys.files().CheckFiles();
+}
+
 void DataSet::CloseAll() {
     jockeys.CloseJockeyFiles();
     trainers.CloseTrainerFiles();

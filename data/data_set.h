@@ -34,6 +34,12 @@ struct DataSet {
     void OpenAll(const std::string& dataFolder);
     // Jockeys, trainers, horses, charts.
     void CloseAll();
+
+    // Each run's look at every file, after FirstChartDate: a pair left for later is opened and
+    // what an open takes from a file that changed is taken again, so that a run fails where
+    // opening the set now would (a file removed or cut), whether or not it reads the file.
+    // Nothing is asked of the system for a file the watch did not name.
+    void CheckFiles();
 };
 
 }  // namespace stalvo

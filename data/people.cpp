@@ -62,6 +62,11 @@ void PersonFiles::Recheck() {
     }
 }
 
+void PersonFiles::CheckFiles() {
+    pair_.Ready();
+    Recheck();
+}
+
 void PersonFiles::Open(const std::string& folder) {
     pair_.Open(folder);
 }

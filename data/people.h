@@ -25,6 +25,9 @@ class PersonFiles {
     void Open(const std::string& folder);
     void Close();
     void ReadMapRecord(std::uint16_t n, MutableBytes buffer);
+    // Opens a pair left for later and takes again what the open took from a file that changed:
+    // fails as opening the pair now would.
+    void CheckFiles();
 
     // 48 characters: the first 32 decoded characters and 16 zero bytes, or 48 × 0x7F when the
     // code (low codeBits bits) is 0 or its map record holds 0.

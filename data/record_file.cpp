@@ -116,9 +116,14 @@ void RecordFile::Fresh() {
         return;
     }
     checkedRun_ = files_->run();
-    if (changed_ || !files_->watching()) {
+    if (changed_ || !files_->watching() || file_->ThroughLink()) {
         CheckByPath();
     }
+}
+
+bool RecordFile::ChangedByPath() const {
+    const std::optional<Stamp> now = files_->opener().StampAt(path_);
+    return !now || *now != stamp_;
 }
 
 void RecordFile::CheckByPath() {

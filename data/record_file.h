@@ -77,6 +77,10 @@ class RecordFile {
     void MarkChanged() { changed_ = true; }
     bool IsNamed(const std::string& name) const;
     bool UsedInRun(std::uint64_t run) const { return is_open() && checkedRun_ == run; }
+    // The file held is reached through a link (checked by its path at each use in a run).
+    bool ThroughLink() const { return file_ != nullptr && file_->ThroughLink(); }
+    // Whether the path names another file now, or this one changed, since it was checked.
+    bool ChangedByPath() const;
 
   private:
     BlockCache* Cache() const;

@@ -62,6 +62,9 @@ class InputFile {
     // The stamp the file had when it was opened (for a file that was looked at as it was
     // opened, without asking the system again).
     virtual FileStamp OpenedStamp() const noexcept { return Stamp(); }
+    // True when the path it was opened by is a link to a file elsewhere: a watch of the
+    // path's folder does not see what is done to that file, so it is checked by its path.
+    virtual bool ThroughLink() const noexcept { return false; }
     // Releases the file; a failure reported by the system throws IoError (operation close),
     // the file is released either way. Every other call fails after it.
     virtual void Close() = 0;

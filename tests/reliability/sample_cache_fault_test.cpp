@@ -53,14 +53,11 @@ std::string FreshLookup(const std::string& data, const std::string& name,
     return Lookup(fresh, name, report);
 }
 
-// What the open set's lookup must give, given the fresh set's: the same, except that a name not
-// on file needs neither the jockeys' nor the trainers' files, so a fault of theirs that stops a
-// fresh open does not stop that lookup.
-std::string Expected(const std::string& fresh, const std::string& name) {
-    const bool peopleFault = fresh.rfind("error: ", 0) == 0 &&
-                             (fresh.find(" jockey.") != std::string::npos ||
-                              fresh.find(" trainer.") != std::string::npos);
-    return peopleFault && name == "NO SUCH HORSE" ? "picker" : fresh;
+// What the open set's lookup must give, given the fresh set's: the same, a fault of a file the
+// lookup does not read (a name not on file reads neither the jockeys' nor the trainers' files)
+// included, as opening the set now would fail on it.
+std::string Expected(const std::string& fresh, const std::string&) {
+    return fresh;
 }
 
 // The chart search keeps copies of CHART.MAP records at every 128th position, filled when a

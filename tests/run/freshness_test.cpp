@@ -184,11 +184,14 @@ TEST(FreshnessCalls, AWarmLookupPollsTheWatchOnceOrChecksEachFileByPath) {
         files.stamps = 0;
         files.polls = 0;
         EXPECT_EQ(Lookup(set, "SAMPLE RUNNER"), before);
+        // Watched: one poll and the folder's path (the watch does not see another folder put
+        // at it); by path: each file at its use and again at the run's end.
         EXPECT_EQ(files.polls, watchable ? 1 : 0);
-        EXPECT_EQ(files.stamps, watchable ? 0 : 8);
+        EXPECT_EQ(files.stamps, watchable ? 1 : 16);
 
         // One file replaced: the watch names it and only it is checked (the run that found the
-        // change at its end is made again); the lookup gives what the files give now.
+        // change at its end is made again, and polls again); the lookup gives what the files
+        // give now.
         files.files.Put("/d/jockey.IDX", ReadFile(other + "jockey.IDX"));
         files.stamps = 0;
         files.polls = 0;
@@ -197,10 +200,229 @@ TEST(FreshnessCalls, AWarmLookupPollsTheWatchOnceOrChecksEachFileByPath) {
         fresh.OpenAll("/d/");
         EXPECT_EQ(after, Lookup(fresh, "SAMPLE RUNNER"));
         EXPECT_NE(after, before);
-        EXPECT_EQ(files.polls, watchable ? 1 : 0);
-        EXPECT_EQ(files.stamps, watchable ? 1 : 8);
+        EXPECT_EQ(files.polls, watchable ? 2 : 0);
+        EXPECT_EQ(files.stamps, watchable ? 2 + 1 : 16);
     }
 }
+
+// Two sets that report SAMPLE RUNNER differently: the second is the first with other names of
+// its jockeys, and only its jockey.IDX differs ("Names" holds that file too).
+struct TwoSets {
+    TwoSets() {
+        datatool::BuildDataSetFromFile(FixturePath("sample_runner.json"), one);
+        std::string source = ReadFile(FixturePath("sample_runner.json"));
+        for (const char* name : {"JOCKEY ONE", "JOCKEY TWO"}) {
+            source.replace(source.find(name), 7, "RIDER");
+        }
+        datatool::BuildDataSet(source, two);
+        fs::copy_file(two + "jockey.IDX", names + "jockey.IDX");
+    }
+    test::ScratchFolder scratch{"stalvo-fresh"};
+    std::string one = scratch.Sub("One");
+    std::string two = scratch.Sub("Two");
+    std::string names = scratch.Sub("Names");
+    std::string elsewhere() const { return scratch.path() + "Elsewhere/"; }
+};
+
+#ifndef _WIN32
+// Links, and folders renamed while their files are open, are Linux's cases.
+
+// The first set's jockey.IDX moved into another folder, a link to it in its place.
+std::string LinkJockeyNames(TwoSets& sets) {
+    fs::create_directory(sets.elsewhere());
+    fs::rename(sets.one + "jockey.IDX", sets.elsewhere() + "jockey.IDX");
+    fs::create_symlink(sets.elsewhere() + "jockey.IDX", sets.one + "jockey.IDX");
+    return sets.one;
+}
+
+void RenameOver(const std::string& from, const std::string& to) {
+    std::error_code error;
+    platform::MoveFileOver(from, to, error);
+    ASSERT_FALSE(error) << to;
+}
+
+// What a watch of the data folder cannot see: the folder's path naming another folder, a data
+// file that is a link into another folder changed there. The next lookup reports what the
+// files at the path give now.
+TEST(ChangesNoWatchSees, TheNextLookupReportsWhatThePathNamesNow) {
+    const struct {
+        const char* what;
+        // Makes the data folder (a path below the scratch folder) from the two sets.
+        std::function<std::string(TwoSets&)> make;
+        std::function<void(TwoSets&, const std::string& data)> change;
+    } cases[] = {
+        {"the folder a link, switched to another set",
+         [](TwoSets& sets) {
+             fs::create_directory_symlink(sets.one, sets.scratch.path() + "Data");
+             return sets.scratch.path() + "Data/";
+         },
+         [](TwoSets& sets, const std::string&) {
+             fs::create_directory_symlink(sets.two, sets.scratch.path() + "Data.new");
+             fs::rename(sets.scratch.path() + "Data.new", sets.scratch.path() + "Data");
+         }},
+        {"the folder above moved aside and a copy renamed in",
+         [](TwoSets& sets) {
+             fs::create_directory(sets.scratch.path() + "Stalvo");
+             fs::rename(sets.one, sets.scratch.path() + "Stalvo/Data");
+             return sets.scratch.path() + "Stalvo/Data/";
+         },
+         [](TwoSets& sets, const std::string&) {
+             fs::create_directory(sets.scratch.path() + "Copy");
+             fs::rename(sets.two, sets.scratch.path() + "Copy/Data");
+             fs::rename(sets.scratch.path() + "Stalvo", sets.scratch.path() + "Aside");
+             fs::rename(sets.scratch.path() + "Copy", sets.scratch.path() + "Stalvo");
+         }},
+        {"a file a link into another folder, replaced there",
+         [](TwoSets& sets) { return LinkJockeyNames(sets); },
+         [](TwoSets& sets, const std::string&) {
+             fs::copy_file(sets.names + "jockey.IDX", sets.elsewhere() + "jockey.new");
+             RenameOver(sets.elsewhere() + "jockey.new", sets.elsewhere() + "jockey.IDX");
+         }},
+        {"a file a link into another folder, written there in place",
+         [](TwoSets& sets) { return LinkJockeyNames(sets); },
+         [](TwoSets& sets, const std::string&) {
+             stalvo::testing::WriteFile(sets.elsewhere() + "jockey.IDX",
+                                        ReadFile(sets.names + "jockey.IDX"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoSets sets;
+        const std::string data = c.make(sets);
+        DataSet set;
+        set.OpenAll(data);
+        ASSERT_TRUE(set.files.watching());
+        const std::string before = Lookup(set, "SAMPLE RUNNER");
+        ASSERT_EQ(before, FreshLookup(data, "SAMPLE RUNNER"));
+        c.change(sets, data);
+        const std::string after = FreshLookup(data, "SAMPLE RUNNER");
+        ASSERT_NE(after, before);
+        EXPECT_EQ(Lookup(set, "SAMPLE RUNNER"), after);
+        EXPECT_EQ(Lookup(set, "SAMPLE RUNNER"), after);
+    }
+}
+
+#endif  // _WIN32
+
+// Memory files (watched or not) whose jockey.IDX is replaced, by the other of two versions, at
+// the first read of each file opened on it, as often as `replacements` says: a set that
+// changes in the middle of each pass of a run.
+class ChangingFiles final : public platform::FileOpener {
+  public:
+    ChangingFiles(bool watchable, std::string versionA, std::string versionB)
+        : watchable_(watchable), versions_{std::move(versionA), std::move(versionB)} {}
+
+    std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
+        auto file = files.OpenInput(path);
+        if (path.ends_with("jockey.IDX")) {
+            return std::make_unique<Changing>(std::move(file), path, *this);
+        }
+        return file;
+    }
+    std::optional<platform::FileStamp> StampAt(const std::string& path) override {
+        return files.StampAt(path);
+    }
+    std::unique_ptr<platform::FolderWatch> Watch(const std::string& folder) override {
+        return watchable_ ? files.Watch(folder) : nullptr;
+    }
+
+    platform::MemoryFiles files;
+    int replacements = 0;
+
+  private:
+    class Changing final : public platform::InputFile {
+      public:
+        Changing(std::unique_ptr<platform::InputFile> file, std::string path, ChangingFiles& owner)
+            : file_(std::move(file)), path_(std::move(path)), owner_(owner) {}
+        std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) override {
+            if (!replaced_ && owner_.replacements > 0) {
+                replaced_ = true;
+                --owner_.replacements;
+                owner_.next_ = 1 - owner_.next_;
+                owner_.files.Put(path_, owner_.versions_[owner_.next_]);
+            }
+            return file_->ReadAt(offset, into);
+        }
+        std::uint64_t Size() const override { return file_->Size(); }
+        platform::FileStamp Stamp() const noexcept override { return file_->Stamp(); }
+        void Close() override { file_->Close(); }
+
+      private:
+        std::unique_ptr<platform::InputFile> file_;
+        std::string path_;
+        ChangingFiles& owner_;
+        bool replaced_ = false;
+    };
+
+    bool watchable_;
+    std::string versions_[2];
+    int next_ = 0;
+};
+
+// A run during which the set changes is made again until a pass sees no change, or two agree;
+// a set that changes during every pass gives an error rather than a report that may mix two
+// versions. Watched (the viewer) and checked by path (stalvo-report) alike.
+TEST(ChangedDuringARun, TheReportIsOfOneVersionOrTheRunSaysTheFilesKeptChanging) {
+    TwoSets sets;
+    for (const bool watchable : {true, false}) {
+        SCOPED_TRACE(watchable ? "watched" : "by path");
+        ChangingFiles files(watchable, ReadFile(sets.one + "jockey.IDX"),
+                            ReadFile(sets.two + "jockey.IDX"));
+        for (const char* file : kFiles) {
+            files.files.Put(std::string("/d/") + file, ReadFile(sets.one + file));
+        }
+        DataSet set(files, 0);
+        set.OpenAll("/d/");
+        const std::string first = Lookup(set, "SAMPLE RUNNER");
+        ASSERT_EQ(first, FreshLookup(sets.one, "SAMPLE RUNNER"));
+        const std::string second = FreshLookup(sets.two, "SAMPLE RUNNER");
+        ASSERT_NE(first, second);
+
+        // Changed during the first pass and during the second: the third reads one version.
+        files.replacements = 2;
+        EXPECT_EQ(Lookup(set, "SAMPLE RUNNER"), first);
+        EXPECT_EQ(files.replacements, 0);
+
+        // Changed during every pass: no report.
+        files.replacements = 1000;
+        EXPECT_EQ(Lookup(set, "SAMPLE RUNNER"),
+                  "error: Data files changing. | /d/: the files changed during each of 5 "
+                  "readings of them");
+        files.replacements = 0;
+        EXPECT_EQ(Lookup(set, "SAMPLE RUNNER"), second);
+    }
+}
+
+#ifndef _WIN32
+// The watch lost with its folder moved away, and the first try to set it again failing while
+// the folder is missing: it is tried again at a later lookup, and a change in the middle of a
+// lookup makes that lookup run again.
+TEST(ChangedDuringARun, AWatchLostWithItsFolderIsSetAgainOnceTheFolderIsBack) {
+    OpenDataSet set("sample_runner.json");
+    const std::string data = set.dataFolder();
+    const std::string away = data.substr(0, data.size() - 1) + ".away";
+    TwoSets sets;
+    ASSERT_NE(Lookup(set.data, "SAMPLE RUNNER").find("SAMPLE RUNNER"), std::string::npos);
+    fs::rename(data, away);
+    EXPECT_NE(Lookup(set.data, "SAMPLE RUNNER").rfind("error: ", 0), std::string::npos);
+    EXPECT_NE(Lookup(set.data, "SAMPLE RUNNER").rfind("error: ", 0), std::string::npos);
+    EXPECT_FALSE(set.data.files.watching());
+    fs::rename(away, data);
+    EXPECT_EQ(Lookup(set.data, "SAMPLE RUNNER"), FreshLookup(data, "SAMPLE RUNNER"));
+    EXPECT_TRUE(set.data.files.watching());
+
+    ScriptedPicker picker({[&](NeighbourData&) {
+        fs::copy_file(sets.two + "jockey.IDX", data + "jockey.new");
+        RenameOver(data + "jockey.new", data + "jockey.IDX");
+        return std::string("SAMPLE RUNNER");
+    }});
+    const std::string report = Lookup(set.data, "NOT ON FILE AT ALL", picker);
+    EXPECT_EQ(report, FreshLookup(data, "SAMPLE RUNNER"));
+    EXPECT_NE(report.find("rider"), std::string::npos);
+    EXPECT_EQ(picker.shown.size(), 1u);
+}
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace stalvo

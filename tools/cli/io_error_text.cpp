@@ -45,6 +45,8 @@ std::string Described(const IoError& error) {
             return ItemFault(shown, "the file is not open");
         case io_code::kPathTooLong:
             return ItemFault(shown, "the path is too long");
+        case io_code::kSetChanging:
+            return ItemFault(shown, "the data files changed while they were read");
         default:
             // Any other code is the system's own (errno on Linux, the error code on Windows).
             return ItemFault(shown, SystemWords({error.code(), std::system_category()}));

@@ -30,9 +30,14 @@ constexpr std::size_t kReportRoom = 4096;
 // The files changed under a run before it could show the picker: the run is made again.
 struct FilesChanged {};
 
+// A run is made again while the files change under it, until a pass sees no change or two
+// passes in a row give the same report; after this many passes it gives up rather than show a
+// report that may mix two versions of the files.
+constexpr int kMostPasses = 5;
+
 // `picked` is set to each name the user picks.
 void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData& neighbours,
-                    ShownRaces* shown, bool firstPass, std::optional<std::string>& picked) {
+                    ShownRaces* shown, std::optional<std::string>& picked) {
     for (;;) {
         LookupHorse(data.horses, run);
         if (run.LookupResult >= 0) {
@@ -63,7 +68,7 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
             return;
         }
         // The user is shown names to choose from: they must be those of the files as they are.
-        if (firstPass && data.files.PollChanges()) {
+        if (data.files.PollChanges()) {
             throw FilesChanged{};
         }
         ListNeighbours(data.horses, run.LookupResult, neighbours);
@@ -97,13 +102,12 @@ TextOut& MemoryReportTarget::Create() {
 namespace {
 
 // One pass of the run, its report gathered in `out`; `created` is set where the run creates the
-// report file. `firstPass`: a change to a file the pass read makes it throw FilesChanged (at
-// the picker) or return false, so that the run is made again; the second pass reports what it
-// read. A second pass goes on from the name the user picked in the first, if any: the user is
-// not asked twice.
+// report file. A change to a file the pass read makes it throw FilesChanged (at the picker) or
+// return false, so that the run is made again. A later pass goes on from the name the user
+// picked in an earlier one, if any: the user is not asked twice.
 bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, StringOut& out,
              bool& created, Picker& picker, NeighbourData& neighbours, ShownRaces* shown,
-             bool firstPass, std::optional<std::string>& picked) {
+             std::optional<std::string>& picked) {
     if (shown != nullptr) {
         *shown = ShownRaces{};
     }
@@ -113,6 +117,7 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
     ReportRun run;
     run.TypedName = Cut(name, kTypedNameCapacity);
     data.charts.FirstChartDate();
+    data.CheckFiles();
     run.TodayDay = TodayDayNumber(today);
     run.ThisYear = DayNumberToDate(run.TodayDay).year;
     run.StartDay = DateToDayNumber(data.charts.FirstChartCalendar());
@@ -124,17 +129,17 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
             return true;  // the user picked a blank line: the report stays empty
         }
         run.CurrentName = Cut(*picked, kCurrentNameCapacity);
-        LookUpAndWrite(data, run, picker, neighbours, shown, firstPass, picked);
+        LookUpAndWrite(data, run, picker, neighbours, shown, picked);
     } else {
         run.CurrentName = Cut(run.TypedName, kCurrentNameCapacity);
         if (!run.CurrentName.empty()) {
             // Upper case keeps the length: the name stays within its capacity.
             run.CurrentName = UpperName(std::move(run.CurrentName));
-            LookUpAndWrite(data, run, picker, neighbours, shown, firstPass, picked);
+            LookUpAndWrite(data, run, picker, neighbours, shown, picked);
         }
     }
     // The one look at the watch of a run that met no picker.
-    return !(firstPass && data.files.PollChanges());
+    return !data.files.PollChanges();
 }
 
 // The report of the pass that counts goes to the target whole: a pass made again never leaves
@@ -179,24 +184,36 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
     StringOut out;
     bool created = false;
     std::optional<std::string> picked;
-    bool done = false;
-    try {
-        done = RunPass(data, name, today, out, created, picker, neighbours, shown, true, picked);
-    } catch (const FilesChanged&) {
-    } catch (const IoError&) {
-        // A file changing under the run can make it fail (a record read as the file was cut):
-        // the files as they are now decide.
-        if (!data.files.PollChanges()) {
-            DeliverPartly(target, out, created);
-        }
-    } catch (...) {
-        DeliverPartly(target, out, created);
-    }
-    if (!done) {
+    // The report of the last pass, when that pass ran to its end.
+    std::string previous;
+    bool previousWhole = false;
+    for (int pass = 1;; ++pass) {
+        bool settled = false;
+        bool whole = false;
         try {
-            RunPass(data, name, today, out, created, picker, neighbours, shown, false, picked);
+            settled = RunPass(data, name, today, out, created, picker, neighbours, shown, picked);
+            whole = true;
+        } catch (const FilesChanged&) {
+        } catch (const IoError&) {
+            // A file changing under the run can make it fail (a record read as the file was
+            // cut): the files as they are now decide.
+            if (!data.files.PollChanges()) {
+                DeliverPartly(target, out, created);
+            }
         } catch (...) {
             DeliverPartly(target, out, created);
+        }
+        if (settled || (whole && previousWhole && previous == out.text())) {
+            break;
+        }
+        if (pass == kMostPasses) {
+            throw IoError(io_code::kSetChanging, data.charts.folder(), IoOperation::kRead,
+                          "the files changed during each of " + std::to_string(kMostPasses) +
+                              " readings of them");
+        }
+        previousWhole = whole;
+        if (whole) {
+            previous = out.text();
         }
     }
     Deliver(target, out);

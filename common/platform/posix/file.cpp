@@ -28,8 +28,8 @@ FileStamp StampOf(const struct stat& info) {
 
 class DiskInputFile final : public InputFile {
   public:
-    DiskInputFile(int fd, std::string path, const struct stat& opened)
-        : fd_(fd), path_(std::move(path)), opened_(StampOf(opened)) {}
+    DiskInputFile(int fd, std::string path, const struct stat& opened, bool throughLink)
+        : fd_(fd), path_(std::move(path)), opened_(StampOf(opened)), throughLink_(throughLink) {}
     ~DiskInputFile() override {
         if (fd_ >= 0) {
             ::close(fd_);
@@ -83,6 +83,7 @@ class DiskInputFile final : public InputFile {
     }
 
     FileStamp OpenedStamp() const noexcept override { return fd_ < 0 ? FileStamp{} : opened_; }
+    bool ThroughLink() const noexcept override { return throughLink_; }
 
     void Close() override {
         if (fd_ < 0) {
@@ -100,12 +101,18 @@ class DiskInputFile final : public InputFile {
     int fd_;
     std::string path_;
     FileStamp opened_;
+    bool throughLink_;
 };
 
 class DiskOpener final : public FileOpener {
   public:
     std::unique_ptr<InputFile> OpenInput(const std::string& path) override {
-        const RegularFile opened = OpenRegularFile(path.c_str(), O_RDONLY);
+        // Not through a link first: only a link pays for the second open that tells it.
+        RegularFile opened = OpenRegularFile(path.c_str(), O_RDONLY | O_NOFOLLOW);
+        const bool throughLink = opened.fd < 0 && opened.error == ELOOP;
+        if (throughLink) {
+            opened = OpenRegularFile(path.c_str(), O_RDONLY);
+        }
         if (opened.notRegular) {
             throw IoError(io_code::kNotRegularFile, path, IoOperation::kOpen);
         }
@@ -114,7 +121,7 @@ class DiskOpener final : public FileOpener {
         }
         const int fd = opened.fd;
         try {
-            return std::make_unique<DiskInputFile>(fd, path, opened.info);
+            return std::make_unique<DiskInputFile>(fd, path, opened.info, throughLink);
         } catch (...) {
             ::close(fd);
             throw;
