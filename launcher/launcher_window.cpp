@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/environ.h"
+#include "common/layout.h"
 
 namespace stalvo::launcher {
 namespace {
@@ -20,7 +21,10 @@ int RunLauncherStart(LauncherStart& start, LauncherCalls calls) {
     const bool isWin64 = IsWin64();
     // Held until the process ends; a launcher that is still running blocks this one.
     std::string unavailable;
-    const bool locked = start.TakeInstanceLock(kMutexName, kMutexWaitMs, unavailable);
+    // Held in the profile's exec folder too, as the viewer's: two starts on one profile meet
+    // there whatever their environment.
+    const bool locked = start.TakeInstanceLock(kMutexName, kMutexWaitMs,
+                                               ExecFolder(environment.UserProfile), unavailable);
     start.Prepare();
     if (!locked) {
         // No lock at all ends the launcher as a second one would, with what stood in the way.

@@ -43,10 +43,11 @@ class LauncherView {
 class LauncherStart {
   public:
     virtual ~LauncherStart() = default;
-    // Takes the named lock, waiting up to `waitMs`; false when another launcher holds it, or
-    // when no lock can be set up at all (`unavailable` then says why).
+    // Takes the named lock, waiting up to `waitMs`, in the profile's folder `profileFolder`
+    // too (see platform::AcquireInstanceLock); false when another launcher holds it, or when
+    // no lock can be set up at all (`unavailable` then says why).
     virtual bool TakeInstanceLock(const std::string& name, int waitMs,
-                                  std::string& unavailable) = 0;
+                                  const std::string& profileFolder, std::string& unavailable) = 0;
     // What must exist before the first box or window: the application, COM.
     virtual void Prepare() = 0;
     // Tells the user that another launcher runs; returns once the message is closed.

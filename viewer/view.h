@@ -260,9 +260,11 @@ class ViewerWindowMaker {
 class ViewerStart {
   public:
     virtual ~ViewerStart() = default;
-    // Takes the named lock with no wait, held until the end; false when another instance holds
-    // it, or when no lock can be set up at all (`unavailable` then says why).
-    virtual bool TakeInstanceLock(const std::string& name, std::string& unavailable) = 0;
+    // Takes the named lock with no wait, held until the end, in the profile's folder
+    // `profileFolder` too (see platform::AcquireInstanceLock); false when another instance
+    // holds it, or when no lock can be set up at all (`unavailable` then says why).
+    virtual bool TakeInstanceLock(const std::string& name, const std::string& profileFolder,
+                                  std::string& unavailable) = 0;
     // Tells the user that another instance runs; returns once the message is closed.
     virtual void RefuseSecondInstance(const std::string& message) = 0;
     // What must exist before the first window: the application, COM, the screen's dpi.

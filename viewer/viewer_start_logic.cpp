@@ -1,6 +1,8 @@
 #include "viewer/viewer_start_logic.h"
 
+#include "common/environ.h"
 #include "common/error_message.h"
+#include "common/layout.h"
 #include "viewer/viewer_setup.h"
 
 namespace stalvo::viewer {
@@ -16,7 +18,10 @@ void MakeViewerWindows(ViewerWindowMaker& windows) {
 
 int RunViewerStart(ViewerStart& start) {
     std::string unavailable;
-    if (!start.TakeInstanceLock(kInstanceMutexName, unavailable)) {
+    // Held in the profile's exec folder too, whose files (the report file, the recent
+    // lookups, the runner map) the viewer writes: two starts on one profile meet there.
+    if (!start.TakeInstanceLock(kInstanceMutexName, ExecFolder(Environment().UserProfile),
+                                unavailable)) {
         // Without a lock the viewer does not run: a second one would be a second writer of
         // the report file.
         start.RefuseSecondInstance(unavailable.empty()

@@ -37,8 +37,16 @@ class InstanceLock {
 // folder of this user's alone could be had for it, or its file is not a plain file of theirs.
 // Windows keeps the mutex's way, on which a failed call lets the start go on (a lock object
 // that holds nothing).
+//
+// `profileFolder`, when given, is the folder of the profile whose files the program writes:
+// on Linux the lock is held there too (".<name>.lock"), so that two starts on one profile
+// meet whatever their environment says of the runtime and temp folders (a desktop session
+// and a terminal with a reduced environment). A profile folder that is missing or cannot be
+// written holds no lock (nothing can be written there either). Windows's mutex is the
+// session's whatever the environment, and takes no file.
 std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs,
-                                                  std::string* unavailable = nullptr);
+                                                  std::string* unavailable = nullptr,
+                                                  const std::string& profileFolder = {});
 
 // Writes the desktop shortcut `title` that starts `target`, replacing one that exists. No
 // desktop folder known: nothing is written. A save that fails passes silently.

@@ -22,8 +22,9 @@ class QtLauncherStart final : public LauncherStart {
   public:
     QtLauncherStart(int argc, char** argv) : argv_(argv), argc_(argc > 0 ? 1 : 0) {}
 
-    bool TakeInstanceLock(const std::string& name, int waitMs, std::string& unavailable) override {
-        lock_ = platform::AcquireInstanceLock(name, waitMs, &unavailable);
+    bool TakeInstanceLock(const std::string& name, int waitMs, const std::string& profileFolder,
+                          std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, waitMs, &unavailable, profileFolder);
         return lock_ != nullptr;
     }
     // The launcher reads no command line: the toolkit gets the program name only.

@@ -73,8 +73,9 @@ class Win32LauncherStart final : public LauncherStart {
   public:
     explicit Win32LauncherStart(int showCommand) : showCommand_(showCommand) {}
 
-    bool TakeInstanceLock(const std::string& name, int waitMs, std::string& unavailable) override {
-        lock_ = platform::AcquireInstanceLock(name, waitMs, &unavailable);
+    bool TakeInstanceLock(const std::string& name, int waitMs, const std::string& profileFolder,
+                          std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, waitMs, &unavailable, profileFolder);
         return lock_ != nullptr;
     }
     // COM on the main thread before the first window: the desktop shortcuts need it.

@@ -38,11 +38,13 @@ class InstanceLockTest : public ::testing::Test {
     test::ScopedEnvironment environment_;
 };
 
-// A child process that takes the lock, reports through a pipe, then waits to be told to end
-// (a byte on the second pipe) or to be killed.
+// A child process that takes the lock (in `profileFolder` too, with the environment changed
+// by `environment` first), reports through a pipe, then waits to be told to end (a byte on the
+// second pipe) or to be killed.
 class Holder {
   public:
-    Holder() {
+    explicit Holder(const std::string& profileFolder = {},
+                    const std::function<void()>& environment = {}) {
         int ready[2];
         int release[2];
         if (::pipe(ready) != 0 || ::pipe(release) != 0) {
@@ -52,7 +54,10 @@ class Holder {
         if (pid_ == 0) {
             ::close(ready[0]);
             ::close(release[1]);
-            auto lock = AcquireInstanceLock(kName, 0);
+            if (environment) {
+                environment();
+            }
+            auto lock = AcquireInstanceLock(kName, 0, nullptr, profileFolder);
             const char held = lock ? 'y' : 'n';
             (void)!::write(ready[1], &held, 1);
             char byte;
@@ -229,6 +234,90 @@ TEST_F(InstanceLockTest, NoPrivateFolderAtAllIsNoLockWithItsReason) {
                        "/stalvo-"),
               std::string::npos)
         << why;
+}
+
+// Two starts on one profile meet in its folder whatever their environment says of the runtime
+// and temp folders (a desktop session and a terminal with a reduced environment): the second
+// is refused while the first runs, and goes on once it has ended. Another profile is another
+// lock there.
+TEST_F(InstanceLockTest, TwoStartsOnOneProfileMeetWhateverTheirEnvironment) {
+    ScratchFolder profile;
+    ScratchFolder otherTemp;
+    const struct {
+        const char* what;
+        std::function<void()> first;
+        std::function<void()> second;
+    } cases[] = {
+        {"one with a runtime folder, one without", [] {}, [&] { ::unsetenv("XDG_RUNTIME_DIR"); }},
+        {"two temp folders, no runtime folder", [&] { ::unsetenv("XDG_RUNTIME_DIR"); },
+         [&] {
+             ::unsetenv("XDG_RUNTIME_DIR");
+             ::setenv("TMPDIR", otherTemp.folder().c_str(), 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Holder first(profile.folder().string(), c.first);
+        ASSERT_TRUE(first.held());
+        {
+            Holder second(profile.folder().string(), c.second);
+            EXPECT_FALSE(second.held());
+            Holder elsewhere((profile / "other").c_str(), c.second);
+            EXPECT_TRUE(elsewhere.held());  // a missing profile folder holds no lock
+        }
+        {
+            // Without the profile's folder the two never met.
+            Holder unguarded({}, c.second);
+            EXPECT_TRUE(unguarded.held());
+        }
+        first.Kill();
+        Holder after(profile.folder().string(), c.second);
+        EXPECT_TRUE(after.held());
+    }
+    EXPECT_TRUE(fs::exists(profile / ("." + std::string(kName) + ".lock")));
+}
+
+// The lock file in the profile's folder is never taken through a link either; a profile folder
+// that cannot be written holds no lock, and the start goes on with the runtime folder's.
+TEST_F(InstanceLockTest, TheProfilesLockFileIsNoLinkAndAReadOnlyProfileHoldsNone) {
+    ScratchFolder profile;
+    const std::string file = profile / ("." + std::string(kName) + ".lock");
+    fs::create_symlink(temp_ / "elsewhere", file);
+    std::string why;
+    EXPECT_EQ(AcquireInstanceLock(kName, 0, &why, profile.folder().string()), nullptr);
+    EXPECT_EQ(why, "the lock file " + file + " is not a plain file of this user's");
+    EXPECT_FALSE(fs::exists(temp_ / "elsewhere"));
+    fs::remove(file);
+
+    if (::geteuid() != 0) {
+        ::chmod(profile.folder().c_str(), 0500);
+        auto lock = AcquireInstanceLock(kName, 0, nullptr, profile.folder().string());
+        EXPECT_NE(lock, nullptr);
+        EXPECT_EQ(AcquireInstanceLock(kName, 0), nullptr);
+        ::chmod(profile.folder().c_str(), 0700);
+    }
+}
+
+// Every spare folder the message names is tried, the last one too.
+TEST_F(InstanceLockTest, EverySpareFolderIsTriedTheLastOneToo) {
+    environment_.Set("XDG_RUNTIME_DIR", std::nullopt);
+    const std::string base = temp_ / ("stalvo-" + std::to_string(::geteuid()));
+    test::WriteText(base, "");
+    for (int spare = 1; spare < 100; ++spare) {
+        test::WriteText(base + "-" + std::to_string(spare), "");
+    }
+    auto lock = AcquireInstanceLock(kName, 0);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(fs::exists(base + "-100/" + kName + ".lock"));
+    lock.reset();
+
+    fs::remove_all(base + "-100");
+    test::WriteText(base + "-100", "");
+    fs::remove_all(base + "-101");
+    std::string why;
+    EXPECT_EQ(AcquireInstanceLock(kName, 0, &why), nullptr);
+    EXPECT_NE(why.find(base + " and the 100 after it"), std::string::npos) << why;
+    EXPECT_FALSE(fs::exists(base + "-101"));
 }
 
 }  // namespace

@@ -7,13 +7,18 @@
 
 #include "launcher/launcher_window.h"
 
+#include "common/environ.h"
+#include "common/layout.h"
+
 namespace stalvo::launcher {
 namespace {
 
 class RecordingStart final : public LauncherStart {
   public:
-    bool TakeInstanceLock(const std::string& name, int waitMs, std::string& why) override {
+    bool TakeInstanceLock(const std::string& name, int waitMs, const std::string& profileFolder,
+                          std::string& why) override {
         steps.push_back("lock " + name + " " + std::to_string(waitMs));
+        lockFolder = profileFolder;
         why = unavailable;
         return locked;
     }
@@ -35,6 +40,7 @@ class RecordingStart final : public LauncherStart {
     bool locked = true;
     std::string unavailable;
     std::vector<std::string> steps;
+    std::string lockFolder;
 };
 
 LauncherCalls SomeCalls() {
@@ -49,6 +55,7 @@ TEST(LauncherStartTest, StepsInTheirOrderAndTheLoopsExitCode) {
     EXPECT_EQ(start.steps,
               (std::vector<std::string>{"lock !Stalvo@@@ 2000", "prepare", "splash", "main window",
                                         "hide splash", "show main window", "loop"}));
+    EXPECT_EQ(start.lockFolder, ExecFolder(Environment().UserProfile));
 }
 
 TEST(LauncherStartTest, ASecondLauncherOrNoLockAtAllIsRefusedBeforeAnyWindow) {

@@ -2,6 +2,9 @@
 // instance before anything is shown.
 #include "viewer/viewer_start_logic.h"
 
+#include "common/environ.h"
+#include "common/layout.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,8 +18,10 @@ class RecordingStart final : public ViewerStart, public ViewerWindowMaker {
     explicit RecordingStart(bool lockFree, std::string unavailable = {})
         : lockFree_(lockFree), unavailable_(std::move(unavailable)) {}
 
-    bool TakeInstanceLock(const std::string& name, std::string& unavailable) override {
+    bool TakeInstanceLock(const std::string& name, const std::string& profileFolder,
+                          std::string& unavailable) override {
         steps.push_back("lock " + name);
+        lockFolder = profileFolder;
         unavailable = unavailable_;
         return lockFree_;
     }
@@ -40,6 +45,7 @@ class RecordingStart final : public ViewerStart, public ViewerWindowMaker {
     }
 
     std::vector<std::string> steps;
+    std::string lockFolder;
 
   private:
     bool lockFree_;
@@ -54,6 +60,8 @@ TEST(ViewerStartTest, MakesTheWindowsInOrderBetweenTheSplashAndTheLoop) {
         "trainer index",     "jockey index", "pixels",      "link",        "hide splash",
         "show main window",  "loop"};
     EXPECT_EQ(start.steps, expected);
+    // Held in the profile's exec folder too, whatever the environment's runtime folder.
+    EXPECT_EQ(start.lockFolder, ExecFolder(Environment().UserProfile));
 }
 
 TEST(ViewerStartTest, SecondInstanceIsToldAndEndsWithNothingMade) {

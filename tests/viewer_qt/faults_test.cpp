@@ -185,6 +185,22 @@ void FaultsTest::secondInstanceIsRefusedUntilTheFirstDies() {
     QVERIFY2(second.readAllStandardError().contains(
                  "Stalvo32: Whoa!  Only one instance of Stalvo32.EXE at a time."),
              "the refusal on stderr");
+
+    // Started from a terminal with a reduced environment on the same profile: no runtime
+    // folder, another temp folder. The two meet in the profile's exec folder.
+    QTemporaryDir otherTemp;
+    QVERIFY(otherTemp.isValid());
+    QProcess reduced;
+    QProcessEnvironment reducedEnvironment = secondEnvironment;
+    reducedEnvironment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    reducedEnvironment.insert(QStringLiteral("TMPDIR"), otherTemp.path());
+    reduced.setProcessEnvironment(reducedEnvironment);
+    reduced.start(QStringLiteral(STALVO32_PROGRAM), {});
+    QVERIFY(reduced.waitForFinished(20000));
+    QCOMPARE(reduced.exitCode(), 0);
+    QVERIFY2(reduced.readAllStandardError().contains(
+                 "Stalvo32: Whoa!  Only one instance of Stalvo32.EXE at a time."),
+             "the refusal on stderr, in the reduced environment");
     QVERIFY(platform::AcquireInstanceLock(kInstanceMutexName, 0) == nullptr);
     QCOMPARE(first.state(), QProcess::Running);
 

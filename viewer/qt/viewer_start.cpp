@@ -71,8 +71,9 @@ class QtViewerStart final : public ViewerStart {
   public:
     explicit QtViewerStart(char* programName) : arguments_{programName, nullptr} {}
 
-    bool TakeInstanceLock(const std::string& name, std::string& unavailable) override {
-        lock_ = platform::AcquireInstanceLock(name, 0, &unavailable);
+    bool TakeInstanceLock(const std::string& name, const std::string& profileFolder,
+                          std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, 0, &unavailable, profileFolder);
         return lock_ != nullptr;
     }
     void RefuseSecondInstance(const std::string& text) override {

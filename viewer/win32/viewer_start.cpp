@@ -21,8 +21,9 @@ namespace {
 // Each window lives until the program ends; the members go in the reverse of their order.
 class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
   public:
-    bool TakeInstanceLock(const std::string& name, std::string& unavailable) override {
-        lock_ = platform::AcquireInstanceLock(name, 0, &unavailable);
+    bool TakeInstanceLock(const std::string& name, const std::string& profileFolder,
+                          std::string& unavailable) override {
+        lock_ = platform::AcquireInstanceLock(name, 0, &unavailable, profileFolder);
         return lock_ != nullptr;
     }
     void RefuseSecondInstance(const std::string& message) override {

@@ -1,6 +1,6 @@
 // The single-instance lock: flock on a file named after the mutex, in a folder only this user
-// can write to. The kernel drops the lock when its holder dies, so a crash never leaves a stale
-// lock behind.
+// can write to, and on a file in the profile's folder when one is given. The kernel drops the
+// locks when their holder dies, so a crash never leaves a stale lock behind.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,10 +20,12 @@ namespace {
 
 class FileLock final : public InstanceLock {
   public:
-    explicit FileLock(int fd) : fd_(fd) {}
+    FileLock(int fd, int profileFd) : fd_(fd), profileFd_(profileFd) {}
     ~FileLock() override {
-        if (fd_ >= 0) {
-            ::close(fd_);
+        for (const int fd : {profileFd_, fd_}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
         }
     }
     FileLock(const FileLock&) = delete;
@@ -31,6 +33,7 @@ class FileLock final : public InstanceLock {
 
   private:
     int fd_;
+    int profileFd_;
 };
 
 bool IsPrivateFolder(const struct stat& info) {
@@ -91,10 +94,14 @@ std::string LockFileName(const std::string& name) {
 }
 
 // Opens the lock file without following a link, and only when it is a plain file of ours.
-int OpenLockFile(const std::string& path, std::string& why) {
+// `openErrno`, when given, is set to the open's errno when it fails.
+int OpenLockFile(const std::string& path, std::string& why, int* openErrno = nullptr) {
     const int fd =
         ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd < 0) {
+        if (openErrno != nullptr) {
+            *openErrno = errno;
+        }
         // O_NOFOLLOW fails a link with ELOOP.
         why = "the lock file " + path +
               (errno == ELOOP ? std::string(" is not a plain file of this user's")
@@ -111,10 +118,40 @@ int OpenLockFile(const std::string& path, std::string& why) {
     return fd;
 }
 
+// The lock file in the profile's folder: -1 with `why` empty when the folder is missing or
+// cannot be written (no lock there), -1 with `why` set when something not ours stands there.
+int OpenProfileLockFile(const std::string& folder, const std::string& name, std::string& why) {
+    if (folder.empty()) {
+        return -1;
+    }
+    const std::string path = folder + (folder.back() == '/' ? "" : "/") + "." + LockFileName(name);
+    int error = 0;
+    const int fd = OpenLockFile(path, why, &error);
+    if (fd < 0 && (error == ENOENT || error == ENOTDIR || error == EACCES || error == EROFS ||
+                   error == EPERM)) {
+        why.clear();
+    }
+    return fd;
+}
+
+// Takes `fd`'s lock without waiting: 1 taken, 0 held by another, -1 failed (errno).
+int TryLock(int fd) {
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            return 1;
+        }
+        if (errno == EINTR) {
+            continue;
+        }
+        return errno == EWOULDBLOCK ? 0 : -1;
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs,
-                                                  std::string* unavailable) {
+                                                  std::string* unavailable,
+                                                  const std::string& profileFolder) {
     std::string why;
     const auto none = [&]() -> std::unique_ptr<InstanceLock> {
         if (unavailable != nullptr) {
@@ -126,25 +163,40 @@ std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int t
     if (folder.empty()) {
         return none();
     }
-    const int fd = OpenLockFile(folder + "/" + LockFileName(name), why);
+    const std::string path = folder + "/" + LockFileName(name);
+    const int fd = OpenLockFile(path, why);
     if (fd < 0) {
         return none();
     }
-    auto lock = std::make_unique<FileLock>(fd);
+    const int profileFd = OpenProfileLockFile(profileFolder, name, why);
+    auto lock = std::make_unique<FileLock>(fd, profileFd);
+    if (profileFd < 0 && !why.empty()) {
+        return none();
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs > 0 ? timeoutMs : 0);
+    // Always the runtime folder's first, then the profile's: a waiter holds at most the first.
+    bool held = false;
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            return lock;
+        if (!held) {
+            const int taken = TryLock(fd);
+            if (taken < 0) {
+                why = "the lock file " + path + " cannot be locked: " + std::strerror(errno);
+                return none();
+            }
+            held = taken == 1;
         }
-        if (errno == EINTR) {
-            continue;
-        }
-        if (errno != EWOULDBLOCK) {
-            why = "the lock file " + folder + "/" + LockFileName(name) +
-                  " cannot be locked: " + std::strerror(errno);
-            return none();
+        if (held) {
+            const int taken = profileFd < 0 ? 1 : TryLock(profileFd);
+            if (taken == 1) {
+                return lock;
+            }
+            if (taken < 0) {
+                // A profile folder whose files cannot be locked (some network file systems)
+                // leaves the runtime folder's lock alone.
+                return lock;
+            }
         }
         const auto now = Clock::now();
         if (now >= deadline) {

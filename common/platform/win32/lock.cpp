@@ -30,7 +30,8 @@ class MutexLock final : public InstanceLock {
 }  // namespace
 
 std::unique_ptr<InstanceLock> AcquireInstanceLock(const std::string& name, int timeoutMs,
-                                                  std::string* /*unavailable*/) {
+                                                  std::string* /*unavailable*/,
+                                                  const std::string& /*profileFolder*/) {
     HANDLE mutex = ::CreateMutexA(nullptr, FALSE, name.c_str());
     if (mutex == nullptr) {
         return std::make_unique<MutexLock>(nullptr, false);
