@@ -6,6 +6,73 @@
 
 namespace stalvo {
 
+FileBeside::FileBeside(const std::string& path) : path_(path) {
+    const std::string target = platform::ReplacementTarget(path);
+    try {
+        // Only to see what stands at the path: a pipe or a device is refused from its status
+        // before anything is opened, a folder fails its open.
+        platform::DiskFiles().OpenInput(target)->Close();
+    } catch (const IoError& error) {
+        if (error.code() != io_code::kFileNotFound) {
+            throw IoError(error.code(), path, IoOperation::kCreate, error.note());
+        }
+    }
+    part_ = target + ".part";
+    try {
+        file_ = std::make_unique<ReportFile>(part_);
+    } catch (const IoError& error) {
+        // The caller named `path`; the file beside it is ours.
+        throw IoError(error.code(), path_, error.operation(), error.note());
+    }
+}
+
+FileBeside::~FileBeside() {
+    if (file_) {
+        file_.reset();
+        platform::RemoveFileQuietly(part_);
+    }
+}
+
+void FileBeside::Write(std::string_view bytes) {
+    if (!file_) {
+        throw IoError(io_code::kFileNotOpen, path_, IoOperation::kWrite);
+    }
+    try {
+        file_->Write(bytes);
+    } catch (const IoError& error) {
+        failure_ =
+            std::make_exception_ptr(IoError(error.code(), path_, error.operation(), error.note()));
+        std::rethrow_exception(failure_);
+    }
+}
+
+void FileBeside::Close() {
+    if (!file_) {
+        return;
+    }
+    if (failure_) {
+        // A part that lacks bytes is never renamed in: the write's failure again.
+        file_.reset();
+        platform::RemoveFileQuietly(part_);
+        std::rethrow_exception(failure_);
+    }
+    try {
+        file_->Close();
+        file_.reset();
+        platform::MoveFileOverPath(part_, part_.substr(0, part_.size() - 5));
+    } catch (const IoError& error) {
+        file_.reset();
+        platform::RemoveFileQuietly(part_);
+        throw IoError(error.code(), path_, error.operation(), error.note());
+    }
+}
+
+void WriteFileBeside(const std::string& path, std::string_view bytes) {
+    FileBeside file(path);
+    file.Write(bytes);
+    file.Close();
+}
+
 ReportFile::ReportFile(const std::string& path) : file_(path) {}
 
 ReportFile::~ReportFile() {

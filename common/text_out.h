@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +29,35 @@ class StringOut final : public TextOut {
   private:
     std::string text_;
 };
+
+class ReportFile;
+
+// A whole file written beside the one at `path` (through a link, beside the file it leads to):
+// into "<path>.part", which Close() closes and renames over the file, so that a failure (a full
+// disk) leaves the file as it was and no part beside it. A FIFO, a device or a folder at the
+// path is refused at construction, as an open of it would be. Failures throw IoError naming
+// `path`. After a failed write, Close() removes the part and throws that write's error; the
+// destructor removes a
+// part not renamed in.
+class FileBeside final : public TextOut {
+  public:
+    explicit FileBeside(const std::string& path);  // throws IoError (operation create)
+    ~FileBeside() override;
+    FileBeside(const FileBeside&) = delete;
+    FileBeside& operator=(const FileBeside&) = delete;
+
+    void Write(std::string_view bytes) override;
+    void Close();
+
+  private:
+    std::string path_;
+    std::string part_;
+    std::unique_ptr<ReportFile> file_;
+    std::exception_ptr failure_;  // the first failed write's error
+};
+
+// The whole file at `path` through a FileBeside.
+void WriteFileBeside(const std::string& path, std::string_view bytes);
 
 // The report file: created, or emptied when it exists, at construction; never appended to.
 // Others may read it while it is open. Writes are gathered in a 4 KiB buffer that goes to the

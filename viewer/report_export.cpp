@@ -13,13 +13,11 @@ std::string ReportAsUtf8(std::string_view report, LineEnds ends) {
 }
 
 void SaveReport(const std::string& path, std::string_view report, SaveForm form) {
-    ReportFile file(path);
     if (form == SaveForm::kUtf8Text) {
-        file.Write(ReportAsUtf8(report, LineEnds::kAsInReport));
+        WriteFileBeside(path, ReportAsUtf8(report, LineEnds::kAsInReport));
     } else {
-        file.Write(report);
+        WriteFileBeside(path, report);
     }
-    file.Close();
 }
 
 std::string SuggestedFilePath(const std::string& folder, std::string_view horseName,

@@ -16,8 +16,10 @@ std::string ReportAsUtf8(std::string_view report, LineEnds ends);
 
 enum class SaveForm { kUtf8Text, kReportBytes };
 
-// Writes the report to `path` (created or emptied) as UTF-8 text with the report's CR LF line
-// ends, or as its own code page 437 bytes. A failure raises IoError with the runtime's message.
+// Writes the report to `path` as UTF-8 text with the report's CR LF line ends, or as its own
+// code page 437 bytes: beside it and renamed over it (WriteFileBeside), so that a failure (a
+// full disk) keeps the file that was there. A failure raises IoError with the runtime's
+// message.
 void SaveReport(const std::string& path, std::string_view report, SaveForm form);
 
 // Where the save and print dialogs offer to write: "<HORSE NAME> <yyyy-mm-dd>.<extension>" in

@@ -298,23 +298,7 @@ std::string ReportPdf(std::string_view report, const PrintTitle& title) {
 }
 
 void WriteReportPdf(const std::string& path, std::string_view report, const PrintTitle& title) {
-    const std::string pdf = ReportPdf(report, title);
-    const std::string part = path + ".part";
-    try {
-        ReportFile file(part);
-        file.Write(pdf);
-        file.Close();
-    } catch (const IoError& error) {
-        platform::RemoveFileQuietly(part);
-        // The user chose `path`; the file beside it is ours.
-        throw IoError(error.code(), path, error.operation(), error.note());
-    }
-    try {
-        platform::MoveFileOverPath(part, path);
-    } catch (const IoError&) {
-        platform::RemoveFileQuietly(part);
-        throw;
-    }
+    WriteFileBeside(path, ReportPdf(report, title));
 }
 
 }  // namespace stalvo::viewer

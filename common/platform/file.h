@@ -114,6 +114,10 @@ class OutputFile {
 // the old file or the new one, never a part. Throws IoError for `to` (operation create).
 void MoveFileOverPath(const std::string& from, const std::string& to);
 
+// The file a replacement of `path` must go over: on Linux the file a link at `path` leads to
+// (so that the link stays a link), else `path` itself.
+std::string ReplacementTarget(const std::string& path);
+
 // Removes the file at `path` when it can; a file left behind is no error to anyone.
 void RemoveFileQuietly(const std::string& path) noexcept;
 

@@ -12,6 +12,7 @@
 #include "tests/report/block_fixture.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/alloc_count.h"
+#include "tests/support/file_size_limit.h"
 
 namespace stalvo {
 namespace {
@@ -265,6 +266,25 @@ TEST_F(RunReportTest, ErrorInTheMiddleLeavesTheReportClosed) {
     WriteFile(trainerMap, saved);
     EXPECT_EQ(Run("SAMPLE RUNNER"), SampleRunnerBlock());
 }
+
+#ifndef _WIN32
+// A report that cannot be written whole (a full disk) leaves the report of before, and no part
+// of the new one beside it; the next run that can write replaces it.
+TEST_F(RunReportTest, AFailedWriteKeepsTheOldReportAndLeavesNoPartBeside) {
+    WriteFile(set_.reportPath(), "an older report");
+    ScriptedPicker picker;
+    {
+        test::FileSizeLimit limit(100);
+        EXPECT_THROW(
+            RunReport(set_.data, "SAMPLE RUNNER", kToday, set_.reportPath(), picker, neighbours_),
+            IoError);
+    }
+    EXPECT_EQ(ReadFile(set_.reportPath()), "an older report");
+    EXPECT_FALSE(std::filesystem::exists(set_.reportPath() + ".part"));
+    EXPECT_EQ(OpenReportHandles(), 0);
+    EXPECT_EQ(Run("SAMPLE RUNNER"), SampleRunnerBlock());
+}
+#endif
 
 // A target that counts its calls, over memory.
 class CountingTarget final : public ReportTarget {

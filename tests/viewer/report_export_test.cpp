@@ -8,6 +8,7 @@
 #include "common/io_error.h"
 #include "common/layout.h"
 #include "tests/report/block_fixture.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/scratch_folder.h"
 
 namespace stalvo::viewer {
@@ -44,6 +45,22 @@ TEST(SaveReportTest, UtfTextOrTheReportsOwnBytesAndErrorsAreRaised) {
     }
 #ifndef _WIN32
     EXPECT_THROW(SaveReport("/dev/full", report, SaveForm::kReportBytes), IoError);
+    // A save that cannot be written whole (a full disk) keeps the file that was there, and
+    // leaves no part beside it; through a link, the file it leads to, the link kept.
+    { std::ofstream(dir / "kept.txt", std::ios::binary) << "kept"; }
+    std::filesystem::create_symlink(dir / "kept.txt", dir / "link.txt");
+    for (const char* name : {"kept.txt", "link.txt"}) {
+        SCOPED_TRACE(name);
+        {
+            test::FileSizeLimit limit(100);
+            EXPECT_THROW(SaveReport(dir / name, report, SaveForm::kReportBytes), IoError);
+        }
+        EXPECT_EQ(Bytes(dir / "kept.txt"), "kept");
+        EXPECT_FALSE(std::filesystem::exists(dir / (std::string(name) + ".part")));
+    }
+    SaveReport(dir / "link.txt", report, SaveForm::kReportBytes);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(Bytes(dir / "kept.txt"), report);
 #endif
 }
 

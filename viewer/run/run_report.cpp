@@ -90,7 +90,13 @@ TextOut& ReportFileTarget::Create() {
 
 void ReportFileTarget::Close() {
     if (file_.has_value()) {
-        file_->Close();
+        try {
+            file_->Close();
+        } catch (...) {
+            file_.reset();
+            throw;
+        }
+        file_.reset();
     }
 }
 

@@ -26,17 +26,19 @@ class ReportTarget {
     virtual void Close() = 0;       // throws IoError
 };
 
-// The report file at a path.
+// The report file at a path, written beside the file and renamed over it at Close()
+// (FileBeside), so that a failure (a full disk) leaves the report of before rather than an
+// empty or part file.
 class ReportFileTarget final : public ReportTarget {
   public:
     explicit ReportFileTarget(std::string path) : path_(std::move(path)) {}
     TextOut& Create() override;
     void Close() override;
-    bool is_open() const { return file_.has_value() && file_->is_open(); }
+    bool is_open() const { return file_.has_value(); }
 
   private:
     std::string path_;
-    std::optional<ReportFile> file_;
+    std::optional<FileBeside> file_;
 };
 
 // The report held in memory, for tools that print it.

@@ -255,6 +255,10 @@ void OutputFile::Close() {
     }
 }
 
+std::string ReplacementTarget(const std::string& path) {
+    return path;
+}
+
 void MoveFileOverPath(const std::string& from, const std::string& to) {
     if (!::MoveFileExW(SystemPath(from).c_str(), SystemPath(to).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
