@@ -37,8 +37,7 @@ class ReportFile;
 // disk) leaves the file as it was and no part beside it. A FIFO, a device or a folder at the
 // path is refused at construction, as an open of it would be. Failures throw IoError naming
 // `path`. After a failed write, Close() removes the part and throws that write's error; the
-// destructor removes a
-// part not renamed in.
+// destructor removes a part not renamed in.
 class FileBeside final : public TextOut {
   public:
     explicit FileBeside(const std::string& path);  // throws IoError (operation create)
