@@ -96,8 +96,11 @@ std::string SchemaFault(const Json& report, int start) {
     }
     if (report.contains("records")) {
         for (const Json& person : report.at("records").at("people")) {
-            if (!NullOr(person.at("name"), &Json::is_string) ||
-                !person.at("whole").at("starts").is_number_unsigned()) {
+            // One not on file has neither a code nor counts.
+            const bool named = person.at("name").is_string();
+            if ((!named && !person.at("name").is_null()) ||
+                (named ? !person.at("whole").at("starts").is_number_unsigned()
+                       : !person.at("whole").is_null() || !person.at("code").is_null())) {
                 return "a person of the records";
             }
         }

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/layout.h"
@@ -243,6 +244,7 @@ Json PersonValue(PersonFiles& files, std::uint16_t code) {
 // names the runners the chart window names and whose records list the people the records
 // window lists, with the map's counts.
 TEST(ReportCliLines, TheJsonReadBackHoldsWhatTheWindowsShow) {
+    int unnamedSeen = 0;  // horses whose records name someone not on file
     for (const char* fixture : kFixtures) {
         Fixture set(fixture);
         for (const std::string& name : HorsesOf(fixture)) {
@@ -276,20 +278,44 @@ TEST(ReportCliLines, TheJsonReadBackHoldsWhatTheWindowsShow) {
             if (records.code == 0) {
                 const Json parsed = Json::parse(records.out);
                 const Json& people = parsed.at("records").at("people");
-                const auto listed = viewer::RecordsPeople(shown);
+                // The window's people, those of a role whom the files do not name as one.
+                std::vector<viewer::RecordsPerson> listed;
+                bool unnamed[2] = {false, false};
+                for (const viewer::RecordsPerson& person : viewer::RecordsPeople(shown)) {
+                    PersonFiles& files =
+                        person.trainer ? set.data.trainers.files() : set.data.jockeys.files();
+                    if (PersonValue(files, person.code).is_null()) {
+                        if (std::exchange(unnamed[person.trainer ? 1 : 0], true)) {
+                            continue;
+                        }
+                    }
+                    listed.push_back(person);
+                }
                 ASSERT_EQ(people.size(), listed.size()) << what;
+                // One line each in the window, between its four heading lines and two notes.
+                EXPECT_EQ(people.size() + 6, viewer::RecordsLines(set.data, set.map, shown).size())
+                    << what;
                 for (std::size_t i = 0; i < listed.size(); ++i) {
                     const auto& person = listed[i];
                     PersonFiles& files =
                         person.trainer ? set.data.trainers.files() : set.data.jockeys.files();
                     const PersonCounts& counts =
                         person.trainer ? set.map.Trainer(person.code) : set.map.Jockey(person.code);
+                    const Json name = PersonValue(files, person.code);
                     EXPECT_EQ(people[i].at("role"), person.trainer ? "trainer" : "jockey");
+                    EXPECT_EQ(people[i].at("present"), person.present) << what;
+                    EXPECT_EQ(people[i].at("name"), name) << what;
+                    if (name.is_null()) {
+                        EXPECT_TRUE(people[i].at("code").is_null()) << what;
+                        EXPECT_TRUE(people[i].at("whole").is_null()) << what;
+                        EXPECT_TRUE(people[i].at("lastYear").is_null()) << what;
+                        continue;
+                    }
                     EXPECT_EQ(people[i].at("code"), person.code) << what;
-                    EXPECT_EQ(people[i].at("name"), PersonValue(files, person.code)) << what;
                     EXPECT_EQ(people[i].at("whole").at("starts"), counts.whole.starts) << what;
                     EXPECT_EQ(people[i].at("lastYear").at("wins"), counts.lastYear.wins) << what;
                 }
+                unnamedSeen += unnamed[0] || unnamed[1] ? 1 : 0;
             }
 
             for (int start = 1; start <= shown.count; ++start) {
@@ -312,6 +338,8 @@ TEST(ReportCliLines, TheJsonReadBackHoldsWhatTheWindowsShow) {
             }
         }
     }
+    // The fixtures hold people not on file in some horse's records.
+    EXPECT_GT(unnamedSeen, 0);
 }
 
 // The values of SAMPLE RUNNER's block, chart and records, as its fixture's source gives them.

@@ -181,17 +181,33 @@ Json RecordsJson(DataSet& data, const RaceMap& map, const ShownRaces& shown) {
     records["from"] = IsoDateText(static_cast<DayNumber>(map.countsDay - kRecordsPeriodDays));
     records["to"] = IsoDateText(static_cast<DayNumber>(map.countsDay - 1));
     Json people = Json::array();
+    // As the window lists them: the people of a role whom the files do not name are one entry,
+    // without a code or counts.
+    bool unnamedTrainer = false;
+    bool unnamedJockey = false;
     for (const viewer::RecordsPerson& person : viewer::RecordsPeople(shown)) {
         PersonFiles& files = person.trainer ? data.trainers.files() : data.jockeys.files();
-        const PersonCounts& counts =
-            person.trainer ? map.Trainer(person.code) : map.Jockey(person.code);
+        const Json name = PersonOf(files, person.code);
         Json line = Json::object();
         line["role"] = person.trainer ? "trainer" : "jockey";
         line["present"] = person.present;
-        line["name"] = PersonOf(files, person.code);
-        line["code"] = person.code;
-        line["lastYear"] = CountsJson(counts.lastYear);
-        line["whole"] = CountsJson(counts.whole);
+        line["name"] = name;
+        if (name.is_null()) {
+            bool& listed = person.trainer ? unnamedTrainer : unnamedJockey;
+            if (listed) {
+                continue;
+            }
+            listed = true;
+            line["code"] = nullptr;
+            line["lastYear"] = nullptr;
+            line["whole"] = nullptr;
+        } else {
+            const PersonCounts& counts =
+                person.trainer ? map.Trainer(person.code) : map.Jockey(person.code);
+            line["code"] = person.code;
+            line["lastYear"] = CountsJson(counts.lastYear);
+            line["whole"] = CountsJson(counts.whole);
+        }
         people.push_back(std::move(line));
     }
     records["people"] = std::move(people);
