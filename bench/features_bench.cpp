@@ -23,6 +23,7 @@
 
 #include "bench/bench_data.h"
 #include "bench/bench_main.h"
+#include "common/platform/small_file.h"
 #include "data/horse_words.h"
 #include "data/name_completion.h"
 #include "data/race_map.h"
@@ -144,6 +145,30 @@ void LoadMap(benchmark::State& state) {
     }
     state.counters["file_MB"] =
         static_cast<double>(std::filesystem::file_size(world->mapPath)) / (1024.0 * 1024.0);
+}
+
+// A data set replaced while the viewer runs: the worker's whole job once F3 or F4 asks, with
+// Runners.map left by the set before it (its stamps another set's): the file read and refused,
+// the map built, the file written again.
+void ReplacedSetMap(benchmark::State& state) {
+    DataSetStamps before = StampsOfDataSet(platform::DiskFiles(), world->folder);
+    before[0].modifiedSeconds -= 86400;  // yesterday's CHART.IDX
+    const std::string stale = FormatRunnerMapFile(world->map, before);
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!platform::ReplaceFileWhole(world->mapPath, stale)) {
+            state.SkipWithError("the stale runner map file could not be written");
+            return;
+        }
+        state.ResumeTiming();
+        RunnerMapResult result = LoadOrBuildRunnerMap(platform::DiskFiles(), world->folder,
+                                                      world->mapPath, world->today, nullptr);
+        if (result.source != RunnerMapResult::Source::kBuilt || !result.saved) {
+            state.SkipWithError("the map was not built and saved");
+            return;
+        }
+        benchmark::DoNotOptimize(result);
+    }
 }
 
 void RecordsPass(benchmark::State& state) {
@@ -271,6 +296,9 @@ int Main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("RunnerMap/load_file", LoadMap)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RunnerMap/replaced_set", ReplacedSetMap)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
     benchmark::RegisterBenchmark("Records/pass", RecordsPass)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
