@@ -1,5 +1,6 @@
 #include "common/error_message.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,7 +101,13 @@ std::string StandardErrorLine(std::string_view program, const ErrorMessage& mess
     if (!message.detail.empty()) {
         line += " (" + message.detail + ")";
     }
-    return TerminalText(line) + "\n";
+    std::string lines = TerminalText(line) + "\n";
+    if (!message.advice.empty()) {
+        std::string advice = std::string(program) + ": " + message.advice;
+        std::replace(advice.begin(), advice.end(), '\n', ' ');
+        lines += TerminalText(advice) + "\n";
+    }
+    return lines;
 }
 
 void WriteToStandardError(const char* program, const ErrorMessage& message) {

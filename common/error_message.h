@@ -13,6 +13,9 @@ namespace stalvo {
 struct ErrorMessage {
     std::string text;    // "File not found."
     std::string detail;  // the file and the error's note, or empty when neither is known
+    // What the user can do about it, below the detail ("Put the eight data files in …:"), its
+    // lines parted by line feeds; or empty.
+    std::string advice = {};
     friend bool operator==(const ErrorMessage&, const ErrorMessage&) = default;
 };
 
@@ -26,8 +29,9 @@ ErrorMessage ErrorMessageFor(const std::exception& error);
 inline constexpr std::size_t kMessageLimit = 4500;
 std::string TerminalText(std::string_view text);
 
-// "Stalvo32: File not found. (/home/ann/.../HORSE.IDX)" and its line end: the copy of an error
-// box on the standard error stream, in TerminalText's form.
+// "Stalvo32: File not found. (/home/ann/.../HORSE.IDX)" and its line end, then the advice, when
+// there is one, as a line of its own ("Stalvo32: Put the eight data files in …"): the copy of an
+// error box on the standard error stream, in TerminalText's form.
 std::string StandardErrorLine(std::string_view program, const ErrorMessage& message);
 // Writes it, so that a box nobody sees still leaves its trace.
 void WriteToStandardError(const char* program, const ErrorMessage& message);

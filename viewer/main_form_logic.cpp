@@ -10,6 +10,7 @@
 #include "viewer/name_rules.h"
 #include "viewer/report_text.h"
 #include "viewer/run/run_report.h"
+#include "viewer/setup_advice.h"
 
 namespace stalvo::viewer {
 
@@ -36,7 +37,9 @@ bool MainFormLogic::Guarded(const std::function<void()>& step) {
         step();
         return true;
     } catch (const std::exception& error) {
-        view_.ShowError(ErrorMessageFor(error));
+        ErrorMessage message = ErrorMessageFor(error);
+        message.advice = SetupAdvice(error, dataFolder_, reportPath_, data_.files.opener());
+        view_.ShowError(message);
         return false;
     }
 }

@@ -14,8 +14,13 @@ void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& m
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::NoIcon,
                     program, QString::fromLocal8Bit(message.text.c_str()), QMessageBox::Ok, owner);
     box.setObjectName(kind == MessageKind::kError ? "ErrorBox" : "MessageBox");
-    box.setInformativeText(QString::fromLocal8Bit(message.detail.c_str()));
-    // The file's path, smaller, on one line: wrapped at each "/" it would be hard to read.
+    // The file's path, smaller, on one line: wrapped at each "/" it would be hard to read; the
+    // advice on a line of its own below it.
+    std::string detail = message.detail;
+    if (!message.advice.empty()) {
+        detail += (detail.empty() ? "" : "\n") + message.advice;
+    }
+    box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
     if (auto* detail = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         detail->setWordWrap(false);
         QFont smaller = detail->font();

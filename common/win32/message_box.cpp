@@ -58,8 +58,15 @@ void ShowStandardMessage(HWND owner, MessageKind kind, const std::string& text) 
 
 void ShowErrorBox(HWND owner, const ErrorMessage& message) {
     WriteToStandardError(ProgramTitle().c_str(), message);
-    Show(owner, MessageKind::kError,
-         message.detail.empty() ? message.text : message.text + "\n\n" + message.detail);
+    // The message, a blank line, the file, and the advice on the line below it.
+    std::string text = message.text;
+    if (!message.detail.empty()) {
+        text += "\n\n" + message.detail;
+    }
+    if (!message.advice.empty()) {
+        text += (message.detail.empty() ? "\n\n" : "\n") + message.advice;
+    }
+    Show(owner, MessageKind::kError, text);
 }
 
 }  // namespace stalvo::win32

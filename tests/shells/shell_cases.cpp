@@ -262,6 +262,39 @@ void RecentLookups(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// A first start with nothing in place: each box keeps its text and its file and adds a line
+// that says what to put where. Once the data files and the exec folder are there, the next
+// lookups work, without a restart.
+void FirstStartWithoutData(Shell& shell, Checks& check) {
+    namespace fs = std::filesystem;
+    const std::string data = DataFolder(shell.Home());
+    const std::string exec = ExecFolder(shell.Home());
+    const std::size_t before = shell.Errors().size();
+    shell.Restart([&] { fs::remove_all(InstallFolder(shell.Home())); });
+    const std::string put = "Put the eight data files in " + data +
+                            ":\nCHART.IDX, CHART.MAP, HORSE.IDX, HORSE.MAP, jockey.IDX, "
+                            "jockey.MAP, trainer.IDX, trainer.MAP";
+    std::vector<std::string> boxes = {"Invalid filename.\n" + data + "CHART.MAP\n" + put};
+    check.Equal(shell.Errors(), boxes, "the box of the first start");
+    Enter(shell, "alpine lad");
+    boxes.push_back("I/O error 103.\n" + data +
+                    "CHART.MAP: not opened at start: Invalid filename\n" + put);
+    check.Equal(shell.Errors(), boxes, "the box of a lookup without the data");
+
+    fs::create_directories(data);
+    datatool::BuildDataSet(FixtureJson(0), data);
+    Enter(shell, "alpine lad");
+    boxes.push_back("Invalid filename.\n" + exec + "F1Memo.txt\nMake the folder " + exec +
+                    ": the viewer writes its report file there.");
+    check.Equal(shell.Errors(), boxes, "the box of a lookup without the exec folder");
+
+    fs::create_directories(exec);
+    Enter(shell, "alpine lad");
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "the report file");
+    check.Equal(shell.Errors(), boxes, "no box once both are in place");
+    check.Equal(before, std::size_t{0}, "no box before");
+}
+
 // F1 shows the whole legend in a pane that fills its window; F2 from the legend's window too.
 // Both windows keep their designed client at every opening, the first included.
 void LegendWindowKeys(Shell& shell, Checks& check) {
@@ -921,6 +954,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"set renamed in under the running windows", SetRenamedIn},
         {"picker lines and slide", PickerLinesAndSlide, 40},
         {"recent lookups", RecentLookups},
+        {"first start without data", FirstStartWithoutData},
         {"legend window and keys", LegendWindowKeys},
         {"graph follows every shown report", GraphFollowsReports, 40},
         {"windows beside the main window", WindowsBesideTheMain},

@@ -76,8 +76,9 @@ class Shell {
 
     // The profile folder of the running windows (data set built, Exec folder present).
     virtual std::string Home() const = 0;
-    // Closes every window and makes them again on the same profile, as a second start does.
-    virtual void Restart() = 0;
+    // Closes every window and makes them again on the same profile, as a second start does;
+    // `whileClosed`, when given, runs between (to change the profile as no program holds it).
+    virtual void Restart(const std::function<void()>& whileClosed = nullptr) = 0;
 
     // Steps. Each returns once the windows have handled it; a step that opens a modal window
     // returns when that window has closed.
@@ -133,7 +134,8 @@ class Shell {
     // Lets the windows handle their events (the worker's news among them) until `done` holds;
     // false when ten seconds pass first.
     virtual bool WaitFor(const std::function<bool()>& done) = 0;
-    // The error boxes shown so far, their main texts.
+    // The error boxes shown so far: each its main text, then each further line it shows (the
+    // file, the advice), one line feed apart.
     virtual std::vector<std::string> Errors() const = 0;
 
     virtual ShellScale Scale() const = 0;

@@ -334,6 +334,17 @@ void MainWindowTest::errorBoxNamesTheFileAndClosesUnattended() {
     QCOMPARE(text, QStringLiteral("File not found."));
     QCOMPARE(detail, QStringLiteral("/x/Data/HORSE.IDX"));
     QCOMPARE(owner, static_cast<QWidget*>(&viewer.main()));
+    // The advice is a line of its own below the file.
+    WhenModal([&](QWidget* modal) {
+        if (auto* message = qobject_cast<QMessageBox*>(modal)) {
+            text = message->text();
+            detail = message->informativeText();
+        }
+        modal->close();
+    });
+    box.Show({"Invalid filename.", "/x/Data/CHART.MAP", "Put the eight data files in /x/Data/."});
+    QCOMPARE(text, QStringLiteral("Invalid filename."));
+    QCOMPARE(detail, QStringLiteral("/x/Data/CHART.MAP\nPut the eight data files in /x/Data/."));
 
     // Unattended, the box closes by itself; the guard only ends a box that did not.
     qputenv("STALVO_MESSAGE_TIMEOUT_MS", "50");

@@ -43,7 +43,13 @@ constexpr int kModalWaitMs = 20000;  // generous: the machine may be loaded
 
 class RecordingBox final : public viewer::ErrorBox {
   public:
-    void Show(const ErrorMessage& message) override { messages.push_back(message.text); }
+    void Show(const ErrorMessage& message) override {
+        std::string lines = message.text;
+        for (const std::string& line : {message.detail, message.advice}) {
+            lines += line.empty() ? "" : "\n" + line;
+        }
+        messages.push_back(lines);
+    }
     std::vector<std::string> messages;
 };
 
@@ -95,9 +101,12 @@ class QtShell final : public Shell {
 
     std::string Home() const override { return home_.path().toStdString(); }
 
-    void Restart() override {
+    void Restart(const std::function<void()>& whileClosed) override {
         windows_.MainForm->close();
         windows_.Reset();
+        if (whileClosed) {
+            whileClosed();
+        }
         Start();
     }
 

@@ -192,8 +192,11 @@ class Win32Shell final : public Shell {
 
     std::string Home() const override { return home_; }
 
-    void Restart() override {
+    void Restart(const std::function<void()>& whileClosed) override {
         Stop();
+        if (whileClosed) {
+            whileClosed();
+        }
         Start();
     }
 
@@ -688,7 +691,8 @@ class Win32Shell final : public Shell {
             ::PostMessageA(dialog, WM_COMMAND, print ? IDOK : IDCANCEL, 0);
             return;
         }
-        // Any other box is the error box: its text is recorded and it is closed.
+        // Any other box is the error box: its text is recorded, its lines one line feed apart
+        // (the blank line under the message left out), and it is closed.
         std::string text;
         for (const HWND label : Children(dialog, "Static")) {
             const std::string part = Utf8(WindowTextW(label));
@@ -696,7 +700,13 @@ class Win32Shell final : public Shell {
                 text += (text.empty() ? "" : " / ") + part;
             }
         }
-        errors_.push_back(text);
+        std::string lines;
+        for (const char c : text) {
+            if (c != '\r' && !(c == '\n' && !lines.empty() && lines.back() == '\n')) {
+                lines += c;
+            }
+        }
+        errors_.push_back(lines);
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
