@@ -71,6 +71,11 @@ TEST(ErrorMessage, TheStandardErrorCopyKeepsTheFileAndTheNote) {
               "Stalvo32: Already said.\n");
     EXPECT_EQ(StandardErrorLine("Stalvo32", ErrorMessage{"File not found.", "/x/\x1b[2J\nB"}),
               "Stalvo32: File not found. (/x/\\x1B[2J\\x0AB)\n");
+    // The advice follows on a line of its own, its lines joined.
+    EXPECT_EQ(StandardErrorLine("Stalvo32", ErrorMessage{"Invalid filename.", "/x/Data/CHART.MAP",
+                                                         "Put them in /x/Data/:\nCHART.IDX"}),
+              "Stalvo32: Invalid filename. (/x/Data/CHART.MAP)\n"
+              "Stalvo32: Put them in /x/Data/: CHART.IDX\n");
 }
 
 // Control bytes are written as \xHH and a huge text is cut in its middle, never inside a
