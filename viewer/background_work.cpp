@@ -32,11 +32,20 @@ BackgroundWork::~BackgroundWork() {
 }
 
 void BackgroundWork::StartWordIndex() {
+    wordsBusy_ = true;
     {
         std::lock_guard lock(mutex_);
         jobs_.emplace_back(Job::kWords, 0);
     }
     wanted_.notify_all();
+}
+
+void BackgroundWork::RequestWordIndex(const platform::FileStamp& stamp) {
+    if (wordsBusy_ || askedWordsStamp_ == stamp || (words_ && words_->stamp() == stamp)) {
+        return;
+    }
+    askedWordsStamp_ = stamp;
+    StartWordIndex();
 }
 
 void BackgroundWork::RequestRunnerMap(DayNumber today, const DataSetStamps& stamps) {
@@ -66,9 +75,13 @@ void BackgroundWork::RequestRunnerMap(DayNumber today, const DataSetStamps& stam
 bool BackgroundWork::Collect() {
     std::lock_guard lock(mutex_);
     bool changed = false;
-    if (doneWords_) {
-        words_ = std::move(doneWords_);
-        changed = true;
+    if (wordsFinished_) {
+        wordsFinished_ = false;
+        wordsBusy_ = false;
+        if (doneWords_) {
+            words_ = std::move(doneWords_);
+            changed = true;
+        }
     }
     if (mapFinished_) {
         mapFinished_ = false;
@@ -144,9 +157,12 @@ void BackgroundWork::DoWords() {
         file->Close();
         std::lock_guard lock(mutex_);
         doneWords_ = std::move(words);
+        wordsFinished_ = true;
     } catch (const std::exception&) {
         // Without the index the suggestions are those that begin with the typed letters; a
         // horse file that cannot be read says so itself on the next lookup.
+        std::lock_guard lock(mutex_);
+        wordsFinished_ = true;
     } catch (const WorkStopped&) {
     }
 }

@@ -1,7 +1,8 @@
 // What the viewer works out beside its windows, on one worker thread: the word index of
-// HORSE.IDX at start, and the runner map with the people's counts the first time a window asks
-// for them. The worker opens the data files itself (for reading only) and shares nothing with
-// the window thread's open data set; its results are handed over whole.
+// HORSE.IDX at start and again for each HORSE.IDX that takes its place, and the runner map with the
+// people's counts the first time a window asks for them. The worker opens the data files itself
+// (for reading only) and shares nothing with the window thread's open data set; its results are
+// handed over whole.
 //
 //   window thread                              worker
 //   StartWordIndex(), RequestRunnerMap(day) -> builds, telling Wake::Wake() now and then
@@ -44,6 +45,10 @@ class BackgroundWork {
     BackgroundWork& operator=(const BackgroundWork&) = delete;
 
     void StartWordIndex();
+    // The word index again, for the HORSE.IDX with `stamp` (the viewer's open file now), unless
+    // one is being made, the index in hand is that file's, or one was made for it already
+    // (the worker's file was another: the window asks again once its own file changed).
+    void RequestWordIndex(const platform::FileStamp& stamp);
     // The map with the counts for `today`, unless one is being made or was made for it and
     // for the files with `stamps` (the viewer's open files now).
     void RequestRunnerMap(DayNumber today, const DataSetStamps& stamps);
@@ -79,6 +84,7 @@ class BackgroundWork {
     // Handed over from the worker, under the mutex.
     std::unique_ptr<HorseWords> doneWords_;
     std::unique_ptr<RaceMap> doneMap_;
+    bool wordsFinished_ = false;  // a word job ended, with an index or without
     DataSetStamps doneStamps_{};
     DayNumber doneDay_ = 0;
     std::optional<ErrorMessage> doneError_;
@@ -88,6 +94,8 @@ class BackgroundWork {
 
     // The window thread's.
     std::unique_ptr<HorseWords> words_;
+    bool wordsBusy_ = false;
+    platform::FileStamp askedWordsStamp_{};
     std::unique_ptr<RaceMap> map_;
     DataSetStamps mapStamps_{};
     DayNumber mapDay_ = 0;

@@ -315,12 +315,16 @@ void MainFormFeatures::NameTextEdited(const std::string& text) {
         // each completion is a run of its own over the horse files.
         data_.files.StartRun();
         data_.files.PollChanges();
-        // The word index answers only for the horse file it was made from.
+        // The word index answers only for the horse file it was made from; another file in
+        // its place (the set replaced) gets one of its own, made again on the worker.
         const HorseWords* words = background_ != nullptr ? background_->words() : nullptr;
         if (words != nullptr && words->stamp() != horses_.index_file().FileStamp()) {
             words = nullptr;
         }
         CompleteHorseNames(horses_, text, found_, words);
+        if (background_ != nullptr && words == nullptr) {
+            background_->RequestWordIndex(horses_.index_file().FileStamp());
+        }
         const auto shown = std::min<std::size_t>(
             found_.size(), static_cast<std::size_t>(MainDesign(kDesignDpi).suggestions.rows));
         for (std::size_t i = 0; i < shown; ++i) {

@@ -454,5 +454,33 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     EXPECT_TRUE(work.runner_busy());
 }
 
+// HORSE.IDX replaced while the viewer runs: the word index is made again on the worker from the
+// new file, and a later word offers its names, no longer those of the file before.
+TEST_F(MainFormFeaturesTest, AReplacedHorseIndexGetsAWordIndexOfItsOwn) {
+    WakeSignal wake;
+    BackgroundWork work(set_.dataFolder(), set_.dataFolder() + "Runners.map", wake);
+    features_.SetBackground(&work);
+    ASSERT_TRUE(WorkUntil(features_, wake, [&] { return work.words() != nullptr; }));
+    Type("RUNNER");
+    EXPECT_EQ(view_.list, (Names{"SAMPLE RUNNER"}));
+
+    test::ScratchFolder scratch("stalvo-words");
+    const std::string other = scratch.Sub("Other");
+    datatool::BuildDataSetFromFile(stalvo::testing::FixturePath("first_day.json"), other);
+    std::filesystem::copy_file(other + "HORSE.IDX", set_.dataFolder() + "HORSE.new");
+    std::error_code error;
+    platform::MoveFileOver(set_.dataFolder() + "HORSE.new", set_.dataFolder() + "HORSE.IDX", error);
+    ASSERT_FALSE(error);
+    Type("STARTER");
+    ASSERT_TRUE(WorkUntil(features_, wake, [&] {
+        return work.words() != nullptr &&
+               work.words()->stamp() == set_.data.horses.index_file().FileStamp();
+    }));
+    Type("STARTER");
+    EXPECT_EQ(view_.list, (Names{"FIRST STARTER"}));
+    Type("RUNNER");
+    EXPECT_TRUE(view_.list.empty());
+}
+
 }  // namespace
 }  // namespace stalvo::viewer
