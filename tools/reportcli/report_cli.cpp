@@ -296,10 +296,14 @@ int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
     std::string text;
     // The map must be of the files the block was read from: when they changed in between, the
     // run and the map are made once more (once: the second time what they give is written).
+    // The second time the name found the first time is looked up, as the viewer looks up a
+    // name picked in its chart: the picks were used up by the first.
+    std::string lookedUp = name;
     for (int pass = 0; pass < 2; ++pass) {
         MemoryReportTarget target;
         ShownRaces shown;
-        RunReport(data, name, setting.today, target, picker, neighbours, &shown);
+        RunReport(data, lookedUp, setting.today, target, picker, neighbours, &shown);
+        lookedUp = shown.horseName;
         if (wantsMap) {
             if (const auto why = NothingFor(shown, setting)) {
                 throw NothingToShow{*why};
