@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/day_number.h"
 
@@ -41,12 +42,24 @@ struct PrintTitle {
     std::string dataFolder;
 };
 
-// The header of `page` (from 0) of `pages`: the title on the left, "page n of m" on the right.
+// The header of `page` (from 0) of `pages` on a line of `columns` characters: the title on the
+// left, "page n of m" on the right, two blanks at least between them. A data folder too long for
+// the room left is cut by CutFolder.
 struct PageHeader {
     std::string left;
     std::string right;
 };
-PageHeader PageHeaderOf(const PrintTitle& title, int page, int pages);
+PageHeader PageHeaderOf(const PrintTitle& title, int page, int pages, int columns = kPrintColumns);
+
+// What stands in for the folder names a cut leaves out.
+inline constexpr std::string_view kFolderEllipsis = "...";
+
+// `folder` in at most `columns` characters: whole as long as it fits; else its first name (the
+// drive or the first folder below the root) and as many of its last names as fit, whole, with
+// kFolderEllipsis in place of those between ("C:\Users\...\Stalvo\Data\"); without the
+// first name when that does not fit either, and where even the last name is too long, its end.
+// Both separators, '/' and '\', separate names.
+std::string CutFolder(std::string_view folder, int columns);
 
 // The rows of `page` (from 0): first and one past the last.
 struct RowRange {

@@ -58,5 +58,40 @@ TEST(PrintLayoutTest, PagesBeginWithTheirHeader) {
     EXPECT_EQ(PageHeaderOf({"", 0, "D/"}, 0, 0).right, "page 1 of 1");
 }
 
+// A long data folder gives way between its first and its last names, never within a name, so
+// that the header fits its line and the page number shows.
+TEST(PrintLayoutTest, ALongDataFolderIsCutAtASeparator) {
+    struct Case {
+        const char* what;
+        const char* folder;
+        int columns;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"short enough", "/home/ann/Data/", 15, "/home/ann/Data/"},
+        {"Linux", "/home/ann/racing/sets/2026/Data/", 24, "/home/.../2026/Data/"},
+        {"Windows", "C:\\Users\\ann\\QuillmereData\\Stalvo\\Data\\", 24, "C:\\...\\Stalvo\\Data\\"},
+        {"the first name does not fit too", "/verylongname/a/Data/", 12, ".../a/Data/"},
+        {"without an end separator", "/home/ann/racing/Data", 16, "/home/.../Data"},
+        {"a last name too long for the room",
+         "/home/"
+         "abcdefghijklmnopqrstuvwxyz/",
+         10, "...uvwxyz/"},
+        {"no room but for the ellipsis", "/home/ann/Data/", 3, "..."},
+    };
+    for (const Case& c : cases) {
+        const std::string cut = CutFolder(c.folder, c.columns);
+        EXPECT_EQ(cut, c.cut) << c.what;
+        EXPECT_LE(cut.size(), static_cast<std::size_t>(c.columns)) << c.what;
+    }
+    // In the header: the line's 80 columns, the folder's last names whole.
+    const std::string folder = "/home/ann/" + std::string(60, 'x') + "/sets/Data/";
+    const PrintTitle title{"SILVER DAWN", DateToDayNumber({2026, 12, 21}), folder};
+    const PageHeader header = PageHeaderOf(title, 9, 10);
+    EXPECT_EQ(header.left, "SILVER DAWN   Mon 21-Dec-2026   /home/.../sets/Data/");
+    EXPECT_LE(header.left.size() + 2 + header.right.size(),
+              static_cast<std::size_t>(kPrintColumns));
+}
+
 }  // namespace
 }  // namespace stalvo::viewer

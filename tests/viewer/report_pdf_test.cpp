@@ -339,7 +339,7 @@ TEST(ReportPdfTest, BoxLinesJoinFromCellToCell) {
     EXPECT_TRUE(pdf.pages[0].runs.size() == 2u) << "the header only";
 }
 
-TEST(ReportPdfTest, CharactersInTheFontsEncodingAndTheHeaderCutInItsMiddle) {
+TEST(ReportPdfTest, CharactersInTheFontsEncodingAndTheHeaderCutAtASeparator) {
     // É ü ½ ß µ and ( ) \ as they are; the house sign drawn in its cell; a shade and a Greek
     // letter Courier has not as "?"; a name of the Windows character set as it is.
     const std::string report = "\x90\x81\xAB\xE1\xE6 (a) \\ \x7F\xB1\xE0\r\n";
@@ -349,10 +349,9 @@ TEST(ReportPdfTest, CharactersInTheFontsEncodingAndTheHeaderCutInItsMiddle) {
     const std::string left = pdf.pages[0].runs[0].bytes;
     const std::string right = pdf.pages[0].runs[1].bytes;
     EXPECT_EQ(right, "page 1 of 1");
-    EXPECT_EQ(left.size(), static_cast<std::size_t>(kPrintColumns) - right.size() - 2);
-    EXPECT_EQ(left.substr(0, 14), "C\xC9LINE   C:\\xx");
-    EXPECT_NE(left.find('\x85'), std::string::npos) << "an ellipsis where the middle went";
-    EXPECT_EQ(left.substr(left.size() - 5), "\\END\\");
+    EXPECT_LE(left.size(), static_cast<std::size_t>(kPrintColumns) - right.size() - 2);
+    // The 120-letter name gives way whole: no name is cut in its middle.
+    EXPECT_EQ(left, "C\xC9LINE   C:\\...\\END\\");
     ASSERT_EQ(pdf.pages[0].runs.size(), 4u);
     EXPECT_EQ(pdf.pages[0].runs[2].bytes, "\xC9\xFC\xBD\xDF\xB5 (a) \\ ");
     EXPECT_EQ(pdf.pages[0].runs[3].bytes, "??");
