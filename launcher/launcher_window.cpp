@@ -16,6 +16,15 @@ LauncherCalls WithCaption(LauncherCalls calls, LauncherView& view) {
 
 }  // namespace
 
+LauncherDesign LauncherDesignAt(int dpi) {
+    const auto scaled = [dpi](int value) {
+        return static_cast<int>((static_cast<long long>(value) * dpi + kLauncherDesignDpi / 2) /
+                                kLauncherDesignDpi);
+    };
+    return {scaled(kLauncherLeft), scaled(kLauncherTop), scaled(kLauncherOuterWidth),
+            scaled(kLauncherOuterHeight), scaled(kSplashLeft)};
+}
+
 int RunLauncherStart(LauncherStart& start, LauncherCalls calls) {
     const EnvironS& environment = Environment();
     const bool isWin64 = IsWin64();

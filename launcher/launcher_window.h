@@ -26,6 +26,20 @@ inline constexpr int kLauncherOuterHeight = 278;
 inline constexpr int kSplashLeft = 720;
 inline constexpr char kSplashCaption[] = "    initializing...";
 
+// Where the launcher's windows stand and how large they are (frame included) at `dpi`: the
+// places above, designed at 96 dpi, scaled to the nearest pixel (a toolkit that scales on its
+// own passes 96).
+struct LauncherDesign {
+    int left = 0;  // the main window's
+    int top = 0;   // both windows'
+    int outerWidth = 0;
+    int outerHeight = 0;
+    int splashLeft = 0;
+    bool operator==(const LauncherDesign&) const = default;
+};
+inline constexpr int kLauncherDesignDpi = 96;
+LauncherDesign LauncherDesignAt(int dpi);
+
 // The launcher's main window, as the logic sees it.
 class LauncherView {
   public:

@@ -353,6 +353,10 @@ void MainFormFeatures::NameBoxLeft() {
     CloseSuggestions();
 }
 
+void MainFormFeatures::WindowsRescaled() {
+    legendSize_ = graphSize_ = chartSize_ = recordsSize_ = Size{};
+}
+
 void MainFormFeatures::CloseSuggestions() {
     const bool shown = !suggestions_.empty();
     suggestions_.clear();

@@ -61,6 +61,9 @@ class MainFormFeatures final {
     // The worker that makes the word index (started here) and the runner map; null: none.
     void SetBackground(BackgroundWork* work);
     void WorkerWoke();
+    // The windows are laid out at another dpi now: the tool windows' sizes as made are taken
+    // again at their next opening.
+    void WindowsRescaled();
 
     // A command of the key table in `where`; kPass when it means nothing now.
     KeyAnswer Do(Command command, ViewerWindow where = ViewerWindow::kMain);

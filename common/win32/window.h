@@ -8,6 +8,12 @@
 #include <functional>
 #include <string>
 
+// Sent to a window of a program aware of each monitor's dpi when its dpi changes (Windows 8.1
+// on); named here for the headers of older targets.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
 namespace stalvo::win32 {
 
 struct WindowPlace {

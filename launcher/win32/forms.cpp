@@ -8,17 +8,39 @@ namespace stalvo::launcher {
 
 namespace {
 
-// As designed: screen places and outer sizes.
-constexpr win32::WindowPlace kSplashPlace{kSplashLeft, kLauncherTop, kLauncherOuterWidth,
-                                          kLauncherOuterHeight};
-constexpr win32::WindowPlace kMainFormPlace{kLauncherLeft, kLauncherTop, kLauncherOuterWidth,
-                                            kLauncherOuterHeight};
 constexpr UINT_PTR kTimer1 = 1;
+
+// As designed at the screen's dpi: screen places and outer sizes.
+win32::WindowPlace SplashPlace() {
+    const LauncherDesign design = LauncherDesignAt(ScreenDpi());
+    return {design.splashLeft, design.top, design.outerWidth, design.outerHeight};
+}
+
+win32::WindowPlace MainFormPlace() {
+    const LauncherDesign design = LauncherDesignAt(ScreenDpi());
+    return {design.left, design.top, design.outerWidth, design.outerHeight};
+}
+
+// WM_DPICHANGED: the window goes where the system suggests (its lParam's rectangle); it has no
+// controls of its own to lay out again.
+LRESULT TakeSuggestedFrame(HWND window, LPARAM lParam) {
+    const RECT& frame = *reinterpret_cast<const RECT*>(lParam);
+    ::SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return 0;
+}
 
 }  // namespace
 
+int ScreenDpi() {
+    const HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kLauncherDesignDpi;
+}
+
 TSplash::TSplash() {
-    Create("TSplash", WS_OVERLAPPEDWINDOW, 0, kSplashPlace);
+    Create("TSplash", WS_OVERLAPPEDWINDOW, 0, SplashPlace());
     ::SetWindowTextA(handle(), kSplashCaption);
 }
 
@@ -31,8 +53,15 @@ void TSplash::Hide() {
     ::ShowWindow(handle(), SW_HIDE);
 }
 
+LRESULT TSplash::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED) {
+        return TakeSuggestedFrame(handle(), lParam);
+    }
+    return Default(message, wParam, lParam);
+}
+
 TMainForm::TMainForm(LauncherCalls calls, std::string profile, bool isWin64) {
-    Create("TMainForm", WS_OVERLAPPEDWINDOW, 0, kMainFormPlace);
+    Create("TMainForm", WS_OVERLAPPEDWINDOW, 0, MainFormPlace());
     window_ =
         std::make_unique<LauncherWindow>(*this, std::move(calls), std::move(profile), isWin64);
     window_->FormCreate();
@@ -72,6 +101,8 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 window_->Timer1Timer();
             }
             return 0;
+        case WM_DPICHANGED:
+            return TakeSuggestedFrame(handle(), lParam);
         case WM_CLOSE:
             Quit();
             return 0;

@@ -10,12 +10,18 @@
 
 namespace stalvo::launcher {
 
+// The screen's dots per inch, which the windows are made at (the program is aware of it).
+int ScreenDpi();
+
 class TSplash final : public win32::Window {
   public:
     TSplash();
     // Shows the splash and paints it at once, before the main window is made.
     void ShowNow();
     void Hide();
+
+  protected:
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
 class TMainForm final : public win32::Window, public LauncherView {

@@ -60,6 +60,13 @@ struct Calls {
     }
 };
 
+// At 144 dpi the windows stand and measure 1.5 times the design (the caption is not cut).
+TEST(LauncherWindow, TheDesignScalesWithTheDpi) {
+    EXPECT_EQ(LauncherDesignAt(96), (LauncherDesign{640, 240, 336, 278, 720}));
+    EXPECT_EQ(LauncherDesignAt(144), (LauncherDesign{960, 360, 504, 417, 1080}));
+    EXPECT_EQ(LauncherDesignAt(120), (LauncherDesign{800, 300, 420, 348, 900}));  // 347.5 rounds up
+}
+
 TEST(LauncherWindow, StartsTheViewerOnTheFirstTickAndQuitsOnTheSecond) {
     RecordingLauncherView view;
     Calls calls;

@@ -925,6 +925,70 @@ void WindowsAtTheScreensDpi(Shell& shell, Checks& check) {
     check.Equal(wrong, 0, "box pieces unlike their strokes");
 }
 
+// A window moved to a screen of another dpi (WM_DPICHANGED): it takes the frame the system
+// suggests and lays itself out at the new dpi, its controls and fonts as the design has them
+// there; the tool windows each answer their own change, those the main window opens after its
+// change open at its new dpi; and all comes back at the first dpi. (Qt scales its windows
+// itself: its windows are laid out at 96 dpi whatever the screen's.)
+void WindowsFollowADpiChange(Shell& shell, Checks& check) {
+    const int first = runDpi;
+    const int other = first == 96 ? 144 : 96;
+    Enter(shell, "silver dawn");
+    shell.Press(Key::kF1);
+    shell.Activate(Window::kMain);
+    shell.Press(Key::kF3);
+    shell.Activate(Window::kMain);
+    for (const int dpi : {other, first}) {
+        const std::string at = " at " + std::to_string(dpi) + " dpi";
+        const Rect suggested = shell.ChangeDpi(Window::kMain, dpi);
+        check.Equal(shell.Frame(Window::kMain), suggested, "the main window's frame" + at);
+        check.Equal(shell.Scale().layoutDpi, dpi, "the main window's layout dpi" + at);
+        const viewer::MainWindowDesign design = viewer::MainDesign(dpi);
+        const Rect client = shell.ClientOf(Window::kMain);
+        check.True(Near({client.width, client.height}, design.client),
+                   "the main window's client area" + at + ": " +
+                       Shown(Size{client.width, client.height}) + ", designed " +
+                       Shown(design.client));
+        const Rect box = shell.NameBoxFrame();
+        check.Equal(Size{box.width, box.height}, Size{design.nameBox.width, design.nameBox.height},
+                    "the name box" + at);
+        check.Equal(shell.Pane().cell,
+                    viewer::PaneGridIn({design.pane.width, design.pane.height}).cell,
+                    "the pane's cell" + at);
+        NameBoxFitsThirty(shell, check);
+        Clear(shell);
+        // The open tool windows answer their own change: the chart takes the frame suggested, the
+        // legend its corner and the size its lines take in the font it got (which does not
+        // scale as the frame does), as far as the screen has room.
+        const Rect chart = shell.ChangeDpi(Window::kChart, dpi);
+        check.Equal(shell.Frame(Window::kChart), chart, "the chart's frame" + at);
+        AsDesigned(shell, check, Window::kChart, viewer::ChartDesignAt(dpi));
+        const Rect legend = shell.ChangeDpi(Window::kLegend, dpi);
+        const Rect legendNow = shell.Frame(Window::kLegend);
+        check.True(legendNow.left == legend.left && legendNow.top == legend.top,
+                   "the legend's corner" + at);
+        const viewer::LegendDesign legendDesign = viewer::LegendDesignAt(dpi);
+        const Size cells = shell.LegendCells();
+        check.True(cells.width >= legendDesign.columns,
+                   "the legend's " + std::to_string(legendDesign.columns) + " columns shown whole" +
+                       at + " (" + std::to_string(cells.width) + ")");
+        if (legendNow.height < shell.WorkArea().height) {
+            check.True(cells.height >= legendDesign.lines,
+                       "the legend's " + std::to_string(legendDesign.lines) + " lines shown whole" +
+                           at + " (" + std::to_string(cells.height) + ")");
+        }
+        // One opened after the change opens at the new dpi.
+        shell.Activate(Window::kMain);
+        shell.Press(Key::kF2);
+        if (check.True(shell.Shows(Window::kGraph), "the graph opens" + at)) {
+            GraphAsDesigned(shell, check, "opening" + at);
+            shell.Close(Window::kGraph);
+        }
+        shell.Activate(Window::kMain);
+    }
+    NoErrors(shell, check);
+}
+
 }  // namespace
 
 bool Checks::True(bool condition, std::string_view what) {
@@ -977,6 +1041,8 @@ const std::vector<ShellCase>& ShellCases() {
         {"later word suggestions", LaterWordSuggestions},
         {"box drawing column", BoxDrawingColumn},
         {"windows at the screen's dpi", WindowsAtTheScreensDpi},
+        {"windows follow a dpi change", WindowsFollowADpiChange, 0, {}, "", kLargeScreen,
+         kWin32},
     };
     // clang-format on
     return cases;
@@ -1053,7 +1119,8 @@ int RunShellCases(ShellKind kind,
     int run = 0;
     for (const ShellCase& c : ShellCases()) {
         if (viewer::Scaled(c.screen, arguments.dpi) != arguments.screen ||
-            std::string_view(c.name).find(arguments.filter) == std::string_view::npos) {
+            std::string_view(c.name).find(arguments.filter) == std::string_view::npos ||
+            (c.only && *c.only != kind)) {
             continue;
         }
         ++run;

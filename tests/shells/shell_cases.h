@@ -99,6 +99,10 @@ class Shell {
     virtual void AnswerSave(std::optional<std::string> path, int type) = 0;
     // The next print dialog prints (to what it offers) or is cancelled.
     virtual void AnswerPrint(bool print) = 0;
+    // Tells `window` that its dpi is now `dpi`, as the system does when it moves to a screen of
+    // another dpi (Win32: WM_DPICHANGED, with the frame the system would suggest: the client
+    // area scaled, the frame around it, the top left corner kept); gives that suggested frame.
+    virtual Rect ChangeDpi(Window window, int dpi) = 0;
 
     // What the windows show.
     virtual std::string NameText() const = 0;
@@ -200,6 +204,8 @@ struct ShellCase {
     // The screen the case needs, at 96 dpi; a runner runs the cases of the screen it was given
     // (at another dpi, that screen that much larger).
     Size screen = kLargeScreen;
+    // The one shell the case concerns (a message of its system); every shell when empty.
+    std::optional<ShellKind> only = std::nullopt;
 };
 
 const std::vector<ShellCase>& ShellCases();

@@ -16,6 +16,12 @@ ClickLabel::ClickLabel(HWND parent, Rect place, const FontDesign& font, Colours 
            parent);
 }
 
+void ClickLabel::Layout(Rect place, const FontDesign& font) {
+    font_ = FontOf(font);
+    ::MoveWindow(handle(), place.left, place.top, place.width, place.height, FALSE);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
 void ClickLabel::SetCaption(std::string caption) {
     caption_ = std::move(caption);
     ::InvalidateRect(handle(), nullptr, TRUE);

@@ -16,6 +16,8 @@ class ClickLabel final : public win32::Window {
                std::string caption);
 
     void SetCaption(std::string caption);
+    // Moved to `place` in `font` (the window's dpi changed).
+    void Layout(Rect place, const FontDesign& font);
     const std::string& caption() const { return caption_; }
 
     std::function<void()> onClick;

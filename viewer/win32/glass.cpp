@@ -14,9 +14,19 @@ Glass::Glass(HWND parent, Rect place, Colours colours)
       text_(::CreateSolidBrush(Colour(colours.text))) {
     Create("TGlass", WS_CHILD | WS_VISIBLE, 0, {place.left, place.top, place.width, place.height},
            parent);
+    MakeFont();
+}
+
+void Glass::MakeFont() {
     const HDC screen = ::GetDC(nullptr);
     font_ = CellFont(screen, Grid().cell);
     ::ReleaseDC(nullptr, screen);
+}
+
+void Glass::Place(Rect place) {
+    ::MoveWindow(handle(), place.left, place.top, place.width, place.height, FALSE);
+    MakeFont();
+    ::InvalidateRect(handle(), nullptr, FALSE);
 }
 
 void Glass::ShowGrid(const TextGrid& grid) {

@@ -17,6 +17,8 @@ class Glass final : public win32::Window {
     Glass(HWND parent, Rect place, Colours colours);
 
     void ShowGrid(const TextGrid& grid);
+    // Moved to `place`, its cells' font made again for them (the window's dpi changed).
+    void Place(Rect place);
     // Where the grid stands in the pane now: its cells and its first cell, client pixels.
     PaneGrid Grid() const;
 
@@ -27,6 +29,7 @@ class Glass final : public win32::Window {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    void MakeFont();
     void Paint(HDC target);
 
     TextGrid grid_;

@@ -35,6 +35,16 @@ GraphWindow::GraphWindow(HWND owner)
     ::SetWindowTextA(handle(), std::string(design_.title).c_str());
 }
 
+void GraphWindow::Rescale(int dpi) {
+    SetDpi(dpi);
+    design_ = GraphDesignAt(dpi);
+    font_ = FontOf(design_.font);
+    const SIZE outer = win32::OuterSizeFor(design_.client.width, design_.client.height, kToolStyle);
+    ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
 void GraphWindow::SetGraph(const FigureGraph& graph) {
     graph_ = graph;
     ::InvalidateRect(handle(), nullptr, TRUE);
@@ -101,6 +111,10 @@ LRESULT GraphWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return PaintNow(handle(), [this](HDC target) { Paint(target); });
         case WM_SIZE:
             ::InvalidateRect(handle(), nullptr, TRUE);
+            return 0;
+        case WM_DPICHANGED:
+            Rescale(DpiOf(wParam));
+            TakeSuggestedFrame(handle(), lParam);
             return 0;
         case WM_CLOSE:
             ::ShowWindow(handle(), SW_HIDE);

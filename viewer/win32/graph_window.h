@@ -12,6 +12,9 @@ class GraphWindow final : public Win32View<GraphView> {
   public:
     explicit GraphWindow(HWND owner);
     const FigureGraph& graph() const { return graph_; }
+    // Laid out at `dpi`: its design, font and size at it, where it stands (a dpi change of its
+    // own, or of the main window while it is hidden).
+    void Rescale(int dpi);
 
     // GraphView
     bool IsOpen() const override { return IsWindowOpen(); }

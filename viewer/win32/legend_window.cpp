@@ -20,7 +20,14 @@ LegendWindow::LegendWindow(HWND owner)
                               WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                                   ES_AUTOVSCROLL | ES_AUTOHSCROLL,
                               0, 0, 0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    SetFont(text_, font_.get());
+    Rescale(dpi());
+}
+
+void LegendWindow::Rescale(int dpi) {
+    SetDpi(dpi);
+    design_ = LegendDesignAt(dpi);
+    font_ = FontOf(design_.font);
+    ::SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     // Wide enough for the legend's lines, which are not wrapped, beside the scroll bar and the
     // margins the edit control keeps for the font it was given: so it has no scroll bar across
     // (in a window made narrower, the keys still move along a line).
@@ -48,6 +55,15 @@ LRESULT LegendWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.text));
             ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.background));
             return reinterpret_cast<LRESULT>(background_.get());
+        case WM_DPICHANGED: {
+            // Where the system suggests, as large as its lines are in the font it got now: the
+            // font's width does not scale as the suggested frame does.
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            ::SetWindowPos(handle(), nullptr, suggested.left, suggested.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Rescale(DpiOf(wParam));
+            return 0;
+        }
         case WM_CLOSE:
             ::ShowWindow(handle(), SW_HIDE);
             return 0;

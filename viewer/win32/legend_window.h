@@ -13,6 +13,9 @@ class LegendWindow final : public Win32View<LegendView> {
   public:
     explicit LegendWindow(HWND owner);
     HWND textBox() const { return text_; }
+    // Laid out at `dpi`: its design, font and size at it, where it stands (a dpi change of its
+    // own, or of the main window while it is hidden).
+    void Rescale(int dpi);
 
     // LegendView
     bool IsOpen() const override { return IsWindowOpen(); }

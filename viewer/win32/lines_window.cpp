@@ -18,8 +18,9 @@ HFONT FittingFont(const LinesWindowDesign& design) {
 
 }  // namespace
 
-LinesWindow::LinesWindow(HWND owner, const LinesWindowDesign& design)
-    : design_(design),
+LinesWindow::LinesWindow(HWND owner, DesignAt designAt)
+    : designAt_(designAt),
+      design_(designAt(dpi())),
       font_(FittingFont(design_)),
       background_(::CreateSolidBrush(Colour(design_.colours.background))) {
     const SIZE outer = win32::OuterSizeFor(design_.client.width, design_.client.height, kToolStyle);
@@ -34,6 +35,18 @@ LinesWindow::LinesWindow(HWND owner, const LinesWindowDesign& design)
     RECT client{};
     ::GetClientRect(handle(), &client);
     ::MoveWindow(list_, 0, 0, client.right, client.bottom, FALSE);
+}
+
+void LinesWindow::Rescale(int dpi) {
+    SetDpi(dpi);
+    design_ = designAt_(dpi);
+    font_ = FittingFont(design_);
+    ::SendMessageW(list_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+    ::SendMessageW(list_, LB_SETITEMHEIGHT, 0, design_.rowHeight);
+    const SIZE outer = win32::OuterSizeFor(design_.client.width, design_.client.height, kToolStyle);
+    ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(list_, nullptr, TRUE);
 }
 
 void LinesWindow::Open(Rect frame) {
@@ -71,6 +84,10 @@ LRESULT LinesWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.text));
             ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.background));
             return reinterpret_cast<LRESULT>(background_.get());
+        case WM_DPICHANGED:
+            Rescale(DpiOf(wParam));
+            TakeSuggestedFrame(handle(), lParam);
+            return 0;
         case WM_CLOSE:
             Hide();
             return 0;

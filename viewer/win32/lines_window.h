@@ -15,8 +15,13 @@ namespace stalvo::viewer {
 
 class LinesWindow final : public Win32View<LinesView> {
   public:
-    LinesWindow(HWND owner, const LinesWindowDesign& design);
+    // Its design at a dpi: ChartDesignAt or RecordsDesignAt.
+    using DesignAt = LinesWindowDesign (*)(int dpi);
+    LinesWindow(HWND owner, DesignAt designAt);
     HWND list() const { return list_; }
+    // Laid out at `dpi`: its design, font and size at it, where it stands (a dpi change of its
+    // own, or of the main window while it is hidden).
+    void Rescale(int dpi);
 
     // LinesView
     bool IsOpen() const override { return IsWindowOpen(); }
@@ -28,6 +33,7 @@ class LinesWindow final : public Win32View<LinesView> {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    DesignAt designAt_;
     LinesWindowDesign design_;
     HWND list_ = nullptr;
     Font font_;

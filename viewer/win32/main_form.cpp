@@ -60,8 +60,8 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
         std::make_unique<SuggestionList>(handle(), nameEdit_->handle(), design_.suggestions);
     legend_ = std::make_unique<LegendWindow>(handle());
     graph_ = std::make_unique<GraphWindow>(handle());
-    chart_ = std::make_unique<LinesWindow>(handle(), ChartDesignAt(StartDpi()));
-    records_ = std::make_unique<LinesWindow>(handle(), RecordsDesignAt(StartDpi()));
+    chart_ = std::make_unique<LinesWindow>(handle(), &ChartDesignAt);
+    records_ = std::make_unique<LinesWindow>(handle(), &RecordsDesignAt);
     logic_ = std::make_unique<MainFormLogic>(*this, std::move(setup));
     background_ = std::make_unique<BackgroundWork>(
         DataFolder(logic_->setup().profile),
@@ -222,6 +222,35 @@ PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& req
     return PrintEnd::kPrinted;
 }
 
+void TMainForm::Rescale(int dpi, LPARAM suggested) {
+    SetDpi(dpi);
+    design_ = MainDesign(dpi);
+    TakeSuggestedFrame(handle(), suggested);
+    nameEdit_->Layout(design_);
+    glass_->Place(design_.pane);
+    for (std::size_t i = 0; i < labels_.size(); ++i) {
+        labels_[i]->Layout(design_.labels[i].place, design_.labelFont);
+    }
+    suggestions_->Layout(nameEdit_->handle(), design_.suggestions);
+    nameEdit_->ShowBlockCaret(design_.caret);
+    // The tool windows it shows beside it: those hidden now open at its dpi (an open one stands
+    // on its own screen and answers its own change).
+    if (!legend_->IsOpen()) {
+        legend_->Rescale(dpi);
+    }
+    if (!graph_->IsOpen()) {
+        graph_->Rescale(dpi);
+    }
+    if (!chart_->IsOpen()) {
+        chart_->Rescale(dpi);
+    }
+    if (!records_->IsOpen()) {
+        records_->Rescale(dpi);
+    }
+    logic_->features().WindowsRescaled();
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
 void TMainForm::WakeWindowThread() {
     ::PostMessageA(handle(), kWorkerWokeMessage, 0, 0);
 }
@@ -265,6 +294,9 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             } else if (HIWORD(wParam) == 0) {
                 ::SetFocus(lastFocus_ != nullptr ? lastFocus_ : nameEdit_->handle());
             }
+            return 0;
+        case WM_DPICHANGED:
+            Rescale(DpiOf(wParam), lParam);
             return 0;
         case WM_CLOSE:
             logic_->FormClose();

@@ -65,6 +65,9 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    // Laid out at `dpi`, in the frame `suggested` (a RECT*) that WM_DPICHANGED suggests.
+    void Rescale(int dpi, LPARAM suggested);
+
     MainWindowDesign design_;
     std::unique_ptr<NameEdit> nameEdit_;
     std::unique_ptr<Glass> glass_;

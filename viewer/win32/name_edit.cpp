@@ -45,22 +45,26 @@ KeyStroke StrokeOf(WPARAM key) {
 
 NameEdit::NameEdit(HWND parent, const MainWindowDesign& design)
     : parent_(parent), text_(design.nameText), backgroundColour_(design.nameIdle) {
-    const Rect& place = design.nameBox;
     // Flat: no border of any kind. The only tab stop of the window.
     edit_ = ::CreateWindowExW(0, L"EDIT", L"",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL,
-                              place.left, place.top, place.width, place.height, parent, nullptr,
-                              ::GetModuleHandleA(nullptr), nullptr);
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL, 0,
+                              0, 0, 0, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    Layout(design);
+    ::SendMessageW(edit_, EM_SETLIMITTEXT, kNameEditMaxLength, 0);
+    SetBackground(design.nameIdle);
+    ::SetWindowSubclass(edit_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void NameEdit::Layout(const MainWindowDesign& design) {
+    const Rect& place = design.nameBox;
+    ::MoveWindow(edit_, place.left, place.top, place.width, place.height, TRUE);
     // The largest font at which the 30 characters and the caret fit, measured as got.
     FontDesign font = design.nameFont;
     font.height = NameFontHeight(design, MeasureOf(font));
     font_ = FontOf(font);
-    SetFont(edit_, font_.get());
+    ::SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     ::SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
                    MAKELPARAM(design.nameTextMargin, design.nameTextMargin));
-    ::SendMessageW(edit_, EM_SETLIMITTEXT, kNameEditMaxLength, 0);
-    SetBackground(design.nameIdle);
-    ::SetWindowSubclass(edit_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
 NameEdit::~NameEdit() {

@@ -21,6 +21,8 @@ class NameEdit {
     static constexpr UINT kExitMessage = WM_APP + 1;
 
     NameEdit(HWND parent, const MainWindowDesign& design);
+    // Its place and font as `design` has them (the window's dpi changed).
+    void Layout(const MainWindowDesign& design);
     ~NameEdit();
     NameEdit(const NameEdit&) = delete;
     NameEdit& operator=(const NameEdit&) = delete;

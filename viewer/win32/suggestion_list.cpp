@@ -21,6 +21,26 @@ SuggestionList::SuggestionList(HWND form, HWND box, const SuggestionListDesign& 
     ::SetWindowSubclass(list_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
 
+void SuggestionList::Layout(HWND box, const SuggestionListDesign& design) {
+    design_ = design;
+    font_ = FontOf(design.font);
+    SetFont(list_, font_.get());
+    ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, design.rowHeight);
+    const HWND form = ::GetParent(list_);
+    RECT place{};
+    ::GetWindowRect(box, &place);
+    ::MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&place), 2);
+    RECT frame{};
+    RECT client{};
+    ::GetWindowRect(list_, &frame);
+    ::GetClientRect(list_, &client);
+    const int border = (frame.bottom - frame.top) - client.bottom;
+    const int rows = std::max(1, static_cast<int>(::SendMessageA(list_, LB_GETCOUNT, 0, 0)));
+    ::SetWindowPos(list_, nullptr, place.left, place.bottom, place.right - place.left,
+                   design.rowHeight * rows + border, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(list_, nullptr, TRUE);
+}
+
 SuggestionList::~SuggestionList() {
     if (::IsWindow(list_)) {
         ::RemoveWindowSubclass(list_, Procedure, 0);

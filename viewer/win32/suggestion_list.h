@@ -22,6 +22,8 @@ class SuggestionList {
     SuggestionList& operator=(const SuggestionList&) = delete;
 
     HWND handle() const { return list_; }
+    // Under `box` again, in `design`'s font and rows (the window's dpi changed).
+    void Layout(HWND box, const SuggestionListDesign& design);
     // No names: hidden.
     void ShowNames(const std::vector<std::string>& names, int selected);
     // WM_CTLCOLORLISTBOX: the list's colours.

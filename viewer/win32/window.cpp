@@ -12,7 +12,7 @@ int StartDpi() {
     return dpi;
 }
 
-ScreenInfo PrimaryScreen() {
+ScreenInfo PrimaryScreen(int dpi) {
     ScreenInfo screen;
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
@@ -21,8 +21,8 @@ ScreenInfo PrimaryScreen() {
     RECT area{0, 0, width, height};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     screen.workArea = {area.left, area.top, area.right - area.left, area.bottom - area.top};
-    screen.dpi = StartDpi();
-    screen.layoutDpi = StartDpi();
+    screen.dpi = dpi;
+    screen.layoutDpi = dpi;
     return screen;
 }
 

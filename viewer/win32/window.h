@@ -14,8 +14,19 @@ namespace stalvo::viewer {
 // the program's start reads it first). The windows are laid out at it.
 int StartDpi();
 
-// The primary screen now.
-ScreenInfo PrimaryScreen();
+// The primary screen now; its dpi and the layout's are `dpi` (a window's own, see Win32View).
+ScreenInfo PrimaryScreen(int dpi = StartDpi());
+
+// WM_DPICHANGED: the window's new dpi (its wParam's, the same across and down), and the window
+// put where Windows suggests for it (its lParam's rectangle).
+inline int DpiOf(WPARAM wParam) {
+    return HIWORD(wParam);
+}
+inline void TakeSuggestedFrame(HWND window, LPARAM lParam) {
+    const RECT& frame = *reinterpret_cast<const RECT*>(lParam);
+    ::SetWindowPos(window, nullptr, frame.left, frame.top, frame.right - frame.left,
+                   frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 // Answers WM_PAINT of `window`: `paint` draws on its device context between BeginPaint and
 // EndPaint.
@@ -45,7 +56,9 @@ class Win32View : public win32::Window, public View {
         ::SetWindowPos(handle(), nullptr, where.x, where.y, 0, 0,
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    ScreenInfo Screen() const override { return PrimaryScreen(); }
+    // The screen, at the dpi the window is laid out at now.
+    ScreenInfo Screen() const override { return PrimaryScreen(dpi_); }
+    int dpi() const { return dpi_; }
 
     // A nested message loop while the owner (the main window) waits, disabled.
     void ShowModal() override {
@@ -95,6 +108,8 @@ class Win32View : public win32::Window, public View {
   protected:
     // The window is on screen, its loop not yet running.
     virtual void Shown() {}
+    // Its windows are laid out at `dpi` from now on (a WM_DPICHANGED answered).
+    void SetDpi(int dpi) { dpi_ = dpi; }
 
     // The close button of a modal window hides it; the window lives on.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -107,6 +122,7 @@ class Win32View : public win32::Window, public View {
 
   private:
     bool closed_ = true;
+    int dpi_ = StartDpi();
 };
 
 }  // namespace stalvo::viewer

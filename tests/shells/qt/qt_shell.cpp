@@ -342,6 +342,10 @@ class QtShell final : public Shell {
         const int height = metrics.lineSpacing();
         return {width > 0 ? area.width() / width : 0, height > 0 ? area.height() / height : 0};
     }
+    // Qt scales its windows itself, at 96 device-independent pixels an inch: no case asks it.
+    Rect ChangeDpi(Window, int) override {
+        throw std::logic_error("the Qt windows answer a dpi change themselves");
+    }
     std::pair<bool, bool> LegendScrollBars() const override {
         const QPlainTextEdit* text = main().legendWindow()->textBox();
         // The scroll bars follow the text's layout, which waits among the posted events.

@@ -441,8 +441,31 @@ class Win32Shell final : public Shell {
 
     // GDI's window pixels are the screen's own: the windows are laid out at the screen's dpi.
     ShellScale Scale() const override {
-        const viewer::ScreenInfo screen = viewer::PrimaryScreen();
+        const viewer::ScreenInfo screen = main_->Screen();
         return {screen.dpi, screen.layoutDpi, 1.0};
+    }
+
+    Rect ChangeDpi(Window window, int dpi) override {
+        const HWND target = HandleOf(window);
+        const int before = window == Window::kMain     ? main_->dpi()
+                           : window == Window::kLegend ? main_->legendWindow().dpi()
+                           : window == Window::kGraph  ? main_->graphWindow().dpi()
+                           : window == Window::kChart  ? main_->chartWindow().dpi()
+                                                       : main_->recordsWindow().dpi();
+        RECT frame{};
+        RECT client{};
+        ::GetWindowRect(target, &frame);
+        ::GetClientRect(target, &client);
+        // As the system suggests: the client area scaled, the frame around it again.
+        const SIZE outer = win32::OuterSizeFor(
+            ::MulDiv(client.right, dpi, before), ::MulDiv(client.bottom, dpi, before),
+            static_cast<DWORD>(::GetWindowLongPtrW(target, GWL_STYLE)),
+            static_cast<DWORD>(::GetWindowLongPtrW(target, GWL_EXSTYLE)));
+        RECT suggested{frame.left, frame.top, frame.left + outer.cx, frame.top + outer.cy};
+        ::SendMessageW(target, WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+                       reinterpret_cast<LPARAM>(&suggested));
+        Pump();
+        return RectOf(suggested);
     }
 
     // Read back from the pane's window as it is painted on the screen.
