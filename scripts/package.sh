@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Writes what a user installs into dist/ (or --out DIR):
 #   Stalvo-Setup.exe                      the Windows installer (NSIS), from the Windows builds
-#                                         build/win/x86_64 (Stalvo32.EXE) and build/win/i686
-#                                         (Stalvo16.EXE, which runs on 32-bit Windows too)
+#                                         build/win/x86_64 (Stalvo32.EXE and the command-line
+#                                         tools) and build/win/i686 (Stalvo16.EXE, which runs
+#                                         on 32-bit Windows too)
+#   stalvo-report.exe, stalvo-data.exe    the Windows command-line tools (also in the installer,
+#                                         an optional part)
 #   stalvo_VERSION-1_amd64.deb            the Linux install of build/release as a Debian package,
 #                                         its debugging information in
 #                                         stalvo-dbgsym_VERSION-1_amd64.ddeb (both checked with
@@ -30,8 +33,9 @@ while [ $# -gt 0 ]; do
        exit 64 ;;
   esac
 done
-mkdir -p "$out"
+mkdir -p "$out" "$builds"
 out=$(cd "$out" && pwd)
+builds=$(cd "$builds" && pwd)  # makensis takes a relative path from the script's folder
 version=$(sed -n 's/^project(Stalvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 mkdir -p "$out/debug"
@@ -68,8 +72,9 @@ if [ "$windows" -eq 1 ]; then
   viewer_define=()
   windows_build x86_64 stalvo_common
   # The viewer is part of a Windows build that takes the viewer's core (STALVO_CORE).
+  tools_defines=()
   if [ -d "$builds/x86_64/viewer/win32/CMakeFiles/Stalvo32.dir" ]; then
-    windows_build x86_64 Stalvo32
+    windows_build x86_64 Stalvo32 stalvo-report stalvo-data
     viewer_define=(-DVIEWER="$builds/x86_64/viewer/win32/Stalvo32.EXE")
   else
     echo "package: $builds/x86_64 builds no Stalvo32.EXE (STALVO_CORE is off): the installer holds the launcher only" >&2
@@ -83,8 +88,15 @@ if [ "$windows" -eq 1 ]; then
     ship_stripped x86_64-w64-mingw32-objcopy "${viewer_define[0]#-DVIEWER=}" \
       "$stage/windows/Stalvo32.EXE"
     viewer_define=(-DVIEWER="$stage/windows/Stalvo32.EXE")
+    ship_stripped x86_64-w64-mingw32-objcopy "$builds/x86_64/tools/reportcli/stalvo-report.exe" \
+      "$out/stalvo-report.exe"
+    ship_stripped x86_64-w64-mingw32-objcopy "$builds/x86_64/tools/datatool/stalvo-data.exe" \
+      "$out/stalvo-data.exe"
+    tools_defines=(-DREPORTER="$out/stalvo-report.exe" -DDATATOOL="$out/stalvo-data.exe")
   fi
-  makensis -V2 -DLAUNCHER="$launcher" "${viewer_define[@]}" -DVERSION="$version" \
+  makensis -V2 -DLAUNCHER="$launcher" "${viewer_define[@]}" "${tools_defines[@]}" \
+    -DVERSION="$version" -DICON="$builds/i686/launcher/win32/icons/stalvo16.ico" \
+    -DPATCH_UNINSTALLER="$top/packaging/windows/name-uninstaller.sh" \
     -DOUTFILE="$out/Stalvo-Setup.exe" "$top/packaging/stalvo.nsi"
   echo "$out/Stalvo-Setup.exe"
 fi

@@ -7,9 +7,12 @@
 #   32-bit prefix: no viewer is installed; Stalvo16.EXE starts Code\Ombrix.EXE (a stand-in that
 #                  records how it was started) maximised, from the install folder.
 # The installed programs carry their icon, version information and manifest and no debugging
-# information; their windows show the icon. The installer fills the Apps entry, refuses to run
-# while the viewer runs (a silent run exits non-zero and changes nothing; an interactive one asks
-# to close it and goes on after Retry), and the uninstaller keeps the files the user made.
+# information; their windows show the icon; so do the installer and the uninstaller, each with
+# its own description. The command-line tools, asked for with /TOOLS, go onto the PATH (64-bit
+# only) and off it again. The installer fills the Apps entry, refuses to run while the viewer
+# runs (a silent run exits non-zero and changes nothing; an interactive one asks to close it and
+# goes on after Retry), the Apps entry's silent uninstall does the same, and the uninstaller
+# keeps the files the user made.
 # Everything stays inside build/wine-user (or $STALVO_WINE_USER_BUILD): the prefixes, their home
 # folders and desktops, the screenshots. Prints "N passed, N failed".
 set -euo pipefail
@@ -20,7 +23,8 @@ out=${STALVO_WINE_USER_BUILD:-$top/build/wine-user}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
-for tool in makensis wine wineserver Xvfb xdotool xprop lnkinfo import x86_64-w64-mingw32-objdump; do
+for tool in makensis wine wineserver Xvfb xdotool xprop lnkinfo import x86_64-w64-mingw32-objdump \
+  wrestool perl; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "wine-user-run: $tool is missing (scripts/install-deps.sh installs it)" >&2
     echo "0 passed, 1 failed"
@@ -39,6 +43,7 @@ standin=$builds/i686/tests/wine/Ombrix.EXE
 passed=0
 failed=0
 pass() { passed=$((passed + 1)); }
+not() { ! "$@"; }
 fail() { failed=$((failed + 1)); echo "FAILED: $*"; }
 check() {  # check WHAT COMMAND...
   local what=$1
@@ -107,7 +112,7 @@ fresh_prefix() {
 wine_run() { timeout 120 wine "$@" >>"$out/wine.log" 2>&1 && timeout 120 wineserver -w; }
 
 install_stalvo() {
-  check "$WINEARCH: the silent install ends well" wine_run "$setup" /S
+  check "$WINEARCH: the silent install with the tools ends well" wine_run "$setup" /S /TOOLS
   local exec=$user_folder/QuillmereData/Stalvo/Exec
   check "$WINEARCH: the launcher is installed" test -f "$exec/Stalvo16.EXE"
   check "$WINEARCH: the data folder is made" test -d "$user_folder/QuillmereData/Stalvo/Data"
@@ -127,6 +132,61 @@ install_stalvo() {
   check "$WINEARCH: the Apps entry's EstimatedSize is the size installed" estimated_size_fits
   check "$WINEARCH: the Apps entry names no web page" \
     bash -c "! timeout 60 wine reg query '$apps_key' /v URLInfoAbout >/dev/null 2>&1"
+  check "$WINEARCH: the uninstaller is finished" \
+    setup_is_finished "$exec/Uninstall.exe" "Stalvo uninstall"
+  check "$WINEARCH: the Apps entry's silent uninstall runs the uninstaller in place" \
+    apps_entry_is QuietUninstallString \
+    "\"$wuser\\QuillmereData\\Stalvo\\Exec\\Uninstall.exe\" /S _?=$wuser\\QuillmereData\\Stalvo\\Exec"
+  local tool
+  if [ "$WINEARCH" = win64 ]; then
+    for tool in stalvo-report stalvo-data; do
+      check "win64: $tool.exe is installed and finished" program_is_finished "$exec/Tools/$tool.exe"
+    done
+    check "win64: the tools' folder is on the user's PATH" tools_on_path
+    check "win64: stalvo-report runs from the PATH" tool_runs_from_path
+  else
+    check "win32: the 64-bit tools are not installed" test ! -e "$exec/Tools"
+    check "win32: the PATH is left alone" not tools_on_path
+  fi
+}
+
+tools_folder() { echo "$wuser\\QuillmereData\\Stalvo\\Exec\\Tools"; }
+# The user's PATH holds the tools' folder.
+tools_on_path() {
+  timeout 60 wine reg query 'HKCU\Environment' /v Path 2>/dev/null | tr -d '\r' |
+    sed -n 's/^ *Path *REG_[A-Z_]* *//p' | tr ';' '\n' | grep -qixF "$(tools_folder)"
+}
+tool_runs_from_path() {
+  local said
+  said=$(timeout 60 wine cmd /c "stalvo-report --version" 2>/dev/null | tr -d '\r')
+  [ "$said" = "stalvo-report $version" ] || { echo "stalvo-report --version said '$said'"; return 1; }
+}
+
+# setup_is_finished EXE DESCRIPTION: the installer or the uninstaller has the launcher's icon,
+# its own description, the copyright and a manifest as the programs'.
+setup_is_finished() {
+  local icon
+  icon=$(mktemp)
+  wrestool -x -t 14 "$1" >"$icon" 2>/dev/null
+  wrestool -x -t 14 "$builds/i686/launcher/win32/Stalvo16.EXE" | cmp -s - "$icon" ||
+    { rm -f "$icon"; echo "$1: not the programs' icon"; return 1; }
+  rm -f "$icon"
+  local text
+  text=$(strings -el "$1")
+  grep -qx "$2" <<<"$text" || { echo "$1: no description '$2'"; return 1; }
+  grep -qx Quillmere <<<"$text" || { echo "$1: no company in its version"; return 1; }
+  has_copyright "$1" || return 1
+  text=$(strings "$1")
+  grep -q 'PerMonitorV2, system' <<<"$text" || { echo "$1: no DPI awareness"; return 1; }
+  grep -q 'Microsoft.Windows.Common-Controls' <<<"$text" ||
+    { echo "$1: no Common Controls 6"; return 1; }
+  grep -q 'level="asInvoker"' <<<"$text" || { echo "$1: no execution level"; return 1; }
+}
+
+# has_copyright EXE: its version information holds "© 2026 Quillmere" (UTF-16).
+has_copyright() {
+  perl -0777 -ne 'exit(index($_, "\xA9\0 \0" . join("", map { "$_\0" } split //, "2026 Quillmere")) < 0)' "$1" ||
+    { echo "$1: no copyright '© 2026 Quillmere'"; return 1; }
 }
 
 apps_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Stalvo'
@@ -140,12 +200,13 @@ apps_entry_is() {
   value=$(apps_value "$1")
   [ "$value" = "$2" ] || { echo "$1 is '$value', want '$2'"; return 1; }
 }
-# EstimatedSize, in KiB, within a KiB per file of what the install folder's programs take.
+# EstimatedSize, in KiB, within a KiB per file of what the install folder's programs take (the
+# tools' folder's included).
 estimated_size_fits() {
   local exec=$user_folder/QuillmereData/Stalvo/Exec value bytes
   value=$(($(apps_value EstimatedSize)))
-  bytes=$(cat "$exec"/*.EXE "$exec/Uninstall.exe" | wc -c)
-  if ! { [ $((bytes / 1024)) -le "$value" ] && [ "$value" -le $((bytes / 1024 + 3)) ]; }; then
+  bytes=$(cat "$exec"/*.EXE "$exec/Uninstall.exe" "$exec"/Tools/*.exe 2>/dev/null | wc -c)
+  if ! { [ $((bytes / 1024)) -le "$value" ] && [ "$value" -le $((bytes / 1024 + 5)) ]; }; then
     echo "EstimatedSize $value KiB for $bytes bytes"
     return 1
   fi
@@ -167,6 +228,7 @@ program_is_finished() {
   grep -qx Quillmere <<<"$text" || { echo "$1: no company in its version"; return 1; }
   grep -qx "$(basename "$1")" <<<"$text" || { echo "$1: no original file name"; return 1; }
   grep -qx "$version" <<<"$text" || { echo "$1: no version $version"; return 1; }
+  has_copyright "$1" || return 1
   text=$(strings "$1")
   grep -q 'PerMonitorV2, system' <<<"$text" || { echo "$1: no DPI awareness"; return 1; }
   grep -q 'Microsoft.Windows.Common-Controls' <<<"$text" ||
@@ -206,8 +268,16 @@ uninstall_stalvo() {
   local kept=(Recent.txt report.txt Runners.map)
   local file
   for file in "${kept[@]}"; do echo "the user's" >"$install/Exec/$file"; done
-  # The uninstaller runs from a copy of itself: the prefix's processes ending is its end.
-  check "$WINEARCH: the silent uninstall ends well" wine_run "$install/Exec/Uninstall.exe" /S
+  if [ "$WINEARCH" = win64 ]; then
+    # As the Apps entry says; in place, it has its copy delete it once it has ended.
+    check "win64: the Apps entry's silent uninstall ends well" run_quiet_uninstall
+    check "win64: ... and removes the uninstaller too" test ! -e "$install/Exec/Uninstall.exe"
+    check "win64: ... and the tools" test ! -e "$install/Exec/Tools"
+    check "win64: the tools' folder is off the PATH" not tools_on_path
+  else
+    # From a copy of itself: the prefix's processes ending is its end.
+    check "$WINEARCH: the silent uninstall ends well" wine_run "$install/Exec/Uninstall.exe" /S
+  fi
   check "$WINEARCH: the programs are removed" \
     test ! -e "$install/Exec/Stalvo16.EXE" -a ! -e "$install/Exec/Stalvo32.EXE"
   check "$WINEARCH: the desktop shortcuts are removed" \
@@ -219,6 +289,18 @@ uninstall_stalvo() {
   done
   check "$WINEARCH: the Apps entry is removed" \
     bash -c "! timeout 60 wine reg query '$apps_key' >/dev/null 2>&1"
+}
+
+# Runs the Apps entry's QuietUninstallString as it is written there (its program quoted, then
+# its arguments); gives its exit code.
+run_quiet_uninstall() {
+  local command program arguments
+  command=$(apps_value QuietUninstallString)
+  program=${command#\"}
+  program=${program%%\"*}
+  read -ra arguments <<<"${command#\""$program"\"}"
+  timeout 120 wine "$program" "${arguments[@]}" >>"$out/wine.log" 2>&1 || return $?
+  timeout 120 wineserver -w
 }
 
 # Exec folder files newer than the marker file $1 (none when nothing was changed).
@@ -234,11 +316,9 @@ installer_refuses_while_viewer_runs() {
   timeout 120 wine "$setup" /S >>"$out/wine.log" 2>&1 || code=$?
   check "win64: a silent install while the viewer runs exits non-zero (got $code)" test "$code" -ne 0
   code=0
-  # In place (_?=), not from a copy of itself, so that its own exit code is what ends.
-  timeout 120 wine "$install/Exec/Uninstall.exe" /S "_?=$wuser\\QuillmereData\\Stalvo\\Exec" \
-    >>"$out/wine.log" 2>&1 || code=$?
-  check "win64: a silent uninstall while the viewer runs exits non-zero (got $code)" \
-    test "$code" -ne 0
+  run_quiet_uninstall || code=$?
+  check "win64: the Apps entry's silent uninstall while the viewer runs exits 2 (got $code)" \
+    test "$code" -eq 2
   check "win64: neither changed the install" test -z "$(changed_since "$marker")"
   check "win64: the viewer is still installed" test -f "$install/Exec/Stalvo32.EXE"
 
@@ -266,6 +346,12 @@ installer_retries_after_close() {
   kill "$1" 2>/dev/null || true
   check "win64: the viewer is closed" wait_for 20 no_main_window
   xdotool windowfocus --sync "$(visible "Stalvo Setup" | head -n1)" 2>/dev/null || true
+  xdotool key Return
+  # The choice of parts: Install (the default button) goes on.
+  check "win64: after Retry the install offers its parts" \
+    wait_for 30 visible "Stalvo Setup: Installation Options"
+  xdotool windowfocus --sync "$(visible "Stalvo Setup: Installation Options" | head -n1)" \
+    2>/dev/null || true
   xdotool key Return
   check "win64: after Retry the install goes on to its end" \
     wait_for 60 visible "Stalvo Setup: Completed"
@@ -509,6 +595,11 @@ run_64bit() {
   check "win64: the report file F1Memo.txt stays after the uninstall" \
     test -f "$install/Exec/F1Memo.txt"
 }
+
+check "the installer is finished" setup_is_finished "$setup" "Stalvo installer"
+for tool in stalvo-report stalvo-data; do
+  check "$tool.exe is shipped beside the installer, finished" program_is_finished "$out/$tool.exe"
+done
 
 echo "== 32-bit prefix"
 fresh_prefix win32
