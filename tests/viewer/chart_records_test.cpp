@@ -3,7 +3,10 @@
 // of trainer.MAP.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 #include "common/platform/file.h"
@@ -252,6 +255,92 @@ TEST_F(PeopleAndFields, TheThirtyFirstFinisherHasItsPlace) {
     EXPECT_EQ(chart.lines[0], "START 1 OF 3 OF RIDERLESS (THE NEWEST)");
     EXPECT_EQ(chart.lines.back().substr(0, 14), " 31- RIDERLESS");
     EXPECT_EQ(chart.lines[chart.firstRunnerLine + 29].substr(0, 4), " 30-");
+}
+
+// A set of its own for the margin and figure columns: each horse's one race on one course and
+// going, its field after it with margins of 60 lengths and more.
+class MarginsAndMarks : public RunnersWindows {
+  protected:
+    void SetUp() override {
+        datatool::BuildDataSet(R"({
+          "jockeys": [{"code": 1, "name": "SMITH JOHN"}],
+          "trainers": [{"code": 1, "name": "JONES ANN"}],
+          "horses": [{"name": "SLOPPY", "foaled": 2014, "trainer": 1},
+                     {"name": "MUDDY", "foaled": 2014, "trainer": 1},
+                     {"name": "FASTDIRT", "foaled": 2014, "trainer": 1},
+                     {"name": "SOFTTURF", "foaled": 2014, "trainer": 1},
+                     {"name": "OTHERDIRT", "foaled": 2014, "trainer": 1},
+                     {"name": "SIXTY", "foaled": 2014, "trainer": 1},
+                     {"name": "ALMOST", "foaled": 2014, "trainer": 1},
+                     {"name": "NOMARGIN", "foaled": 2014, "trainer": 1}],
+          "races": [
+            {"date": "2018-03-03", "track": 5, "race": 1, "distance": 1320,
+             "surface": 0, "condition": 2, "values": [30, 30, 30],
+             "entries": [{"horse": "SLOPPY", "jockey": 1, "trainer": 1, "margin": 0, "figure": 35},
+                         {"horse": "SIXTY", "jockey": 1, "trainer": 1, "margin": 240, "figure": 9},
+                         {"horse": "ALMOST", "jockey": 1, "trainer": 1, "margin": 239},
+                         {"horse": "NOMARGIN", "jockey": 1, "trainer": 1}]},
+            {"date": "2018-03-04", "track": 5, "race": 1, "distance": 1320,
+             "surface": 0, "condition": 3, "values": [30, 30, 30],
+             "entries": [{"horse": "MUDDY", "jockey": 1, "trainer": 1, "figure": 20}]},
+            {"date": "2018-03-05", "track": 5, "race": 1, "distance": 1320,
+             "surface": 0, "condition": 0, "values": [30, 30, 30],
+             "entries": [{"horse": "FASTDIRT", "jockey": 1, "trainer": 1, "figure": 20}]},
+            {"date": "2018-03-06", "track": 5, "race": 1, "distance": 1320,
+             "surface": 1, "condition": 3, "values": [30, 30, 30],
+             "entries": [{"horse": "SOFTTURF", "jockey": 1, "trainer": 1, "figure": 20}]},
+            {"date": "2018-03-07", "track": 5, "race": 1, "distance": 1320,
+             "surface": 2, "condition": 2, "values": [30, 30, 30],
+             "entries": [{"horse": "OTHERDIRT", "jockey": 1, "trainer": 1, "figure": 20}]}]})",
+                               dataFolder());
+        data.OpenAll(dataFolder());
+        map = LoadOrBuildRunnerMap(platform::DiskFiles(), dataFolder(), folder_.path() + "R.map",
+                                   DateToDayNumber(kToday), nullptr)
+                  .map;
+    }
+
+    // The last two columns of runner `i`'s line in the chart of `horse`'s newest start: its
+    // margin and its figure.
+    std::pair<std::string, std::string> MarginAndFigure(const std::string& horse, std::size_t i) {
+        const ChartText chart = ChartOfStart(data, map, Shown(horse), 1);
+        std::istringstream words(chart.lines.at(chart.firstRunnerLine + i));
+        std::vector<std::string> all{std::istream_iterator<std::string>(words), {}};
+        return {all.at(all.size() - 2), all.back()};
+    }
+};
+
+TEST_F(MarginsAndMarks, AMarginOfSixtyLengthsIsShownAndAFigureKeepsTheBlocksWetMark) {
+    // The winner shows the second's margin, as the block does: 240 quarters are 60 lengths.
+    EXPECT_EQ(MarginAndFigure("SLOPPY", 0).first, "60.0");
+    EXPECT_EQ(MarginAndFigure("SLOPPY", 1).first, "60.0");
+    EXPECT_EQ(MarginAndFigure("SLOPPY", 2).first, "59.3");
+    EXPECT_EQ(MarginAndFigure("SLOPPY", 3).first, "-");
+    // The figure's mark: "." on a wet dirt track (sloppy or muddy), "-" on turf, none else.
+    const struct {
+        const char* horse;
+        char mark;  // 0: none
+    } marks[] = {
+        {"SLOPPY", '.'}, {"MUDDY", '.'}, {"OTHERDIRT", '.'}, {"FASTDIRT", 0}, {"SOFTTURF", '-'}};
+    for (const auto& m : marks) {
+        const std::string figure = MarginAndFigure(m.horse, 0).second;
+        ASSERT_FALSE(figure.empty()) << m.horse;
+        if (m.mark == 0) {
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(figure[0]))) << m.horse << figure;
+        } else {
+            EXPECT_EQ(figure[0], m.mark) << m.horse << " " << figure;
+            EXPECT_EQ(figure.size(), 3u) << m.horse << " " << figure;
+        }
+        if (m.mark == 0) {
+            continue;
+        }
+        // As in the block, where the figure box holds the same mark and number.
+        NoPicker picker;
+        NeighbourData neighbours;
+        MemoryReportTarget report;
+        RunReport(data, m.horse, kToday, report, picker, neighbours);
+        EXPECT_NE(report.text().find(figure), std::string::npos)
+            << m.horse << ": " << figure << " is not in the block";
+    }
 }
 
 TEST(WinPercentTest, RoundsToATenthAndShowsADashWithoutStarts) {
