@@ -153,6 +153,13 @@ TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
     chart.MapProgress(&map, 1);
     EXPECT_EQ(view.selected, 6);
     EXPECT_EQ(chart.Key(Command::kRun).horseName, "ALPHA");
+    // Later words from the worker (the map again, as each job's end sends it) leave the runner
+    // the user chose where it is.
+    chart.Key(Command::kDown);
+    chart.Key(Command::kDown);
+    chart.MapProgress(&map, 1);
+    EXPECT_EQ(view.selected, 8);
+    EXPECT_EQ(chart.Key(Command::kRun).horseName, "ECHO");
 
     chart.Open(Shown("DELTA"), &map, 1);  // no start on file
     EXPECT_EQ(view.lines,
