@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
+
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "common/io_error.h"
@@ -417,6 +423,42 @@ TEST(WriteReportPdfTest, WholeOrNotAtAllErrorsForThePathChosen) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"SILVER DAWN.pdf", "a folder"}));
 }
+
+#ifndef _WIN32
+// A disk that fills part-way through the PDF (the file-size limit of this process, SIGXFSZ
+// ignored, as a full disk fails a write): the error names the chosen path and the system's
+// words, the file there is the old one, and no part file is left beside it.
+TEST(WriteReportPdfTest, AWriteThatFailsPartWayLeavesNoPartFile) {
+    test::ScratchFolder dir;
+    const std::string report = stalvo::testing::SampleRunnerBytes();
+    const std::string path = dir / "SILVER DAWN.pdf";
+    { std::ofstream(path) << "an older file"; }
+    ASSERT_GT(ReportPdf(report, {"SILVER DAWN", 0, ""}).size(), 3000u);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::optional<IoError> failed;
+    try {
+        WriteReportPdf(path, report, {"SILVER DAWN", 0, ""});
+    } catch (const IoError& error) {
+        failed = error;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_TRUE(failed.has_value()) << "the write went through";
+    EXPECT_EQ(failed->path(), path);
+    EXPECT_EQ(failed->note(), "file too large");
+    EXPECT_EQ(FileBytes(path), "an older file");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.folder())) {
+        left.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"SILVER DAWN.pdf"}));
+}
+#endif
 
 #ifndef _WIN32
 // A reader of its own finds nothing to mend in a PDF of several pages and every piece.
