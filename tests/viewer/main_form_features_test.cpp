@@ -91,9 +91,10 @@ class MainFormFeaturesTest : public ::testing::Test {
     }
     // A report run as the main window makes it, and the pane then showing its file.
     void Look(const std::string& name,
-              std::vector<stalvo::testing::ScriptedPicker::Step> picks = {}) {
+              std::vector<stalvo::testing::ScriptedPicker::Step> picks = {},
+              CalendarDate today = {2018, 6, 30}) {
         stalvo::testing::ScriptedPicker picker(std::move(picks));
-        RunReport(set_.data, name, {2018, 6, 30}, set_.reportPath(), picker, neighbours_, &shown_);
+        RunReport(set_.data, name, today, set_.reportPath(), picker, neighbours_, &shown_);
         features_.ReportShown(stalvo::testing::ReadFile(set_.reportPath()), &shown_);
         view_.box.clear();
     }
@@ -430,6 +431,28 @@ TEST_F(MainFormFeaturesTest, TheChartAndRecordsWaitForTheWorkerAndEnterRunsARunn
     ASSERT_TRUE(workUntil([&] { return work.words() != nullptr; }));
     Type("RUNNER");
     EXPECT_EQ(view_.list, (Names{"SAMPLE RUNNER"}));
+}
+
+// A lookup after midnight makes its block for the new day: the records count the 365 days to
+// it, never with the map counted for the day before, and the chart waits for that map too.
+TEST_F(MainFormFeaturesTest, AfterMidnightTheRecordsCountTheDaysToTheNewDay) {
+    WakeSignal wake;
+    BackgroundWork work(set_.dataFolder(), set_.dataFolder() + "Runners.map", wake);
+    features_.SetBackground(&work);
+    const auto header = [&] { return records_.lines.size() > 2 ? records_.lines[2] : ""; };
+    Look("SAMPLE RUNNER");
+    features_.Do(Command::kRecords);
+    ASSERT_TRUE(WorkUntil(features_, wake, [&] { return records_.lines.size() > 2; }));
+    EXPECT_NE(header().find("365 days to 29Jun18"), std::string::npos) << header();
+    features_.Do(Command::kChart);
+    ASSERT_TRUE(WorkUntil(features_, wake, [&] { return chart_.selected >= 0; }));
+
+    Look("SAMPLE RUNNER", {}, {2018, 7, 1});
+    EXPECT_EQ(records_.lines.at(0).rfind("Finding the horses of every race", 0), 0u)
+        << "the map of the day before was used: " << header();
+    EXPECT_EQ(chart_.lines.at(0).rfind("Finding the horses of every race", 0), 0u);
+    ASSERT_TRUE(WorkUntil(features_, wake, [&] { return records_.lines.size() > 2; }));
+    EXPECT_NE(header().find("365 days to 30Jun18"), std::string::npos) << header();
 }
 
 // A data file gone from the folder: the worker's error is shown once, the windows say so, and
