@@ -2,15 +2,18 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "common/io_error.h"
+#include "common/platform/small_file.h"
 
 namespace stalvo::platform {
 namespace {
@@ -158,6 +161,30 @@ TEST_F(PlatformFileTest, OnlyARegularFileIsOpened) {
     OutputFile again((folder_ / "Link.txt").string());
     again.Close();
     EXPECT_EQ(fs::file_size(report), 0u);
+}
+
+// The pipe is refused from its status alone: it is never opened, so a writer waiting at its
+// other end is not let through and a device's open has no effect. The file system's own record
+// of opens (inotify's IN_OPEN on the pipe) holds no open.
+TEST_F(PlatformFileTest, APipeIsRefusedFromItsStatusBeforeAnyOpen) {
+    const std::string fifo = (folder_ / "CHART.IDX").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, fifo.c_str(), IN_OPEN), 0);
+    EXPECT_THROW(DiskFiles().OpenInput(fifo), IoError);
+    EXPECT_THROW(OutputFile{fifo}, IoError);
+    EXPECT_FALSE(ReadFileStart(fifo, 100).has_value());
+    alignas(inotify_event) char events[4096];
+    const ssize_t got = ::read(watch, events, sizeof events);
+    EXPECT_TRUE(got < 0 && errno == EAGAIN)
+        << "the pipe was opened (" << got << " bytes of events)";
+    // The watch itself sees an open: one by this test.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_GT(::read(watch, events, sizeof events), 0);
+    ::close(reader);
+    ::close(watch);
 }
 #endif
 
