@@ -109,6 +109,7 @@ TEST_F(ReportCliTest, ExitCodesAndOutput) {
         {"empty name", {"--data", data(), ""}, 0, "", ""},
         {"latest race before the data", {"--data", data(), "LATE NEWS"}, 0, "", ""},
         {"blank picked line", {"--data", data(), "--pick", "0", "BETA"}, 0, "", ""},
+        {"the last picker line", {"--data", data(), "--pick", "14", "BETA"}, 0, "", ""},
         {"no pick left", {"--data", data(), "BETA"}, 1, "", "stalvo-report: \"BETA\": not on file"},
         // After "--" a name may start with "-"; before it a lone "-" is no name.
         {"name after the end of the options",

@@ -73,6 +73,7 @@ TEST(CliTest, ExitCodesAndMessages) {
                {'{', '"', 'h', 'o', 'r', 's', 'e', 's', '"', ':', '[', '{', '}', ']', '}'});
     WriteBytes(dir / "broken.json", {'{', 'b', 'a', 'd'});
     const std::string s = "'" + (dir / "s") + "'";
+    const std::string deep = "'" + (dir / std::string(255, 'd')) + "'";
     ASSERT_EQ(RunTool(dir, "synth " + s + " --horses 50 --seed 3 --end 2019-02-28").code, 0);
     const struct {
         std::string args;
@@ -117,6 +118,26 @@ TEST(CliTest, ExitCodesAndMessages) {
          "stalvo-data: /dev/null: not a regular file\n"},
         {"check -- -", 2, "stalvo-data: -: the folder is missing\n"},
         {"check " + s + " -- extra", 64, "stalvo-data: \"extra\": unexpected argument"},
+        // After "--" an argument that starts with "-" is an argument, never an option.
+        {"check -- -x", 2, "stalvo-data: -x: the folder is missing\n"},
+        {"check " + s + " -- -x", 64, "stalvo-data: \"-x\": unexpected argument (try --help)\n"},
+        {"dump -- --json", 2, "stalvo-data: --json: the folder is missing\n"},
+        {"build -- -a.json '" + (dir / "out") + "'", 2,
+         "stalvo-data: -a.json: the file is missing\n"},
+        // The top of each number's range is taken (the run then stops at the folder, longer
+        // than a data folder may be, before it makes anything) and one past it is refused.
+        {"synth " + deep + " --horses 524287", 2, "the path is too long"},
+        {"synth " + s + " --horses 524288", 64,
+         "stalvo-data: --horses: \"524288\" is not a whole number from 1 to 524,287 (try "
+         "--help)\n"},
+        {"synth " + deep + " --horses 1 --seed 18446744073709551615", 2, "the path is too long"},
+        {"synth " + s + " --horses 1 --seed 18446744073709551616", 64,
+         "--seed: \"18446744073709551616\" is not a whole number from 0 to "
+         "18,446,744,073,709,551,615"},
+        {"synth " + deep + " --horses 1 --end 2153-05-02", 2, "the path is too long"},
+        {"synth " + s + " --horses 1 --end 2153-05-03", 64, "--end"},
+        {"synth " + deep + " --horses 1 --end 1984-01-01", 2, "the path is too long"},
+        {"synth " + s + " --horses 1 --end 1983-12-31", 64, "--end"},
         // Usage errors.
         {"frobnicate", 64,
          "stalvo-data: \"frobnicate\": unknown subcommand; the subcommands are build, synth, "
