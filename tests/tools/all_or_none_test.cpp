@@ -89,6 +89,49 @@ TEST_F(AllOrNoneTest, AFolderOrAPipeWhereAFileBelongsStopsTheBuildBeforeAnything
     ExpectFailedBuildChangesNothing(set() + "HORSE.MAP: not a regular file; nothing was changed");
 }
 
+#ifdef STALVO_FAIL_SYNC_LIBRARY
+// The last steps of each new file, its flush and its fsync, fail (the fflush with its bytes kept,
+// so that the close then succeeds): the program says so, exits 2 and keeps the old set whole,
+// for build and synth alike.
+TEST_F(AllOrNoneTest, AFailedFlushOrFsyncAtTheEndKeepsTheOldSetEvenWhenTheCloseSucceeds) {
+    const Snapshot before = Take(set());
+    const std::string err = dir_ / "stderr.txt";
+    const struct {
+        const char* failing;
+        std::string command;
+    } cases[] = {
+        {"fsync", "build '" + Fixture("two_runs.json") + "' '" + set() + "'"},
+        {"fflush", "build '" + Fixture("two_runs.json") + "' '" + set() + "'"},
+        {"fsync", "synth '" + set() + "' --horses 50"},
+        {"fflush", "synth '" + set() + "' --horses 50"},
+    };
+    for (const auto& c : cases) {
+        // The sanitizers' run-time would have itself first among the libraries.
+        const std::string line =
+            std::string("ASAN_OPTIONS=verify_asan_link_order=0 STALVO_FAIL_SYNC=") + c.failing +
+            " LD_PRELOAD='" + STALVO_FAIL_SYNC_LIBRARY + "' '" + STALVO_DATA_TOOL + "' " +
+            c.command + " >/dev/null 2>'" + err + "'";
+        const int status = std::system(line.c_str());
+        const auto bytes = FileBytes(err);
+        const std::string said(bytes.begin(), bytes.end());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2)
+            << c.failing << ": " << c.command << "\n"
+            << said;
+        EXPECT_THAT(said, HasSubstr(": cannot be written: input/output error; the old files were "
+                                    "kept\n"))
+            << c.failing << ": " << c.command;
+        EXPECT_TRUE(Take(set()) == before) << c.failing << ": " << c.command << ": the set changed";
+    }
+    // Without a failing call the same library changes nothing.
+    const std::string line = std::string("LD_PRELOAD='") + STALVO_FAIL_SYNC_LIBRARY +
+                             "' ASAN_OPTIONS=verify_asan_link_order=0 '" + STALVO_DATA_TOOL +
+                             "' build '" + Fixture("two_runs.json") + "' '" + set() +
+                             "' >/dev/null";
+    EXPECT_EQ(std::system(line.c_str()), 0);
+    EXPECT_FALSE(Take(set()) == before);
+}
+#endif
+
 TEST_F(AllOrNoneTest, AReadOnlyFolderIsLeftAsItWas) {
     if (::geteuid() == 0) {
         // Root writes into a folder without write permission; an immutable folder stops it.
