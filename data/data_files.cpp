@@ -17,7 +17,9 @@ DataFiles::~DataFiles() = default;
 void DataFiles::WatchFolder(const std::string& folder) {
     folder_ = folder;
     folderPath_ = folder;
-    while (folderPath_.size() > 1 && (folderPath_.back() == '/' || folderPath_.back() == '\\')) {
+    // Without its closing separator, but a root ("/", "C:\") keeps it.
+    while (folderPath_.size() > 1 && (folderPath_.back() == '/' || folderPath_.back() == '\\') &&
+           folderPath_[folderPath_.size() - 2] != ':') {
         folderPath_.pop_back();
     }
     // Taken before the watch is set: a folder put in its place between the two is seen at the
