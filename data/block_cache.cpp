@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -32,13 +33,23 @@ std::uint8_t* TakeMemory(std::size_t bytes) {
 
 }  // namespace
 
-void BlockCache::FreeMemory::operator()(std::uint8_t* memory) const noexcept {
+void BlockCache::FreeMemory::operator()(void* memory) const noexcept {
     std::free(memory);
+}
+
+template <typename T>
+BlockCache::Zeroed<T>::Zeroed(std::size_t size) : size_(size) {
+    // calloc of this much takes pages the system has cleared, and clears nothing itself.
+    void* memory = std::calloc(size, sizeof(T));
+    if (memory == nullptr) {
+        throw std::bad_alloc();
+    }
+    data_.reset(static_cast<T*>(memory));
 }
 
 BlockCache::BlockCache(std::size_t capacity)
     : slots_(std::max<std::size_t>(capacity, 1)),
-      index_(IndexSizeFor(slots_.size()), kNoSlot),
+      index_(IndexSizeFor(slots_.size())),
       memory_(TakeMemory(slots_.size() * kBlockSize)) {}
 
 void BlockCache::AskForHugePages() noexcept {
@@ -61,18 +72,18 @@ void BlockCache::AskForHugePages() noexcept {
 }
 
 std::size_t BlockCache::Home(std::uint64_t key, std::uint64_t block) const {
-    std::uint64_t h = key * 0x9E3779B97F4A7C15u ^ (block + 0x632BE59BD9B4E019u);
+    std::uint64_t h = key * 0x9E3779B97F4A7C15u;
     h ^= h >> 31;
     h *= 0xBF58476D1CE4E5B9u;
     h ^= h >> 29;
-    return static_cast<std::size_t>(h) & (index_.size() - 1);
+    return static_cast<std::size_t>(h + block) & (index_.size() - 1);
 }
 
 std::size_t BlockCache::EntryOf(std::uint64_t key, std::uint64_t block) const {
     const std::size_t mask = index_.size() - 1;
     std::size_t i = Home(key, block);
-    while (index_[i] != kNoSlot) {
-        const Slot& slot = slots_[index_[i]];
+    while (index_[i] != 0) {
+        const Slot& slot = slots_[index_[i] - 1];
         if (slot.key == key && slot.block == block) {
             return i;
         }
@@ -82,10 +93,11 @@ std::size_t BlockCache::EntryOf(std::uint64_t key, std::uint64_t block) const {
 }
 
 std::span<const std::uint8_t> BlockCache::Find(std::uint64_t key, std::uint64_t block) {
-    const std::uint32_t s = index_[EntryOf(key, block)];
-    if (s == kNoSlot) {
+    const std::uint32_t entry = index_[EntryOf(key, block)];
+    if (entry == 0) {
         return {};
     }
+    const std::uint32_t s = entry - 1;
     Slot& slot = slots_[s];
     slot.used = true;
     ++hits_;
@@ -115,15 +127,19 @@ BlockCache::Room BlockCache::Take() {
 
 void BlockCache::Keep(const Room& room, std::uint64_t key, std::uint64_t block,
                       std::size_t length) {
-    if (slots_.at(room.slot).key != 0) {
+    if (room.slot >= slots_.size()) {
+        throw std::out_of_range("BlockCache::Keep: no such slot");
+    }
+    if (slots_[room.slot].key != 0) {
         Unfile(room.slot);
     }
-    if (const std::uint32_t old = index_[EntryOf(key, block)]; old != kNoSlot) {
-        Unfile(old);  // the newer bytes win
+    if (const std::uint32_t old = index_[EntryOf(key, block)]; old != 0) {
+        Unfile(old - 1);  // the newer bytes win
     }
     slots_[room.slot] =
         Slot{key, block, static_cast<std::uint32_t>(std::min(length, kBlockSize)), true};
-    index_[EntryOf(key, block)] = room.slot;
+    index_[EntryOf(key, block)] = room.slot + 1;
+    reached_ = std::max<std::size_t>(reached_, std::size_t{room.slot} + 1);
     ++held_;
 }
 
@@ -133,8 +149,8 @@ void BlockCache::Unfile(std::uint32_t s) {
     std::size_t hole = EntryOf(slot.key, slot.block);
     // Backward-shift deletion: entries after the hole that may live there move up, so that
     // every probe sequence stays unbroken without markers of removed entries.
-    for (std::size_t j = (hole + 1) & mask; index_[j] != kNoSlot; j = (j + 1) & mask) {
-        const Slot& moved = slots_[index_[j]];
+    for (std::size_t j = (hole + 1) & mask; index_[j] != 0; j = (j + 1) & mask) {
+        const Slot& moved = slots_[index_[j] - 1];
         const std::size_t home = Home(moved.key, moved.block);
         const bool staysPut = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
         if (!staysPut) {
@@ -142,14 +158,14 @@ void BlockCache::Unfile(std::uint32_t s) {
             hole = j;
         }
     }
-    index_[hole] = kNoSlot;
+    index_[hole] = 0;
     slot = Slot{};
     --held_;
     ++givenUp_;
 }
 
 void BlockCache::Drop(std::uint64_t key) {
-    for (std::uint32_t s = 0; s < slots_.size(); ++s) {
+    for (std::uint32_t s = 0; s < reached_; ++s) {
         if (slots_[s].key == key) {
             Unfile(s);
         }

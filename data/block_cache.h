@@ -73,7 +73,6 @@ class BlockCache {
         std::uint32_t length = 0;
         bool used = false;  // used since the clock hand last passed
     };
-    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
     // Blocks below this slot lie in small pages; see AskForHugePages.
     static constexpr std::size_t kSmallPageBlocks = 512;
@@ -84,15 +83,34 @@ class BlockCache {
     std::size_t EntryOf(std::uint64_t key, std::uint64_t block) const;
     void Unfile(std::uint32_t slot);
 
-    std::vector<Slot> slots_;
-    // Open addressing over slot numbers (kNoSlot: empty), at least twice as many entries as
-    // slots, so that a probe sequence stays short.
-    std::vector<std::uint32_t> index_;
     struct FreeMemory {
-        void operator()(std::uint8_t* memory) const noexcept;
+        void operator()(void* memory) const noexcept;
     };
+    // An array whose memory comes zeroed from the system and is touched only where it is
+    // used: the slots and the index of a cache made for the largest set cost a process that
+    // reads a few dozen blocks a few pages, not 1.5 MB written at the start (0.7 ms of a
+    // fresh stalvo-report).
+    template <typename T>
+    class Zeroed {
+      public:
+        explicit Zeroed(std::size_t size);
+        std::size_t size() const { return size_; }
+        T& operator[](std::size_t i) { return data_.get()[i]; }
+        const T& operator[](std::size_t i) const { return data_.get()[i]; }
+
+      private:
+        std::unique_ptr<T, FreeMemory> data_;
+        std::size_t size_;
+    };
+
+    Zeroed<Slot> slots_;
+    // Open addressing over slot numbers plus one (0: empty), at least twice as many entries as
+    // slots, so that a probe sequence stays short. A file's blocks have their homes side by
+    // side, so that the few blocks a process reads touch few pages of it.
+    Zeroed<std::uint32_t> index_;
     std::unique_ptr<std::uint8_t, FreeMemory> memory_;
     std::size_t hand_ = 0;
+    std::size_t reached_ = 0;  // slots from here on have never held a block
     bool hugePagesAsked_ = false;
     std::size_t held_ = 0;
     std::uint64_t lastKey_ = 0;
