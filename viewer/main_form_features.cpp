@@ -390,6 +390,8 @@ void MainFormFeatures::ReportShown(std::string_view report, const ShownRaces* ra
     const bool chartOpen = chartWindow_ != nullptr && chartWindow_->IsOpen();
     const bool recordsOpen = recordsWindow_ != nullptr && recordsWindow_->IsOpen();
     if (chartOpen || recordsOpen) {
+        // Asked anew, as F3 or F4 would ask.
+        mapFailed_ = false;
         retryMap_ = true;
         const RaceMap* map = CurrentMap(true);
         const double progress = MapProgressNow();
