@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "common/layout.h"
+#include "common/platform/file.h"
 #include "data/race_map_file.h"
 #include "data/runner_map_job.h"
 #include "report/block.h"
@@ -186,6 +189,64 @@ TEST(ReportCliLines, TheProfilesRunnerMapIsMadeKeptAndMadeAgainForNewFiles) {
     ASSERT_EQ(fresh.code, 0) << fresh.err;
     EXPECT_EQ(fresh.out, set.Run({"--records", "ALPHA"}).out);
     EXPECT_NE(ReadFile(set.mapPath()), saved);
+}
+
+// The disk, on which the data set is built again from `source` just before the files are
+// opened for the runner map the first time (after the block was read).
+class ReplacedBeforeTheMap final : public platform::FileOpener {
+  public:
+    ReplacedBeforeTheMap(std::string folder, std::string source)
+        : folder_(std::move(folder)), source_(std::move(source)) {}
+    std::unique_ptr<platform::InputFile> OpenInput(const std::string& path) override {
+        if (path == folder_ + "CHART.IDX" && ++chartOpens_ == 2) {
+            datatool::BuildDataSet(source_, folder_);
+        }
+        return platform::DiskFiles().OpenInput(path);
+    }
+    std::optional<platform::FileStamp> StampAt(const std::string& path) override {
+        return platform::DiskFiles().StampAt(path);
+    }
+    std::unique_ptr<platform::FolderWatch> Watch(const std::string&) override { return nullptr; }
+
+    int chartOpens() const { return chartOpens_; }
+
+  private:
+    std::string folder_;
+    std::string source_;
+    int chartOpens_ = 0;
+};
+
+// A set replaced between the block and the runner map: the records are those of the new set,
+// block and map alike (the run is made once more), never the old block's people with the new
+// map's counts.
+TEST(ReportCliLines, ASetReplacedBeforeTheMapIsReadAgainWhole) {
+    Fixture set("run/fixtures/sample_runner.json");
+    // The same set with SAMPLE RUNNER's newest start ridden by jockey two.
+    Json source = Json::parse(ReadFile(SourcePath("run/fixtures/sample_runner.json")));
+    source.at("races")[0].at("entries")[0].at("jockey") = 2;
+    const std::string replaced = set.profile_ / "Replaced";
+    datatool::BuildDataSet(source.dump(), replaced + kPathSeparator);
+    std::vector<std::string> args = {"stalvo-report", "--data",    set.dataFolder(), "--today",
+                                     kToday,          "--records", "SAMPLE RUNNER"};
+    const auto run = [&](const std::string& folder, platform::FileOpener* files) {
+        args[2] = folder;
+        std::vector<const char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(arg.c_str());
+        }
+        std::ostringstream out, err;
+        const int code =
+            reportcli::Main(static_cast<int>(argv.size()), argv.data(), out, err, "", false, files);
+        EXPECT_EQ(code, 0) << err.str();
+        return out.str();
+    };
+    const std::string before = run(set.dataFolder(), nullptr);
+    const std::string after = run(replaced + kPathSeparator, nullptr);
+    ASSERT_NE(before, after);
+    ReplacedBeforeTheMap disk(set.dataFolder(), source.dump());
+    EXPECT_EQ(run(set.dataFolder(), &disk), after);
+    // The set, the map, the new CHART.IDX for the block again, the map again.
+    EXPECT_EQ(disk.chartOpens(), 4);
 }
 
 TEST(ReportCliLines, WhatCannotBeShownIsSaidWithItsExitCode) {

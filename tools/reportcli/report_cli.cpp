@@ -360,7 +360,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 }
 
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-         const std::string& profileFolder, bool outIsTerminal) {
+         const std::string& profileFolder, bool outIsTerminal, platform::FileOpener* files) {
     CLI::App app{"Writes the past-performance block of a horse, as the viewer's report run does."};
     Options options;
     DefineCommandLine(app, options);
@@ -380,7 +380,8 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
     // Decoded for a terminal, the report's own bytes elsewhere, as `ls --color=auto` decides.
     const bool utf8 = options.utf8 || (!options.bytes && outIsTerminal && options.report.empty());
 
-    UnwatchedDisk disk;
+    UnwatchedDisk unwatched;
+    platform::FileOpener& disk = files != nullptr ? *files : unwatched;
     DataSet data(disk);
     // The name box upper-cases a to z before the run starts; the run does it again.
     const std::string name = UpperName(options.name);

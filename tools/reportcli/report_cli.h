@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/day_number.h"
+#include "common/platform/file.h"
 #include "viewer/run/picker.h"
 
 namespace stalvo::reportcli {
@@ -39,9 +40,11 @@ class ScriptPicker final : public Picker {
 // report file), messages to `err`. Returns the exit code (tools/cli/exit_codes.h).
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
 
-// The same, with the profile folder given (the default data folder lies under it) and whether
-// `out` is a terminal (which decides whether the report is decoded to UTF-8).
+// The same, with the profile folder given (the default data folder lies under it), whether
+// `out` is a terminal (which decides whether the report is decoded to UTF-8) and what reads the
+// data files and the runner map file (null: the disk, without a watch on the data folder).
 int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-         const std::string& profileFolder, bool outIsTerminal = false);
+         const std::string& profileFolder, bool outIsTerminal = false,
+         platform::FileOpener* files = nullptr);
 
 }  // namespace stalvo::reportcli
