@@ -985,6 +985,27 @@ void WindowsFollowADpiChange(Shell& shell, Checks& check) {
             shell.Close(Window::kGraph);
         }
         shell.Activate(Window::kMain);
+        // So do the windows it shows modally: the picker and the trainer index.
+        bool picker = false;
+        shell.WhenModal([&](Window shown) {
+            picker = shown == Window::kHorseIndex;
+            const Rect client = shell.ClientOf(Window::kHorseIndex);
+            check.Equal(Size{client.width, client.height}, viewer::HorseIndexDesignAt(dpi).client,
+                        "the picker's client area" + at);
+            check.Equal(shell.PickerWholeLines(), Range(0, 15), "the picker's lines" + at);
+        });
+        Enter(shell, "silver");
+        check.True(picker, "the picker showed" + at);
+        bool trainers = false;
+        shell.WhenModal([&](Window shown) {
+            trainers = shown == Window::kTrainer;
+            const auto& lists = viewer::TrainerDesign(dpi).lists;
+            check.Equal(shell.TrainerLists(), std::vector<Rect>{lists[0].place, lists[1].place},
+                        "the trainer index's lists" + at);
+        });
+        shell.ClickLabel(Window::kTrainer);
+        check.True(trainers, "the trainer index showed" + at);
+        Clear(shell);
     }
     NoErrors(shell, check);
 }

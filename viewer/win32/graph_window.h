@@ -14,7 +14,7 @@ class GraphWindow final : public Win32View<GraphView> {
     const FigureGraph& graph() const { return graph_; }
     // Laid out at `dpi`: its design, font and size at it, where it stands (a dpi change of its
     // own, or of the main window while it is hidden).
-    void Rescale(int dpi);
+    void Rescale(int dpi) override;
 
     // GraphView
     bool IsOpen() const override { return IsWindowOpen(); }

@@ -24,15 +24,31 @@ TNoSuchHORSE::TNoSuchHORSE(HWND owner)
     // of another height.
     list_ = ::CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOINTEGRALHEIGHT, 0, 0,
                               0, 0, handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
-    SetFont(list_, font_.get());
-    ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, design_.lineHeight);
-    ::SetWindowPos(list_, nullptr, 0, 0, design_.list.width, design_.list.height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutList();
     for (int line = 0; line < kPickerLines; ++line) {
         ::SendMessageA(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(""));
     }
     ::SetWindowSubclass(list_, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     logic_.FormCreate();
+}
+
+void TNoSuchHORSE::LayOutList() {
+    SetFont(list_, font_.get());
+    ::SendMessageA(list_, LB_SETITEMHEIGHT, 0, design_.lineHeight);
+    ::SetWindowPos(list_, nullptr, 0, 0, design_.list.width, design_.list.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TNoSuchHORSE::Rescale(int dpi) {
+    SetDpi(dpi);
+    design_ = HorseIndexDesignAt(dpi);
+    font_ = FontOf(design_.font);
+    LayOutList();
+    const SIZE outer =
+        win32::OuterSizeFor(design_.client.width, design_.client.height, kHorseIndexStyle);
+    ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::InvalidateRect(list_, nullptr, TRUE);
 }
 
 TNoSuchHORSE::~TNoSuchHORSE() {

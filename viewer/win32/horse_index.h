@@ -24,9 +24,11 @@ class TNoSuchHORSE final : public Win32View<HorseIndexView> {
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Rescale(int dpi) override;
     void Shown() override;
 
   private:
+    void LayOutList();
     static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR, DWORD_PTR self);
     LRESULT ListHandle(UINT message, WPARAM wParam, LPARAM lParam);

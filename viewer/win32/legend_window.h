@@ -15,7 +15,7 @@ class LegendWindow final : public Win32View<LegendView> {
     HWND textBox() const { return text_; }
     // Laid out at `dpi`: its design, font and size at it, where it stands (a dpi change of its
     // own, or of the main window while it is hidden).
-    void Rescale(int dpi);
+    void Rescale(int dpi) override;
 
     // LegendView
     bool IsOpen() const override { return IsWindowOpen(); }

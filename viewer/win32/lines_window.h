@@ -21,7 +21,7 @@ class LinesWindow final : public Win32View<LinesView> {
     HWND list() const { return list_; }
     // Laid out at `dpi`: its design, font and size at it, where it stands (a dpi change of its
     // own, or of the main window while it is hidden).
-    void Rescale(int dpi);
+    void Rescale(int dpi) override;
 
     // LinesView
     bool IsOpen() const override { return IsWindowOpen(); }

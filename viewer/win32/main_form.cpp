@@ -222,7 +222,7 @@ PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& req
     return PrintEnd::kPrinted;
 }
 
-void TMainForm::Rescale(int dpi, LPARAM suggested) {
+void TMainForm::RescaleTo(int dpi, LPARAM suggested) {
     SetDpi(dpi);
     design_ = MainDesign(dpi);
     TakeSuggestedFrame(handle(), suggested);
@@ -247,6 +247,21 @@ void TMainForm::Rescale(int dpi, LPARAM suggested) {
     if (!records_->IsOpen()) {
         records_->Rescale(dpi);
     }
+    // So do the hidden windows it shows modally (the picker, the index and pixels windows).
+    struct Owned {
+        HWND owner;
+        int dpi;
+    } owned{handle(), dpi};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM data) -> BOOL {
+            const auto& o = *reinterpret_cast<const Owned*>(data);
+            if (::GetWindow(window, GW_OWNER) == o.owner && !::IsWindowVisible(window)) {
+                ::SendMessageW(window, kFollowDpiMessage, static_cast<WPARAM>(o.dpi), 0);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&owned));
     logic_->features().WindowsRescaled();
     ::InvalidateRect(handle(), nullptr, TRUE);
 }
@@ -296,7 +311,7 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_DPICHANGED:
-            Rescale(DpiOf(wParam), lParam);
+            RescaleTo(DpiOf(wParam), lParam);
             return 0;
         case WM_CLOSE:
             logic_->FormClose();

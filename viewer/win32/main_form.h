@@ -66,7 +66,7 @@ class TMainForm final : public Win32View<MainView>, public Wake {
 
   private:
     // Laid out at `dpi`, in the frame `suggested` (a RECT*) that WM_DPICHANGED suggests.
-    void Rescale(int dpi, LPARAM suggested);
+    void RescaleTo(int dpi, LPARAM suggested);
 
     MainWindowDesign design_;
     std::unique_ptr<NameEdit> nameEdit_;

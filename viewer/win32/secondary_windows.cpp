@@ -17,40 +17,52 @@ std::string Text(std::string_view text) {
 
 }  // namespace
 
-IndexWindow::IndexWindow(HWND owner, const IndexWindowDesign& design,
-                         IndexWindowLogic::Placement placement)
-    : logic_(*this, placement), font_(FontOf(design.font)) {
+IndexWindow::IndexWindow(HWND owner, DesignAt designAt, IndexWindowLogic::Placement placement)
+    : designAt_(designAt), logic_(*this, placement) {
+    const IndexWindowDesign design = designAt_(dpi());
+    Create(Text("T" + Text(design.id)).c_str(), kModalStyle, 0,
+           {kDesignedPlace.x, kDesignedPlace.y, 0, 0}, owner);
+    ::SetWindowTextA(handle(), Text(design.title).c_str());
+    for (std::size_t i = 0; i < design.lists.size(); ++i) {
+        lists_.push_back(::CreateWindowExA(
+            WS_EX_CLIENTEDGE, "LISTBOX", "",
+            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
+            handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr));
+    }
+    Rescale(dpi());
+    logic_.FormCreate();
+}
+
+void IndexWindow::Rescale(int dpi) {
+    SetDpi(dpi);
+    const IndexWindowDesign design = designAt_(dpi);
+    font_ = FontOf(design.font);
     // A window designed by its outer size keeps it: the client is what the frame leaves.
     Size client = design.client;
     if (design.outer != Size{}) {
         const SIZE frame = win32::OuterSizeFor(0, 0, kModalStyle);
         client = {design.outer.width - frame.cx, design.outer.height - frame.cy};
     }
-    Create(Text("T" + Text(design.id)).c_str(), kModalStyle, 0, DesignedPlace(client, kModalStyle),
-           owner);
-    ::SetWindowTextA(handle(), Text(design.title).c_str());
-    for (const LabelDesign& list : design.lists) {
-        const Rect& place = list.place;
+    const SIZE outer = win32::OuterSizeFor(client.width, client.height, kModalStyle);
+    ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < lists_.size() && i < design.lists.size(); ++i) {
+        const Rect& place = design.lists[i].place;
         // As designed, not trimmed to whole lines: the line height comes before the size.
-        const HWND control = ::CreateWindowExA(
-            WS_EX_CLIENTEDGE, "LISTBOX", "",
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
-            handle(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
-        SetFont(control, font_.get());
-        ::SendMessageA(control, LB_SETITEMHEIGHT, 0, design.itemHeight);
-        ::SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+        SetFont(lists_[i], font_.get());
+        ::SendMessageA(lists_[i], LB_SETITEMHEIGHT, 0, design.itemHeight);
+        ::SetWindowPos(lists_[i], nullptr, place.left, place.top, place.width, place.height,
                        SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    logic_.FormCreate();
 }
 
 std::unique_ptr<IndexWindow> MakeNoSuchTRAINER(HWND owner) {
-    return std::make_unique<IndexWindow>(owner, TrainerDesign(StartDpi()),
+    return std::make_unique<IndexWindow>(owner, &TrainerDesign,
                                          IndexWindowLogic::Placement::kCentred);
 }
 
 std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(HWND owner) {
-    return std::make_unique<IndexWindow>(owner, JockeyDesign(StartDpi()),
+    return std::make_unique<IndexWindow>(owner, &JockeyDesign,
                                          IndexWindowLogic::Placement::kAsDesigned);
 }
 
@@ -63,6 +75,16 @@ TPixelDump::TPixelDump(HWND owner) : logic_(*this) {
     dpi_ = std::make_unique<ClickLabel>(handle(), design.labels[1].place, design.font,
                                         design.colours, Text(design.labels[1].caption));
     logic_.FormCreate();
+}
+
+void TPixelDump::Rescale(int dpi) {
+    SetDpi(dpi);
+    const PixelsDesign design = PixelsDesignAt(dpi);
+    const SIZE outer = win32::OuterSizeFor(design.client.width, design.client.height, kModalStyle);
+    ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pixels_->Layout(design.labels[0].place, design.font);
+    dpi_->Layout(design.labels[1].place, design.font);
 }
 
 void TPixelDump::SetTexts(const std::string& pixels, const std::string& dpi) {

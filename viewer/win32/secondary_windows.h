@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "viewer/design.h"
 #include "viewer/secondary_windows_logic.h"
@@ -14,13 +15,20 @@ namespace stalvo::viewer {
 // A window of two (empty) index lists, shown only modally.
 class IndexWindow final : public Win32View<WindowView> {
   public:
-    IndexWindow(HWND owner, const IndexWindowDesign& design, IndexWindowLogic::Placement placement);
+    // Its design at a dpi: TrainerDesign or JockeyDesign.
+    using DesignAt = IndexWindowDesign (*)(int dpi);
+    IndexWindow(HWND owner, DesignAt designAt, IndexWindowLogic::Placement placement);
 
     IndexWindowLogic& logic() { return logic_; }
 
+  protected:
+    void Rescale(int dpi) override;
+
   private:
+    DesignAt designAt_;
     IndexWindowLogic logic_;
     Font font_;
+    std::vector<HWND> lists_;
 };
 
 // `NoSuchTRAINER`: centred when shown. `NoSuchJOCKEY`: where it was designed.
@@ -34,6 +42,9 @@ class TPixelDump final : public Win32View<PixelsView> {
     PixelDumpLogic& logic() { return logic_; }
 
     void SetTexts(const std::string& pixels, const std::string& dpi) override;
+
+  protected:
+    void Rescale(int dpi) override;
 
   private:
     std::unique_ptr<ClickLabel> pixels_;

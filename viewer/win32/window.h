@@ -39,6 +39,10 @@ LRESULT PaintNow(HWND window, Paint&& paint) {
     return 0;
 }
 
+// Sent by the main window to the hidden windows it owns when its dpi changed (wParam: the new
+// one): a window it shows next shows at its dpi.
+inline constexpr UINT kFollowDpiMessage = WM_APP + 23;
+
 template <class View>
 class Win32View : public win32::Window, public View {
   public:
@@ -110,11 +114,24 @@ class Win32View : public win32::Window, public View {
     virtual void Shown() {}
     // Its windows are laid out at `dpi` from now on (a WM_DPICHANGED answered).
     void SetDpi(int dpi) { dpi_ = dpi; }
+    // Lays the window out at `dpi`, where it stands; a window with nothing of its own to lay out
+    // only takes the dpi.
+    virtual void Rescale(int dpi) { SetDpi(dpi); }
 
-    // The close button of a modal window hides it; the window lives on.
+    // The close button of a modal window hides it; the window lives on. A dpi change lays it
+    // out again.
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_CLOSE) {
             Close();
+            return 0;
+        }
+        if (message == WM_DPICHANGED) {
+            Rescale(DpiOf(wParam));
+            TakeSuggestedFrame(handle(), lParam);
+            return 0;
+        }
+        if (message == kFollowDpiMessage) {
+            Rescale(static_cast<int>(wParam));
             return 0;
         }
         return Default(message, wParam, lParam);

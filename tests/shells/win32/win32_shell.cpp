@@ -251,8 +251,7 @@ class Win32Shell final : public Shell {
     }
 
     void ClickLabel(Window target) override {
-        const auto& labels =
-            viewer::MainDesign(viewer::StartDpi()).labels;  // chart, trainer, jockey
+        const auto& labels = viewer::MainDesign(main_->dpi()).labels;  // chart, trainer, jockey
         const int left = labels[target == Window::kTrainer ? 1 : 0].place.left;
         for (const HWND label : Children(main_->handle(), "TLabel")) {
             if (PlaceInParent(label).left == left) {
