@@ -102,7 +102,7 @@ for n in "${sizes[@]}"; do
     --benchmark_out="$results/core-$n.json" --benchmark_out_format=json
 done
 
-echo "== a whole fresh process: stalvo-report against a C program asking the SQLite peer"
+echo "== a whole fresh process: stalvo-report against the same C program over each peer"
 for n in "${sizes[@]}"; do
   dir=$data/h$n
   places=("disk:${TMPDIR:-/tmp}")
