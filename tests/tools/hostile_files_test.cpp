@@ -186,6 +186,32 @@ std::uint64_t ResidentBytes(pid_t process) {
     return resident * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// The bytes a running process has read so far.
+std::uint64_t BytesRead(pid_t process) {
+    std::ifstream io("/proc/" + std::to_string(process) + "/io");
+    for (std::string key; io >> key;) {
+        std::uint64_t value = 0;
+        io >> value;
+        if (key == "rchar:") {
+            return value;
+        }
+    }
+    return 0;
+}
+
+// Whether a running process holds `path` open.
+bool HoldsOpen(pid_t process, const std::string& path) {
+    std::error_code error;
+    for (fs::directory_iterator fd("/proc/" + std::to_string(process) + "/fd", error), end;
+         !error && fd != end; fd.increment(error)) {
+        std::error_code ignored;
+        if (fs::read_symlink(fd->path(), ignored) == path) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A signal that comes while a large source is parsed ends the build then, not once the whole
 // tree is made: the interrupted build never holds the memory of the whole tree.
 TEST(HostileFilesTest, ASignalDuringTheParseOfALargeSourceEndsTheBuildThere) {
@@ -205,12 +231,16 @@ TEST(HostileFilesTest, ASignalDuringTheParseOfALargeSourceEndsTheBuildThere) {
     for (const int signal : {SIGTERM, SIGINT}) {
         const std::string out = dir / "out";
         const pid_t child = StartTool({"build", source, out}, err);
-        // The source is read whole and copied to a text before the parse starts: once the tool
-        // holds twice its size, the parse is under way.
+        // The source is read whole and closed before the parse starts; once the tool then holds
+        // 16 MB more than it did, the tree is being made.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        std::uint64_t readAt = 0;  // what the tool held once the source was read
         bool parsing = false;
         while (!parsing && std::chrono::steady_clock::now() < deadline) {
-            parsing = ResidentBytes(child) >= 2 * sourceBytes;
+            if (readAt == 0 && BytesRead(child) >= sourceBytes && !HoldsOpen(child, source)) {
+                readAt = ResidentBytes(child);
+            }
+            parsing = readAt != 0 && ResidentBytes(child) >= readAt + (16u << 20);
             int status = 0;
             ASSERT_EQ(::waitpid(child, &status, WNOHANG), 0) << "ended unasked: " << Text(err);
             std::this_thread::yield();
