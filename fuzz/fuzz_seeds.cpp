@@ -4,10 +4,11 @@
 // OUT_DIR/fuzz_check/, OUT_DIR/fuzz_data_set_files/ and OUT_DIR/fuzz_report_json/ (each source
 // built into its eight files, with names and picks),
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
-// OUT_DIR/fuzz_recent/ (a recent-lookups file of the source's horses and a name to add),
-// OUT_DIR/fuzz_complete/ (the horse pair and first letters of its names), OUT_DIR/fuzz_grid/
-// (the report files of its first horses), OUT_DIR/fuzz_runner_map/ (its runner map file
-// without the check sum, which that fuzzer adds) and OUT_DIR/fuzz_runner_build/ (its files).
+// OUT_DIR/fuzz_messages/ (the horses' names in a message), OUT_DIR/fuzz_recent/ (a recent-lookups
+// file of the source's horses and a name to add), OUT_DIR/fuzz_complete/ (the horse pair and first
+// letters of its names), OUT_DIR/fuzz_grid/ (the report files of its first horses),
+// OUT_DIR/fuzz_runner_map/ (its runner map file without the check sum, which that fuzzer adds) and
+// OUT_DIR/fuzz_runner_build/ (its files).
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -169,6 +170,13 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     for (const auto& horse : source.horses) {
         looked.push_back(horse.name);
     }
+    // The names as a message would carry them, with an escape sequence and a TAB.
+    std::string message = "stalvo-data: " + jsonPath + ": \x1b[2J\t";
+    for (const std::string& name : looked) {
+        message += "horse \"" + name + "\" ";
+    }
+    fuzz::WriteWholeFile((out / "fuzz_messages" / stem).string(), message);
+
     std::string recent = viewer::FormatRecentLookups(looked);
     recent.push_back('\0');
     recent += looked.empty() ? std::string("SILVER DAWN") : looked.back();
@@ -196,9 +204,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path out = argv[1];
-    for (const char* sub : {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block",
-                            "fuzz_recent", "fuzz_complete", "fuzz_grid", "fuzz_data_set_files",
-                            "fuzz_runner_map", "fuzz_runner_build", "fuzz_report_json"}) {
+    for (const char* sub :
+         {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block", "fuzz_recent", "fuzz_complete",
+          "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map", "fuzz_runner_build",
+          "fuzz_report_json", "fuzz_messages"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {
