@@ -1,6 +1,7 @@
 #include "data/lookup.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "data/names.h"
@@ -13,6 +14,7 @@ constexpr std::size_t kClosingBytesOffset = 8;
 constexpr std::size_t kClosingBytesWidth = 8;
 constexpr std::size_t kWinnerMarginSlotOffset = kEntryHalf + kMarginOffset;  // 59
 constexpr std::int64_t kLastSlot = kRaceTableSlots - 1;
+constexpr std::uint16_t kTrainerCodeMask = 0x7FFFu;
 
 void EndChain(ChartKey& chain) {
     chain.fill(0xFF);
@@ -62,6 +64,49 @@ void LookupHorse(Horses& horses, ReportRun& run) {
     }
 }
 
+void WalkBefore(Charts& charts, ReportRun& run) {
+    if (!run.BeforeDay) {
+        return;
+    }
+    const DayNumber day = *run.BeforeDay;
+    ChartKey chain{};
+    CopyBytes(run.HorseSummary, kLatestKeyOffset, chain, 0, kChartKeySize);
+    ChartRecord& buffer = charts.chart_record_buffer();
+    std::optional<std::uint16_t> trainer;
+    for (;;) {
+        if (KeyIsNone(chain) || KeyDay(chain) < run.StartDay) {
+            break;
+        }
+        const std::int32_t r = charts.FindRace(chain, buffer);
+        if (r < 0) {
+            break;
+        }
+        charts.ReadChartRecord(r + KeyEntry(chain), buffer);
+        if (KeyDay(chain) < day) {
+            trainer = static_cast<std::uint16_t>(LittleEndian16(buffer, kTrainerWordOffset) &
+                                                 kTrainerCodeMask);
+            break;
+        }
+        ChartKey previous{};
+        CopyBytes(buffer, kPreviousKeyOffset, previous, 0, kChartKeySize);
+        // Keys compare byte by byte in date order: an earlier start has a smaller key.
+        if (!KeyIsNone(previous) && !(previous < chain)) {
+            break;
+        }
+        chain = previous;
+    }
+    if (trainer) {
+        CopyBytes(chain, 0, run.HorseSummary, kLatestKeyOffset, kChartKeySize);
+        const unsigned kept = LittleEndian16(run.HorseSummary, kTrainerFieldsOffset) & 0x8000u;
+        PutLittleEndian16(run.HorseSummary, kTrainerFieldsOffset,
+                          static_cast<std::uint16_t>(kept | *trainer));
+    } else {
+        for (std::size_t i = 0; i < kChartKeySize; ++i) {
+            PutByte(run.HorseSummary, kLatestKeyOffset + i, 0);
+        }
+    }
+}
+
 void GatherRaces(Charts& charts, ReportRun& run, std::uint16_t limit) {
     run.Table.Clear();
     RaceEntry& horse = run.Table.Slot(0);
@@ -76,6 +121,11 @@ void GatherRaces(Charts& charts, ReportRun& run, std::uint16_t limit) {
     for (std::int64_t i = 1; i <= last; ++i) {
         // An ended chain, or one that reached the first date of the data, stays so.
         if (KeyIsNone(chain) || KeyDay(chain) < run.StartDay) {
+            continue;
+        }
+        // A chain that leads forward in time again (a damaged set) ends at the day.
+        if (run.BeforeDay && KeyDay(chain) >= *run.BeforeDay) {
+            EndChain(chain);
             continue;
         }
         const std::int32_t r = charts.FindRace(chain, charts.chart_record_buffer());

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/bytes.h"
@@ -55,6 +56,8 @@ struct ReportRun {
     DayNumber StartDay = 0;
     DayNumber TodayDay = 0;
     std::uint16_t ThisYear = 0;
+    // The horse as it stood on the morning of this day, its starts before it only; none: today's.
+    std::optional<DayNumber> BeforeDay;
     TextOut* ReportFile = nullptr;
 };
 

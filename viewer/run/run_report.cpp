@@ -40,6 +40,9 @@ void LookUpAndWrite(DataSet& data, ReportRun& run, Picker& picker, NeighbourData
                     ShownRaces* shown, std::optional<std::string>& picked) {
     for (;;) {
         LookupHorse(data.horses, run);
+        if (run.BeforeDay && run.LookupResult > 0) {
+            WalkBefore(data.charts, run);
+        }
         if (run.LookupResult >= 0) {
             // The horse found, whether or not the block shows races of it.
             if (shown != nullptr) {
@@ -113,7 +116,7 @@ namespace {
 // picked in an earlier one, if any: the user is not asked twice.
 bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, StringOut& out,
              bool& created, Picker& picker, NeighbourData& neighbours, ShownRaces* shown,
-             std::optional<std::string>& picked) {
+             std::optional<std::string>& picked, bool asOfToday) {
     if (shown != nullptr) {
         *shown = ShownRaces{};
     }
@@ -127,6 +130,9 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
     run.TodayDay = TodayDayNumber(today);
     run.ThisYear = DayNumberToDate(run.TodayDay).year;
     run.StartDay = DateToDayNumber(data.charts.FirstChartCalendar());
+    if (asOfToday) {
+        run.BeforeDay = run.TodayDay;
+    }
 
     created = true;
     run.ReportFile = &out;
@@ -186,7 +192,8 @@ void Deliver(ReportTarget& target, const StringOut& out) {
 }  // namespace
 
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
-               ReportTarget& target, Picker& picker, NeighbourData& neighbours, ShownRaces* shown) {
+               ReportTarget& target, Picker& picker, NeighbourData& neighbours, ShownRaces* shown,
+               bool asOfToday) {
     StringOut out;
     bool created = false;
     std::optional<std::string> picked;
@@ -197,7 +204,8 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
         bool settled = false;
         bool whole = false;
         try {
-            settled = RunPass(data, name, today, out, created, picker, neighbours, shown, picked);
+            settled = RunPass(data, name, today, out, created, picker, neighbours, shown, picked,
+                              asOfToday);
             whole = true;
         } catch (const FilesChanged&) {
         } catch (const IoError&) {
@@ -227,9 +235,9 @@ void RunReport(DataSet& data, const std::string& name, const CalendarDate& today
 
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
                const std::string& reportPath, Picker& picker, NeighbourData& neighbours,
-               ShownRaces* shown) {
+               ShownRaces* shown, bool asOfToday) {
     ReportFileTarget target(reportPath);
-    RunReport(data, name, today, target, picker, neighbours, shown);
+    RunReport(data, name, today, target, picker, neighbours, shown, asOfToday);
 }
 
 }  // namespace stalvo

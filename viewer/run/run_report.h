@@ -75,11 +75,16 @@ struct ShownRaces {
 // fails leaves in the file what it wrote up to the error, as a run writing as it goes would.
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
                const std::string& reportPath, Picker& picker, NeighbourData& neighbours,
-               ShownRaces* shown = nullptr);
+               ShownRaces* shown = nullptr, bool asOfToday = false);
 
 // The same run writing into `target`.
+//
+// With `asOfToday`, the horse is shown as it stood on the morning of `today`: its block is made
+// from its starts before that day only (WalkBefore), its present trainer is that of its last
+// start before the day, and a horse without a start before the day is found without a block.
+// Without it the run is the one above, byte for byte.
 void RunReport(DataSet& data, const std::string& name, const CalendarDate& today,
                ReportTarget& target, Picker& picker, NeighbourData& neighbours,
-               ShownRaces* shown = nullptr);
+               ShownRaces* shown = nullptr, bool asOfToday = false);
 
 }  // namespace stalvo
