@@ -655,12 +655,17 @@ std::string ReadStream(std::FILE* stream, const std::string& name) {
 
 }  // namespace
 
+bool SourceIsPipe(const std::string& path) {
+    std::error_code error;
+    return path == kStandardInput ||
+           std::filesystem::status(path, error).type() == std::filesystem::file_type::fifo;
+}
+
 std::string ReadSourceText(const std::string& path) {
     if (path == kStandardInput) {
         return ReadStream(stdin, std::string(kStandardInputName));
     }
-    std::error_code error;
-    if (std::filesystem::status(path, error).type() != std::filesystem::file_type::fifo) {
+    if (!SourceIsPipe(path)) {
         return ReadTextFile(path);
     }
     std::FILE* pipe = std::fopen(path.c_str(), "rb");

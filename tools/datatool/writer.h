@@ -79,5 +79,7 @@ inline constexpr std::string_view kStandardInputName = "standard input";
 // path names (ReadTextFile), never a device or a socket. A source is input read once from its
 // start to its end, not a file opened in place. Throws UnreadableError naming it on failure.
 std::string ReadSourceText(const std::string& path);
+// Whether ReadSourceText reads `path` as a pipe: "-", or a FIFO by its path.
+bool SourceIsPipe(const std::string& path);
 
 }  // namespace stalvo::datatool

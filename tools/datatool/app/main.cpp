@@ -13,6 +13,7 @@
 #include <iomanip>
 #include <iostream>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -158,12 +159,17 @@ void Build(const Arguments& args) {
     const auto start = std::chrono::steady_clock::now();
     const auto progress = MakeProgress();
     progress->Phase("reading the source", 0);
-    // Read before any signal is held: nothing is made yet, and a pipe may keep the read
-    // waiting for its writer, which Ctrl-C must end.
+    // A signal is held until the next step, so that the staging folder goes and the line
+    // saying what was left can be written. A pipe is read before it: its writer may keep the
+    // read waiting, which Ctrl-C must end, and nothing is made yet.
+    std::optional<cli::HoldInterrupts> hold;
+    if (!datatool::SourceIsPipe(args.source)) {
+        hold.emplace();
+    }
     const std::string text = datatool::ReadSourceText(args.source);
-    // From here a signal is held until the next step, so that the staging folder goes and the
-    // line saying what was left can be written.
-    const cli::HoldInterrupts hold;
+    if (!hold) {
+        hold.emplace();
+    }
     const datatool::Source source = datatool::ParseSource(text);
     const datatool::WriteSummary written = datatool::WriteDataSet(source, args.dataDir, *progress);
     PrintWritten(args.dataDir, source, written, SecondsSince(start));
