@@ -387,7 +387,8 @@ Rect CascadeOver(Size wanted, const std::vector<Rect>& open, Rect nameBox, Rect 
             return top != other.top ? top < other.top : left < other.left;
         }
     };
-    for (const Size size : {whole, cut}) {
+    // The best place for a window of `size`; none where every place covers the name box.
+    const auto bestAt = [&](Size size) -> std::optional<std::pair<Score, Rect>> {
         // Where its edges meet the work area's, the name box's and the open windows' edges and
         // title bars.
         std::vector<int> xs{workArea.left, Right(workArea) - size.width, nameBox.left,
@@ -422,9 +423,36 @@ Rect CascadeOver(Size wanted, const std::vector<Rect>& open, Rect nameBox, Rect 
                 }
             }
         }
-        if (best) {
-            return best->second;
+        return best;
+    };
+    const auto keepsAll = [](const std::optional<std::pair<Score, Rect>>& place) {
+        return place && place->first.titleBars == 0 && place->first.shortfall <= 0;
+    };
+    std::optional<std::pair<Score, Rect>> best = bestAt(whole);
+    if (!best) {
+        best = bestAt(cut);
+    }
+    if (best && !keepsAll(best)) {
+        // Shorter (its lines scroll, the graph draws to its height), a title bar at a time, down
+        // to a quarter of its height, until the others keep their title bars and halves; else
+        // the height at which it does the least harm.
+        const int shortest = std::max(wanted.height / 4, 4 * titleBar);
+        const auto harm = [](const Score& score) {
+            return std::make_pair(score.titleBars, score.shortfall);
+        };
+        for (int height = cut.height - std::max(titleBar, 1); height >= shortest;
+             height -= std::max(titleBar, 1)) {
+            const std::optional<std::pair<Score, Rect>> shorter = bestAt({cut.width, height});
+            if (keepsAll(shorter)) {
+                return shorter->second;
+            }
+            if (shorter && harm(shorter->first) < harm(best->first)) {
+                best = shorter;
+            }
         }
+    }
+    if (best) {
+        return best->second;
     }
     // Nowhere off the name box: under it, as PlaceBeside puts such a window.
     const int top = std::max(workArea.top, Bottom(nameBox));

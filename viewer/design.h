@@ -241,9 +241,11 @@ double HiddenShare(Rect window, const std::vector<Rect>& above);
 // Where a window of outer size `wanted` goes on a work area with no room beside the main window,
 // in front of the windows `open` (oldest first): off the name box and inside the work area, so
 // that every open window keeps its title bar (its top `titleBar` pixels) and at least half of
-// itself in sight, the highest such place and then the leftmost. Where no place keeps them all,
-// the one that covers the fewest title bars and hides the least of the worst hidden window; a
-// window too tall to pass the name box is cut to the room under it.
+// itself in sight, the highest such place and then the leftmost. A window too tall to pass the
+// name box is cut to the room under it; where no place keeps them all, the window is made
+// shorter, a title bar at a time down to a quarter of its height, until one does; else it goes,
+// at the height that does the least harm, where it covers the fewest title bars and hides the
+// least of the worst hidden window.
 Rect CascadeOver(Size wanted, const std::vector<Rect>& open, Rect nameBox, Rect workArea,
                  int titleBar);
 

@@ -415,16 +415,18 @@ void WindowsOnASmallScreen(Shell& shell, Checks& check) {
     CheckPlacement(shell, check, kSmallScreen, false);
 }
 
-// On a 1280 × 1024 screen, with no room beside the main window, the graph, the chart and the
-// records opened one after another cascade: each keeps its title bar and at least half of itself
-// in sight behind those opened after it; the legend opened last goes on the screen too.
+// On a 1280 × 1024 screen, with no room beside the main window, the graph, the chart, the records
+// and the legend opened one after another cascade: each keeps its title bar and at least half of
+// itself in sight behind those opened after it (the last ones made shorter where that needs it).
 void WindowsCascadeWithNoRoomBeside(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     const Rect area = shell.WorkArea();
     const int titleBar = Device(viewer::kCascadeStep, shell.Scale());
-    const std::pair<Window, Key> windows[] = {
-        {Window::kGraph, Key::kF2}, {Window::kChart, Key::kF3}, {Window::kRecords, Key::kF4}};
-    const char* const names[] = {"the graph", "the chart", "the records"};
+    const std::pair<Window, Key> windows[] = {{Window::kGraph, Key::kF2},
+                                              {Window::kChart, Key::kF3},
+                                              {Window::kRecords, Key::kF4},
+                                              {Window::kLegend, Key::kF1}};
+    const char* const names[] = {"the graph", "the chart", "the records", "the legend"};
     std::vector<Rect> opened;
     for (std::size_t i = 0; i < std::size(windows); ++i) {
         shell.Activate(Window::kMain);
@@ -449,13 +451,6 @@ void WindowsCascadeWithNoRoomBeside(Shell& shell, Checks& check) {
                 !Overlap({opened[i].left, opened[i].top, opened[i].width, titleBar}, above[j]),
                 std::string(names[i]) + "'s title bar is not under " + names[i + 1 + j]);
         }
-    }
-    shell.Activate(Window::kMain);
-    shell.Press(Key::kF1);
-    if (check.True(shell.Shows(Window::kLegend), "the legend shown")) {
-        const Rect legend = shell.Frame(Window::kLegend);
-        check.True(Inside(legend, area), "the legend is inside the work area");
-        check.True(!Overlap(legend, shell.NameBoxFrame()), "the legend leaves the name box free");
     }
 }
 

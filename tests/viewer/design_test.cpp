@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -258,6 +259,25 @@ TEST(DesignTest, WithNoRoomBesideTheMainWindowTheToolWindowsCascadeSoThatEachSho
             opened.push_back(window);
         }
         ExpectEachShows(opened, titleBar, screen.what);
+        // All four, in every order: a window is made shorter where that keeps the others in
+        // sight; it keeps its width and at least a quarter of its height.
+        const std::vector<Size> sizes{{762, 792}, {736, 459}, {771, 519}, {771, 439}};
+        std::vector<std::size_t> order{0, 1, 2, 3};
+        do {
+            std::string what = std::string(screen.what) + ", opened in the order";
+            std::vector<Rect> all;
+            for (const std::size_t k : order) {
+                what += " " + std::to_string(k);
+                const Size size = Scaled(sizes[k], dpi);
+                const Rect window = CascadeOver(size, all, nameBox, screen.workArea, titleBar);
+                EXPECT_EQ(window.width, size.width) << what;
+                EXPECT_GE(window.height, size.height / 4) << what;
+                EXPECT_TRUE(Inside(window, screen.workArea)) << what;
+                EXPECT_EQ(Overlap(window, nameBox), 0) << what;
+                all.push_back(window);
+            }
+            ExpectEachShows(all, titleBar, what);
+        } while (std::next_permutation(order.begin(), order.end()));
         // The legend, taller than the room under the name box, is cut to it.
         const Rect legend =
             CascadeOver(Scaled(Size{762, 792}, dpi), {}, nameBox, screen.workArea, titleBar);
