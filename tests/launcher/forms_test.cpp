@@ -14,6 +14,7 @@
 
 #include "common/io_error.h"
 #include "common/layout.h"
+#include "tests/support/own_home.h"
 
 namespace stalvo::launcher {
 namespace {
@@ -26,7 +27,8 @@ QApplication& Application() {
     static char name[] = "launcher_tests";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt's own files of the user go to test folders (~/.qttest).
+    // A home of the test's own, and Qt's own files of the user in test folders there (~/.qttest).
+    stalvo::test::UseOwnHomeOutsideCtest();
     QStandardPaths::setTestModeEnabled(true);
     static QApplication application(argc, argv);
     return application;

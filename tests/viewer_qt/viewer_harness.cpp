@@ -11,6 +11,7 @@
 
 #include "common/layout.h"
 #include "tests/support/filler_horses.h"
+#include "tests/support/own_home.h"
 #include "tools/datatool/writer.h"
 #include "viewer/run/run_report.h"
 
@@ -18,9 +19,11 @@ namespace stalvo::viewer::testing {
 
 namespace {
 
-// Qt's own files of the user (the file dialog's history and last folder) and its standard
-// folders are test folders below the home (~/.qttest), from before the application is made.
+// A home of the test's own, and in it Qt's own files of the user (the file dialog's history and
+// last folder) and its standard folders in test folders (~/.qttest), from before the
+// application is made.
 void UseTestFolders() {
+    test::UseOwnHomeOutsideCtest();
     QStandardPaths::setTestModeEnabled(true);
 }
 Q_CONSTRUCTOR_FUNCTION(UseTestFolders)

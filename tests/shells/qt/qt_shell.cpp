@@ -29,6 +29,7 @@
 
 #include "common/layout.h"
 #include "tests/shells/shell_cases.h"
+#include "tests/support/own_home.h"
 #include "viewer/qt/grid_painter.h"
 #include "viewer/qt/style.h"
 #include "viewer/qt/viewer_start.h"
@@ -496,7 +497,9 @@ class QtShell final : public Shell {
 }  // namespace stalvo::shells
 
 int main(int argc, char** argv) {
-    // Qt's own files of the user (the file dialog's history) go to test folders (~/.qttest).
+    // A home of the test's own, and Qt's own files of the user (the file dialog's history) in
+    // test folders there (~/.qttest).
+    stalvo::test::UseOwnHomeOutsideCtest();
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     return stalvo::shells::RunShellCases(
