@@ -9,3 +9,7 @@ configure_file(${CMAKE_CURRENT_LIST_DIR}/test-home.cmake.in ${PROJECT_BINARY_DIR
                @ONLY)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY TEST_INCLUDE_FILES
              ${PROJECT_BINARY_DIR}/test-home.cmake)
+if(NOT WIN32)
+  add_test(NAME TestHome COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/test-home-check.sh
+                                 ${STALVO_TEST_HOME})
+endif()
