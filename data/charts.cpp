@@ -75,11 +75,6 @@ void Charts::ReadChartRecord(std::int64_t n, MutableBytes buffer) {
     pair_.index_file().Read(n, buffer);
 }
 
-void Charts::ReadChartKey(std::int64_t n, MutableBytes buffer) {
-    Recheck();
-    pair_.map_file().Read(n, buffer);
-}
-
 Bytes Charts::ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe) {
     if (m % kSampleSpacing != 0) {
         pair_.map_file().Read(m, probe);

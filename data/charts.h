@@ -33,7 +33,6 @@ class Charts {
     void OpenChartFiles(const std::string& folder);
     void CloseChartFiles();
     void ReadChartRecord(std::int64_t n, MutableBytes buffer);
-    void ReadChartKey(std::int64_t n, MutableBytes buffer);
 
     // The CHART.IDX number of the race record of the race whose key matches `key` in all but
     // the entry number, read into `buffer`; negative when there is no such race.

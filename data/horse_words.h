@@ -35,7 +35,6 @@ class HorseWords {
     // HORSE.IDX as it was when the index was built: the index answers for that file only.
     const platform::FileStamp& stamp() const { return stamp_; }
     std::size_t name_count() const { return names_.size(); }
-    std::size_t word_count() const { return words_.size(); }
     std::size_t memory_bytes() const {
         return names_.capacity() * kHorseNameLength + words_.capacity() * 4;
     }

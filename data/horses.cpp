@@ -119,11 +119,6 @@ void Horses::ReadHorseRecord(std::int64_t n, MutableBytes buffer) {
     pair_.index_file().Read(n, buffer);
 }
 
-void Horses::ReadHorseMap(std::int64_t n, MutableBytes buffer) {
-    Recheck();
-    pair_.map_file().Read(n, buffer);
-}
-
 std::int32_t Horses::FindHorse(const std::string& name) {
     Recheck();
     // A name of 24 characters that all have codes is compared packed, as the file holds it;

@@ -14,8 +14,6 @@
 
 namespace stalvo {
 
-inline constexpr std::int64_t kHorseSearchReach = 524287;
-
 // How the decoded name of a HORSE.IDX record, cut to the length of `name`, stands against
 // `name` with its letters upper-cased: by unsigned character code, a prefix being the lower.
 // kMatch means the record's name begins with `name` (for a 24-character name: equals it).
@@ -42,7 +40,6 @@ class Horses {
     void OpenHorseFiles(const std::string& folder);
     void CloseHorseFiles();
     void ReadHorseRecord(std::int64_t n, MutableBytes buffer);
-    void ReadHorseMap(std::int64_t n, MutableBytes buffer);
 
     // Positive: the position of the record whose decoded name equals `name` (the horse record
     // buffer then holds it). Negative: minus the stopping position of the first run. Never 0.

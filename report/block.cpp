@@ -317,35 +317,10 @@ std::string FigureBox(int figure, const FigurePar& par, std::uint8_t courseByte,
     return std::string(text.view());
 }
 
-BlockLine HeaderLine(const HorseSummaryRecord& summary, DayNumber today, std::uint16_t thisYear,
-                     PersonNames& names) {
-    ShortText text;
-    const unsigned dayCount = AppendHeaderLine(text, summary, today, thisYear, names);
-    return {std::string(text.view()), dayCount};
-}
-
 BlockLine RaceLine(const RaceEntry& entry, const FigurePar& par, PersonNames& names) {
     ShortText text;
     const unsigned dayCount = AppendRaceLine(text, entry, par, names);
     return {std::string(text.view()), dayCount};
-}
-
-std::string TrainerLine(std::uint16_t trainerCode, PersonNames& names) {
-    ShortText text;
-    AppendTrainerLine(text, trainerCode, names);
-    return std::string(text.view());
-}
-
-std::string LayoffLine() {
-    ShortText text;
-    AppendLayoffLine(text);
-    return std::string(text.view());
-}
-
-std::string ClosingLine() {
-    ShortText text;
-    AppendClosingLine(text);
-    return std::string(text.view());
 }
 
 void WriteLayoffLines(unsigned dayCount, std::uint8_t& lineCount, TextOut& out) {

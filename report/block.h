@@ -94,12 +94,7 @@ struct BlockLine {
     unsigned dayCount = 0;
 };
 
-BlockLine HeaderLine(const HorseSummaryRecord& summary, DayNumber today, std::uint16_t thisYear,
-                     PersonNames& names);
 BlockLine RaceLine(const RaceEntry& entry, const FigurePar& par, PersonNames& names);
-std::string TrainerLine(std::uint16_t trainerCode, PersonNames& names);
-std::string LayoffLine();
-std::string ClosingLine();
 
 // The performance figure of a race entry, 0 … 60: runner value 4 and race value 1 summed and
 // scaled. A value that is missing enters the sum as 255, as the race line prints it.

@@ -201,10 +201,8 @@ inline constexpr std::string_view kErrorBoxTitle = "Stalvo32";
 
 // The save and print dialogs: both suggest a file beside the report file.
 inline constexpr std::string_view kSaveTitle = "Save the report";
-inline constexpr std::string_view kSaveName = "report.txt";
 inline constexpr std::string_view kSaveExtension = "txt";
 inline constexpr std::string_view kPrintDocument = "F1Memo";
-inline constexpr std::string_view kPdfName = "F1Memo.pdf";
 // Where a report goes as a PDF file when the print dialog has no printer or the user asks for a
 // file: the save dialog, the print dialog's PDF file offered.
 inline constexpr std::string_view kPdfSaveTitle = "Save the report as PDF";

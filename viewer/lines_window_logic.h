@@ -50,7 +50,6 @@ class LinesWindowLogic {
     // The window's text: its lines, each ended by CR LF.
     std::string text() const;
     const std::vector<std::string>& lines() const { return lines_; }
-    int markedLine() const { return marked_; }  // -1: none
     const ShownRaces& shown() const { return shown_; }
 
   protected:

@@ -28,10 +28,6 @@ constexpr std::array<SaveType, 2> kSaveTypes = {{
 
 }  // namespace
 
-std::span<const SaveType> SaveTypes() {
-    return kSaveTypes;
-}
-
 MainFormFeatures::MainFormFeatures(MainView& view, DataSet& data, std::string recentPath,
                                    std::string dataFolder, std::string documentsFolder, Runs runs)
     : view_(view),

@@ -37,7 +37,6 @@ struct SaveType {
     std::string_view pattern;
     SaveForm form;
 };
-std::span<const SaveType> SaveTypes();
 
 class MainFormFeatures final {
   public:

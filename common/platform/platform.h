@@ -62,7 +62,6 @@ std::string DesktopShortcutPath(const std::string& title);
 std::string DocumentsFolder();
 
 // Show commands of the start operation.
-inline constexpr int kShowHide = 0;
 inline constexpr int kShowNormal = 1;
 inline constexpr int kShowMaximized = 3;
 
