@@ -393,7 +393,7 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         data.files.JoinNextRun();
         code = RunInto(data, disk, name, options, setting, utf8, picker, out, err);
     } catch (const NothingToShow& nothing) {
-        err << kProgram << ": " << ForTerminal(nothing.message, utf8) << "\n";
+        cli::WriteMessage(err, kProgram, ForTerminal(nothing.message, utf8));
         code = cli::kExitFaults;
     } catch (const ScriptPicker::NoPickLeft&) {
         ReportNoPickLeft(picker, utf8, err);
