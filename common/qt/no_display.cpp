@@ -64,7 +64,8 @@ void Pass(QtMessageHandler previous, QtMsgType type, const QMessageLogContext& c
     if (previous != nullptr) {
         previous(type, context, text);
     } else {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        const std::string line = stalvo::TerminalText(text.toLocal8Bit().toStdString()) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
     }
 }
 

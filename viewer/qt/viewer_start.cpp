@@ -2,10 +2,10 @@
 
 #include <QMessageBox>
 #include <QTimer>
-#include <cstdio>
 #include <exception>
 #include <optional>
 
+#include "common/error_message.h"
 #include "common/platform/platform.h"
 #include "common/qt/program_identity.h"
 #include "viewer/viewer_start_logic.h"
@@ -83,8 +83,7 @@ class QtViewerStart final : public ViewerStart {
         const QString title = QString::fromLatin1(kErrorBoxTitle.data(),
                                                   static_cast<qsizetype>(kErrorBoxTitle.size()));
         QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Ok);
-        std::fprintf(stderr, "%s: %s\n", title.toLocal8Bit().constData(),
-                     message.toLocal8Bit().constData());
+        WriteToStandardError(title.toLocal8Bit().constData(), ErrorMessage{text, ""});
         if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
             QTimer::singleShot(ms, &box, &QMessageBox::accept);
         }
