@@ -107,6 +107,33 @@ void WalkBefore(Charts& charts, ReportRun& run) {
     }
 }
 
+PlaceCounts CountStarts(Charts& charts, const HorseSummaryRecord& summary, DayNumber startDay) {
+    PlaceCounts counts;
+    ChartKey chain{};
+    CopyBytes(summary, kLatestKeyOffset, chain, 0, kChartKeySize);
+    ChartRecord& buffer = charts.chart_record_buffer();
+    // A latest start of zero bytes is no start: day 0 lies before any data.
+    while (!KeyIsNone(chain) && KeyDay(chain) >= startDay && chain != ChartKey{}) {
+        const std::int32_t r = charts.FindRace(chain, buffer);
+        if (r < 0) {
+            break;
+        }
+        const unsigned k = KeyEntry(chain);
+        ++counts.starts;
+        counts.wins += k == 1 ? 1 : 0;
+        counts.seconds += k == 2 ? 1 : 0;
+        counts.thirds += k == 3 ? 1 : 0;
+        charts.ReadChartRecord(r + k, buffer);
+        ChartKey previous{};
+        CopyBytes(buffer, kPreviousKeyOffset, previous, 0, kChartKeySize);
+        if (!KeyIsNone(previous) && !(previous < chain)) {
+            break;
+        }
+        chain = previous;
+    }
+    return counts;
+}
+
 void GatherRaces(Charts& charts, ReportRun& run, std::uint16_t limit) {
     run.Table.Clear();
     RaceEntry& horse = run.Table.Slot(0);

@@ -3,6 +3,7 @@
 
 #include "data/charts.h"
 #include "data/horses.h"
+#include "data/race_map.h"
 #include "data/report_run.h"
 
 namespace stalvo {
@@ -21,6 +22,12 @@ void WalkBefore(Charts& charts, ReportRun& run);
 // Follows the race chain from HorseSummary 20–23 into RaceTable (at most `limit` races, none
 // before StartDay; with a BeforeDay, none on or after it), sets RaceCount, then SortRaces.
 void GatherRaces(Charts& charts, ReportRun& run, std::uint16_t limit);
+
+// The starts of the horse whose summary record is `summary`, from its latest (20–23) back
+// along the race chain to the first day of the data, and its wins, seconds and thirds (entry
+// numbers 1, 2 and 3). A chain that does not lead back in time (a damaged set) ends there.
+// A failed read throws IoError.
+PlaceCounts CountStarts(Charts& charts, const HorseSummaryRecord& summary, DayNumber startDay);
 
 // Exchange sort of slots 1 … RaceCount, newest race key first.
 void SortRaces(ReportRun& run);
