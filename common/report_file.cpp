@@ -7,17 +7,8 @@
 namespace stalvo {
 
 FileBeside::FileBeside(const std::string& path) : path_(path) {
-    const std::string target = platform::ReplacementTarget(path);
-    try {
-        // Only to see what stands at the path: a pipe or a device is refused from its status
-        // before anything is opened, a folder fails its open.
-        platform::DiskFiles().OpenInput(target)->Close();
-    } catch (const IoError& error) {
-        if (error.code() != io_code::kFileNotFound) {
-            throw IoError(error.code(), path, IoOperation::kCreate, error.note());
-        }
-    }
-    part_ = target + ".part";
+    // A pipe or a device at the path is refused from its status before anything is opened.
+    part_ = platform::ReplacementTarget(path) + ".part";
     try {
         file_ = std::make_unique<ReportFile>(part_);
     } catch (const IoError& error) {

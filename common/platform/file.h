@@ -115,7 +115,9 @@ class OutputFile {
 void MoveFileOverPath(const std::string& from, const std::string& to);
 
 // The file a replacement of `path` must go over: on Linux the file a link at `path` leads to
-// (so that the link stays a link), else `path` itself.
+// (so that the link stays a link), else `path` itself. Throws IoError (operation create) when
+// what stands there is no file: a folder ("File access denied"), a pipe, a device or a socket
+// (kNotRegularFile), refused from its status alone. One status call for a path that is no link.
 std::string ReplacementTarget(const std::string& path);
 
 // Removes the file at `path` when it can; a file left behind is no error to anyone.

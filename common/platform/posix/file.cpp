@@ -212,16 +212,28 @@ void MoveFileOverPath(const std::string& from, const std::string& to) {
 
 std::string ReplacementTarget(const std::string& path) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return path;  // nothing there yet: the new file takes the path
     }
-    // A link that leads nowhere is written through as it was.
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (resolved == nullptr) {
-        return path;
+    std::string target = path;
+    if (S_ISLNK(info.st_mode)) {
+        // A link that leads nowhere is written through as it was.
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) {
+            return path;
+        }
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.c_str(), &info) != 0) {
+            return target;
+        }
     }
-    std::string target(resolved);
-    std::free(resolved);
+    if (S_ISDIR(info.st_mode)) {
+        throw ErrnoError(EISDIR, path, IoOperation::kCreate);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw IoError(io_code::kNotRegularFile, path, IoOperation::kCreate);
+    }
     return target;
 }
 

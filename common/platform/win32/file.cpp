@@ -256,6 +256,7 @@ void OutputFile::Close() {
 }
 
 std::string ReplacementTarget(const std::string& path) {
+    // A folder or a device at the path fails the rename over it, and says so then.
     return path;
 }
 
