@@ -256,7 +256,15 @@ void OutputFile::Close() {
 }
 
 std::string ReplacementTarget(const std::string& path) {
-    // A folder or a device at the path fails the rename over it, and says so then.
+    // What stands there is told by opening it for reading as a data file is: a folder is
+    // "File access denied", a device or a pipe is no file on a disk; nothing there is no error.
+    try {
+        DiskFiles().OpenInput(path)->Close();
+    } catch (const IoError& error) {
+        if (error.code() != io_code::kFileNotFound && error.code() != io_code::kInvalidFilename) {
+            throw IoError(error.code(), path, IoOperation::kCreate, error.note());
+        }
+    }
     return path;
 }
 
