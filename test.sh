@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: once in a normal build and once with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows builds under Wine and short
-# fuzz runs.
+# Installs what is missing, checks the shell scripts, builds, and runs every test: twice in a row
+# in a normal build and once with AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# Windows builds under Wine and short fuzz runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
