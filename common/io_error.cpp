@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cerrno>
 
+#include "common/platform/system_names.h"
+
 namespace stalvo {
 
 IoError::IoError(int code, const std::string& path, IoOperation operation)
@@ -31,11 +33,7 @@ const std::string& IoError::note() const noexcept {
 namespace {
 
 std::size_t NameStart(const std::string& path) {
-#ifdef _WIN32
-    const auto slash = path.find_last_of("/\\");
-#else
-    const auto slash = path.find_last_of('/');
-#endif
+    const auto slash = path.find_last_of(kNameSeparators);
     return slash == std::string::npos ? 0 : slash + 1;
 }
 

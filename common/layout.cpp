@@ -34,11 +34,7 @@ std::string ReportFilePath(const std::string& profile) {
 }
 
 std::string ViewerProgramRelative() {
-#ifdef _WIN32
-    return std::string("Exec") + kPathSeparator + "Stalvo32.EXE";
-#else
-    return std::string("Exec") + kPathSeparator + "Stalvo32";
-#endif
+    return std::string("Exec") + kPathSeparator + std::string(kViewerFileName);
 }
 
 std::string LegacyProgramRelative() {

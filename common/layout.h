@@ -3,13 +3,9 @@
 
 #include <string>
 
-namespace stalvo {
+#include "common/platform/system_names.h"
 
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
-inline constexpr char kPathSeparator = '/';
-#endif
+namespace stalvo {
 
 // P + "\QuillmereData\Stalvo" (with the platform's separator).
 std::string InstallFolder(const std::string& profile);

@@ -4,20 +4,9 @@
 
 #include "common/layout.h"
 #include "common/platform/platform.h"
+#include "common/platform/system_names.h"
 
 namespace stalvo::launcher {
-
-namespace {
-
-#ifdef _WIN32
-constexpr const char* kSeparators = "\\/:";
-constexpr const char* kViewerFileName = "Stalvo32.EXE";
-#else
-constexpr const char* kSeparators = "/";
-constexpr const char* kViewerFileName = "Stalvo32";
-#endif
-
-}  // namespace
 
 LauncherCalls SystemCalls() {
     LauncherCalls calls;
@@ -35,12 +24,12 @@ LauncherCalls SystemCalls() {
 }
 
 std::string DeriveViewerPath(const std::string& ownPath) {
-    const std::size_t separator = ownPath.find_last_of(kSeparators);
+    const std::size_t separator = ownPath.find_last_of(kNameSeparators);
     const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
     std::string viewerPath = ownPath;
     const std::size_t found = ownPath.find("Stalvo16", nameStart);
     if (found == std::string::npos) {
-        return ownPath.substr(0, nameStart) + kViewerFileName;
+        return ownPath.substr(0, nameStart) + std::string(kViewerFileName);
     }
     viewerPath.replace(found + 6, 2, "32");
     return viewerPath;

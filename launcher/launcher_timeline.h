@@ -7,14 +7,14 @@
 #include <functional>
 #include <string>
 
+#include "common/program_texts.h"
+
 namespace stalvo::launcher {
 
 inline constexpr const char* kMutexName = "!Stalvo@@@";
 inline constexpr int kMutexWaitMs = 2000;
 inline constexpr const char* kSingleInstanceMessage =
     "Whoa!  Only one instance of Stalvo16.EXE at a time.";
-inline constexpr const char* kLauncherShortcutTitle = "Quillmere STALVO-16";
-inline constexpr const char* kViewerShortcutTitle = "Quillmere STALVO-32";
 inline constexpr int kTimerIntervalMs = 1000;
 // A launcher whose window creation failed ends on this tick.
 inline constexpr std::uint16_t kNotReadyLastTick = 30;

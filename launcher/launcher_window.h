@@ -15,6 +15,7 @@
 #include <string>
 
 #include "common/error_message.h"
+#include "common/program_texts.h"
 #include "launcher/launcher_timeline.h"
 
 namespace stalvo::launcher {
@@ -24,7 +25,6 @@ inline constexpr int kLauncherTop = 240;
 inline constexpr int kLauncherOuterWidth = 336;
 inline constexpr int kLauncherOuterHeight = 278;
 inline constexpr int kSplashLeft = 720;
-inline constexpr char kSplashCaption[] = "    initializing...";
 
 // Where the launcher's windows stand and how large they are (frame included) at `dpi`: the
 // places above, designed at 96 dpi, scaled to the nearest pixel (a toolkit that scales on its

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "common/program_texts.h"
 #include "viewer/name_rules.h"
 #include "viewer/text_grid.h"
 
@@ -161,9 +162,8 @@ PixelsDesign PixelsDesignAt(int dpi) {
 }
 
 SplashDesign SplashDesignAt(int dpi) {
-    return {.title = "    initializing...",
-            .client = Scaled(Size{384, 262}, dpi),
-            .background = kButtonFace};
+    return {
+        .title = kSplashCaption, .client = Scaled(Size{384, 262}, dpi), .background = kButtonFace};
 }
 
 LegendDesign LegendDesignAt(int dpi) {

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "common/day_number.h"
+#include "common/program_texts.h"
 
 namespace stalvo::viewer {
 
 inline constexpr char kInstanceMutexName[] = "!Stalvo32@@@";
 inline constexpr char kSecondInstanceMessage[] =
     "Whoa!  Only one instance of Stalvo32.EXE at a time.";
-inline constexpr char kViewerShortcutTitle[] = "Quillmere STALVO-32";
 
 struct ViewerSetup {
     std::string profile;  // `UserProfile`
