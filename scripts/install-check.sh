@@ -144,7 +144,7 @@ check "completion: dump's options, after an argument" \
   includes "--json" "--horses" stalvo-data dump /tmp --
 check "completion: a number takes no file name" offers "" stalvo-data synth --horses ""
 check "completion: stalvo-report's options" \
-  includes "--help --data --today --pick --report --utf8 --bytes --chart --records --json --" "--horses" stalvo-report --
+  includes "--help --data --today --pick --report --utf8 --bytes --chart --records --json --field --as-of --csv --" "--horses" stalvo-report --
 check "completion: --data takes a folder" offers "$build/tools" stalvo-report --data "$build/too"
 check "completion: after -- only names" offers "" stalvo-report -- --
 check "completion: both tools have it" \

@@ -65,6 +65,10 @@ expect "dump|options: " stalvo-data du
 expect "--chart|options: " stalvo-report --cha
 expect "options: " stalvo-report --chart ""
 expect "--json|options: " stalvo-report --chart --js
+# The field: its list is a file, its day a date, its CSV a flag.
+expect "my notes.txt|$names" stalvo-report --field 'my\ n'
+expect "options: +o default" stalvo-report --as-of ""
+expect "--csv|options: " stalvo-report --field 'my notes.txt' --cs
 
 echo "$failures failures"
 ((failures == 0))

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -28,6 +29,7 @@
 #include "tools/cli/terminal.h"
 #include "tools/reportcli/report_json.h"
 #include "viewer/lines/chart_text.h"
+#include "viewer/lines/field.h"
 #include "viewer/lines/lines_text.h"
 #include "viewer/lines/records_text.h"
 #include "viewer/run/run_report.h"
@@ -87,12 +89,16 @@ struct Options {
     std::string chart;  // the start's number as given, empty without --chart
     bool records = false;
     bool json = false;
+    std::string field;  // the name list's path, "-" for standard input; empty without --field
+    std::string asOf;
+    bool csv = false;
     std::string name;
 };
 
 constexpr std::string_view kChartOption = "--chart";
+constexpr std::string_view kFieldOption = "--field";
 
-void DefineCommandLine(CLI::App& app, Options& options) {
+void DefineCommandLine(CLI::App& app, Options& options, bool withField) {
     app.name(std::string(kProgram));
     app.footer(cli::kExitCodeTable);
     app.add_option("--data", options.data,
@@ -126,20 +132,39 @@ void DefineCommandLine(CLI::App& app, Options& options) {
                    "when N is left out), as the chart window copies it")
         ->type_name("[N]")
         ->excludes(report);
-    app.add_flag("--records", options.records,
-                 "Write the records of the horse's trainers and jockeys, as the "
-                 "records window copies them")
-        ->excludes(report);
-    app.add_flag("--json", options.json,
-                 "Write the block (and the chart or the records asked for) as one "
-                 "JSON object for scripts")
-        ->excludes(report)
-        ->excludes(utf8)
-        ->excludes(bytes);
+    auto* records = app.add_flag("--records", options.records,
+                                 "Write the records of the horse's trainers and jockeys, as the "
+                                 "records window copies them")
+                        ->excludes(report);
+    auto* json = app.add_flag("--json", options.json,
+                              "Write the block (and the chart or the records asked for) as one "
+                              "JSON object for scripts; with --field, one a horse, a line each")
+                     ->excludes(report)
+                     ->excludes(utf8)
+                     ->excludes(bytes);
+    // The name is needed but with --field, which the arguments are looked through for first.
     app.add_option("NAME", options.name,
                    "The horse's name, as typed (after --, a name may start with -)")
         ->type_name("")
-        ->required();
+        ->required(!withField);
+    app.add_option(std::string(kFieldOption), options.field,
+                   "Write the field of the names in FILE (one a line, at most 24; - for standard "
+                   "input): its table, then every horse's block")
+        ->type_name("FILE")
+        ->excludes(report)
+        ->excludes(records)
+        ->excludes(app.get_option(std::string(kChartOption)))
+        ->excludes(app.get_option("--pick"));
+    app.add_option("--as-of", options.asOf,
+                   "Show every horse as it stood on the morning of that day: its starts before "
+                   "it only, the records' 365 days ending the day before")
+        ->type_name("YYYY-MM-DD")
+        ->excludes(app.get_option("--today"));
+    app.add_flag("--csv", options.csv,
+                 "With --field: write the table alone, as CSV (RFC 4180, UTF-8, ISO dates)")
+        ->excludes(json)
+        ->excludes(utf8)
+        ->excludes(bytes);
 }
 
 bool AllDigits(std::string_view text) {
@@ -162,6 +187,16 @@ std::vector<std::string> WithChartStart(int argc, const char* const* argv) {
     return args;
 }
 
+// Whether --field is among the options (before any "--").
+bool GivesField(const std::vector<std::string>& args) {
+    for (std::size_t i = 1; i < args.size() && args[i] != "--"; ++i) {
+        if (args[i] == kFieldOption || args[i].starts_with(std::string(kFieldOption) + "=")) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The run's date and data folder from the options; a message and the exit code when wrong.
 struct RunSetting {
     CalendarDate today;
@@ -171,6 +206,7 @@ struct RunSetting {
     std::string mapPath;
     std::vector<int> picks;
     std::optional<int> chartStart;
+    bool asOf = false;  // today is the day whose morning the horses are shown as of
 };
 
 // A start of the block: 1 … the most the block shows.
@@ -205,6 +241,12 @@ std::optional<int> Settle(const CLI::App& app, const Options& options,
                 err);
         }
     }
+    if (app.count(std::string(kFieldOption)) > 0 && app.count("NAME") > 0) {
+        return cli::UsageError(app, std::string(kFieldOption) + ": cannot be given with NAME", err);
+    }
+    if (options.csv && app.count(std::string(kFieldOption)) == 0) {
+        return cli::UsageError(app, "--csv: only with --field", err);
+    }
     setting.today = LocalDateNow();
     if (!options.today.empty()) {
         const cli::IsoDate parsed = cli::ParseIsoDate(options.today);
@@ -212,6 +254,14 @@ std::optional<int> Settle(const CLI::App& app, const Options& options,
             return cli::UsageError(app, "--today: " + parsed.fault, err);
         }
         setting.today = *parsed.date;
+    }
+    if (!options.asOf.empty()) {
+        const cli::IsoDate parsed = cli::ParseIsoDate(options.asOf);
+        if (!parsed.date) {
+            return cli::UsageError(app, "--as-of: " + parsed.fault, err);
+        }
+        setting.today = *parsed.date;
+        setting.asOf = true;
     }
     std::string data = options.data;
     if (data.empty()) {
@@ -289,7 +339,8 @@ int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
             std::ostream& out, std::ostream& err) {
     NeighbourData neighbours;
     if (!options.report.empty()) {
-        RunReport(data, name, setting.today, options.report, picker, neighbours);
+        RunReport(data, name, setting.today, options.report, picker, neighbours, nullptr,
+                  setting.asOf);
         return cli::kExitDone;
     }
     const bool wantsMap = setting.chartStart.has_value() || options.records;
@@ -302,7 +353,7 @@ int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
     for (int pass = 0; pass < 2; ++pass) {
         MemoryReportTarget target;
         ShownRaces shown;
-        RunReport(data, lookedUp, setting.today, target, picker, neighbours, &shown);
+        RunReport(data, lookedUp, setting.today, target, picker, neighbours, &shown, setting.asOf);
         lookedUp = shown.horseName;
         if (wantsMap) {
             if (const auto why = NothingFor(shown, setting)) {
@@ -318,7 +369,7 @@ int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
         }
         if (options.json) {
             text = ReportJson(data, shown, map ? &map->map : nullptr,
-                              {setting.today, setting.chartStart, options.records}) +
+                              {setting.today, setting.chartStart, options.records, setting.asOf}) +
                    "\n";
         } else if (wantsMap) {
             text = ForTerminal(ChartOrRecordsText(data, shown, map->map, setting), utf8);
@@ -332,6 +383,103 @@ int RunInto(DataSet& data, platform::FileOpener& disk, const std::string& name,
     if (!out) {
         cli::WriteMessage(err, kProgram, "standard output: the report cannot be written");
         return cli::kExitIoError;
+    }
+    return cli::kExitDone;
+}
+
+// A name list that cannot be read: the message and the exit code.
+struct ListUnreadable {
+    std::string message;
+    int code = cli::kExitIoError;
+};
+
+// More than any list of 24 names needs, however it is spaced: a longer one is refused rather
+// than read without end (a device, a pipe that never ends).
+constexpr std::size_t kMostListBytes = std::size_t{1} << 20;
+
+std::string ListName(const std::string& path) {
+    return path == "-" ? std::string("standard input") : cli::PathText(path);
+}
+
+std::string ReadListStream(std::FILE* stream, const std::string& path) {
+    std::string text;
+    char chunk[1 << 14];
+    for (;;) {
+        const std::size_t got = std::fread(chunk, 1, sizeof chunk, stream);
+        text.append(chunk, got);
+        if (text.size() > kMostListBytes) {
+            throw ListUnreadable{cli::ItemFault(ListName(path),
+                                                "the list is longer than 1 MiB, more than any "
+                                                "list of 24 names needs"),
+                                 cli::kExitFaults};
+        }
+        if (got < sizeof chunk) {
+            if (std::ferror(stream) != 0) {
+                throw ListUnreadable{
+                    cli::ItemFault(ListName(path), cli::SystemWords(cli::LastSystemError()))};
+            }
+            return text;
+        }
+    }
+}
+
+// The list's bytes from `path` ("-": standard input). A pipe is read as standard input is.
+std::string ReadListText(const std::string& path) {
+    if (path == "-") {
+        return ReadListStream(stdin, path);
+    }
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw ListUnreadable{cli::ItemFault(cli::PathText(path), cli::kNotAFile)};
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        throw ListUnreadable{cli::FileFault(path, cli::LastSystemError())};
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, &std::fclose);
+    return ReadListStream(file, path);
+}
+
+// The field of the list at --field: its table then every block, the table alone as CSV, or one
+// JSON object a horse. Throws what the runs and the map throw, and ListUnreadable.
+int RunField(DataSet& data, platform::FileOpener& disk, const Options& options,
+             const RunSetting& setting, bool utf8, std::ostream& out, std::ostream& err) {
+    const viewer::NameList list = viewer::ReadNameList(ReadListText(options.field));
+    if (list.names.empty()) {
+        throw ListUnreadable{cli::ItemFault(ListName(options.field), "no name in the list"),
+                             cli::kExitFaults};
+    }
+    viewer::Field field;
+    // The map must be of the files the rows were read from: made once more when they changed
+    // in between, as a single report is.
+    for (int pass = 0; pass < 2; ++pass) {
+        const RunnerMapResult map = RunnerMapFor(disk, setting);
+        field.Make(data, map.map, list.names, {setting.today, setting.asOf});
+        if (map.stamps == StampsOfOpenSet(data)) {
+            break;
+        }
+    }
+    std::string text;
+    if (options.csv) {
+        text = field.Csv();
+    } else if (options.json) {
+        for (const viewer::FieldRow& row : field.rows()) {
+            text += FieldRowJson(data, row, {setting.today, {}, false, setting.asOf}) + "\n";
+        }
+    } else {
+        text = ForTerminal(viewer::LinesText(field.TableLines()) + field.Blocks(), utf8);
+    }
+    out << text;
+    out.flush();
+    if (!out) {
+        cli::WriteMessage(err, kProgram, "standard output: the field cannot be written");
+        return cli::kExitIoError;
+    }
+    if (list.refused > 0) {
+        cli::WriteMessage(
+            err, kProgram,
+            cli::ItemFault(ListName(options.field), viewer::RefusedLine(list.refused)));
+        return cli::kExitFaults;
     }
     return cli::kExitDone;
 }
@@ -363,14 +511,15 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
          const std::string& profileFolder, bool outIsTerminal, platform::FileOpener* files) {
     CLI::App app{"Writes the past-performance block of a horse, as the viewer's report run does."};
     Options options;
-    DefineCommandLine(app, options);
     const std::vector<std::string> args = WithChartStart(argc, argv);
+    DefineCommandLine(app, options, GivesField(args));
     std::vector<const char*> pointers;
     for (const std::string& arg : args) {
         pointers.push_back(arg.c_str());
     }
-    if (const auto code = cli::ParseCommandLine(app, static_cast<int>(pointers.size()),
-                                                pointers.data(), out, err)) {
+    if (const auto code =
+            cli::ParseCommandLine(app, static_cast<int>(pointers.size()), pointers.data(), out, err,
+                                  {app.get_option(std::string(kFieldOption))})) {
         return *code;
     }
     RunSetting setting;
@@ -391,7 +540,12 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         data.OpenAll(setting.dataFolder);
         // The run starts as soon as the files are open: the open was its look at each file.
         data.files.JoinNextRun();
-        code = RunInto(data, disk, name, options, setting, utf8, picker, out, err);
+        code = options.field.empty()
+                   ? RunInto(data, disk, name, options, setting, utf8, picker, out, err)
+                   : RunField(data, disk, options, setting, utf8, out, err);
+    } catch (const ListUnreadable& unreadable) {
+        cli::WriteMessage(err, kProgram, unreadable.message);
+        code = unreadable.code;
     } catch (const NothingToShow& nothing) {
         cli::WriteMessage(err, kProgram, ForTerminal(nothing.message, utf8));
         code = cli::kExitFaults;

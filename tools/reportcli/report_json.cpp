@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <charconv>
 #include <cstdio>
 
 #include "data/chart_record.h"
+#include "data/names.h"
 #include "report/block.h"
 #include "report/cp437.h"
 #include "report/figures.h"
@@ -224,13 +226,18 @@ std::string IsoDateText(DayNumber day) {
     return text;
 }
 
-std::string ReportJson(DataSet& data, const ShownRaces& shown, const RaceMap* map,
-                       const JsonRequest& request) {
+namespace {
+
+Json ReportObject(DataSet& data, const ShownRaces& shown, const RaceMap* map,
+                  const JsonRequest& request) {
     Json report = Json::object();
     report["format"] = kJsonFormat;
     report["version"] = kJsonVersion;
     report["today"] =
         IsoDateText(DateToDayNumber(request.today.year, request.today.month, request.today.day));
+    if (request.asOf) {
+        report["asOf"] = true;
+    }
     report["horse"] = shown.horseName.empty() ? Json(nullptr) : TextOf(shown.horseName);
     report["block"] =
         shown.horseName.empty() ? Json(nullptr) : BlockJson(data, shown, request.today);
@@ -240,6 +247,88 @@ std::string ReportJson(DataSet& data, const ShownRaces& shown, const RaceMap* ma
     if (request.records && map != nullptr) {
         report["records"] = RecordsJson(data, *map, shown);
     }
+    return report;
+}
+
+// The row's members, in the table's order.
+constexpr std::array<std::string_view, viewer::kFieldColumns> kRowMembers = {
+    "name",          "daysSinceLatestStart",
+    "latestStart",   "track",
+    "furlongs",      "surface",
+    "class",         "finish",
+    "figure",        "bestFigure",
+    "averageFigure", "figurePar",
+    "starts",        "wins",
+    "seconds",       "thirds",
+    "trainer",       "trainerWinPercent",
+    "jockey",        "jockeyWinPercent",
+    "layoffLines",   "trainerChange"};
+
+// Latin-1, the name box's bytes, as UTF-8.
+std::string Latin1ToUtf8(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out.push_back(c);
+        } else {
+            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+        }
+    }
+    return out;
+}
+
+Json CellJson(const viewer::FieldRow& row, std::size_t c) {
+    using viewer::FieldColumn;
+    const viewer::FieldCell& cell = row.cells.at(c);
+    const auto column = static_cast<FieldColumn>(c);
+    if (column == FieldColumn::kName) {
+        return row.onFile ? TextOf(row.shown.horseName) : Json(Latin1ToUtf8(row.typed));
+    }
+    if (column == FieldColumn::kTrainerChange) {
+        return cell.text != viewer::kMissing;
+    }
+    if (cell.text == viewer::kMissing) {
+        return nullptr;
+    }
+    if (cell.date) {
+        return IsoDateText(*cell.date);
+    }
+    if (column == FieldColumn::kDistance || column == FieldColumn::kAverageFigure ||
+        column == FieldColumn::kTrainerWinPercent || column == FieldColumn::kJockeyWinPercent) {
+        double value = 0;
+        const auto [end, fault] =
+            std::from_chars(cell.text.data(), cell.text.data() + cell.text.size(), value);
+        return fault != std::errc{} ? Json(nullptr) : Json(value);
+    }
+    if (cell.number) {
+        return static_cast<long long>(*cell.number);
+    }
+    if (column == FieldColumn::kTrainer || column == FieldColumn::kJockey) {
+        // The files' own text, as the block's members have it: the table lower-cases letters.
+        return TextOf(UpperName(cell.text));
+    }
+    return TextOf(cell.text);
+}
+
+}  // namespace
+
+std::string ReportJson(DataSet& data, const ShownRaces& shown, const RaceMap* map,
+                       const JsonRequest& request) {
+    return ReportObject(data, shown, map, request).dump();
+}
+
+std::string FieldRowJson(DataSet& data, const viewer::FieldRow& row, const JsonRequest& request) {
+    Json report = ReportObject(data, row.shown, nullptr, {request.today, {}, false, request.asOf});
+    report["name"] = Latin1ToUtf8(row.typed);
+    report["onFile"] = row.onFile;
+    report["nearest"] = row.nearest.empty() ? Json(nullptr) : TextOf(row.nearest);
+    Json cells = Json::object();
+    for (std::size_t c = 0; c < viewer::kFieldColumns; ++c) {
+        cells[std::string(kRowMembers.at(c))] = CellJson(row, c);
+    }
+    report["row"] = std::move(cells);
     return report.dump();
 }
 

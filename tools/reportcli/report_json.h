@@ -10,6 +10,7 @@
 #include "common/day_number.h"
 #include "data/data_set.h"
 #include "data/race_map.h"
+#include "viewer/lines/field.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::reportcli {
@@ -28,11 +29,18 @@ struct JsonRequest {
     // the block shows.
     std::optional<int> chartStart;
     bool records = false;
+    // The horse as it stood on the morning of today (--as-of).
+    bool asOf = false;
 };
 
 // The object, on one line without a line end. `map` is needed (non-null) for the chart and the
 // records. A failed read throws IoError.
 std::string ReportJson(DataSet& data, const ShownRaces& shown, const RaceMap* map,
                        const JsonRequest& request);
+
+// The object of one horse of a field: the members above for its block, then `name` (as given),
+// `onFile`, `nearest` and `row` (the table's columns as JSON values). A failed read throws
+// IoError.
+std::string FieldRowJson(DataSet& data, const viewer::FieldRow& row, const JsonRequest& request);
 
 }  // namespace stalvo::reportcli
