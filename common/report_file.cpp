@@ -3,6 +3,7 @@
 
 #include "common/io_error.h"
 #include "common/text_out.h"
+#include "common/then_close.h"
 
 namespace stalvo {
 
@@ -103,17 +104,7 @@ void ReportFile::Close() {
     if (!file_.is_open()) {
         return;
     }
-    try {
-        Flush();
-    } catch (...) {
-        try {
-            file_.Close();
-        } catch (...) {
-            // The write's failure is the one to report.
-        }
-        throw;
-    }
-    file_.Close();
+    WriteThenClose([this] { Flush(); }, [this] { file_.Close(); });
 }
 
 }  // namespace stalvo

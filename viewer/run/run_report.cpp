@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/io_error.h"
+#include "common/then_close.h"
 #include "data/lookup.h"
 #include "data/names.h"
 #include "data/report_run.h"
@@ -158,16 +159,7 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
 // a report of the files as they were, nor empties the report file before its time.
 void Deliver(ReportTarget& target, const StringOut& out) {
     TextOut& file = target.Create();
-    try {
-        file.Write(out.text());
-    } catch (...) {
-        try {
-            target.Close();
-        } catch (...) {
-        }
-        throw;
-    }
-    target.Close();
+    WriteThenClose([&] { file.Write(out.text()); }, [&] { target.Close(); });
 }
 
 // A run that failed after it created its report file leaves what it wrote before the error,
