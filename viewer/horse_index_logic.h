@@ -34,7 +34,6 @@ class HorseIndexLogic final : public Picker {
     void HorseListKeyPress(char key);
     // Any button; a left press has already selected the line under the pointer.
     void HorseListMouseDown(MouseButton button);
-    void HorseListClick() {}
 
     // Line j's text as it stands (for the shells' drawing and the tests).
     const std::string& LineText(int line) const;

@@ -142,7 +142,7 @@ void MainFormFeatures::LinesCommand(LinesWindowLogic& logic, LinesView* window, 
             return;
         case WindowAction::Kind::kClose:
             if (window != nullptr) {
-                window->Hide();
+                window->Close();
             }
             return;
         case WindowAction::Kind::kCopy:

@@ -66,7 +66,6 @@ class MainFormLogic {
     void SuggestionClicked(int index) { features_.SuggestionClicked(index); }
     void GLASSClick();
     void GLASSDblClick();
-    void ChartLabelClick() {}
     void TrainerLabelClick();
     void JockeyLabelClick();
     void FormClose();

@@ -16,7 +16,8 @@
 //     name box clicked                  NameEditClick()
 //     a suggestion clicked              SuggestionClicked(i)
 //     pane click, double click          GLASSClick(), GLASSDblClick()
-//     label clicks                      ChartLabelClick(), TrainerLabelClick(), JockeyLabelClick()
+//     label clicks                      TrainerLabelClick(), JockeyLabelClick() (the chart
+//                                       label takes none)
 //     window closes                     FormClose()
 //   horse picker (HorseIndexLogic, horse_index_logic.h)
 //     created                           FormCreate()
@@ -138,7 +139,7 @@ class WindowView {
     virtual ScreenInfo Screen() const = 0;
     // Shows the window while its owner waits; returns once it has closed.
     virtual void ShowModal() = 0;
-    // Closes a modal showing: ShowModal() returns.
+    // Closes it: a modal showing returns from ShowModal(); the chart and records windows hide.
     virtual void Close() = 0;
 };
 
@@ -204,8 +205,7 @@ class LinesView : public ToolWindowView {
   public:
     // Its lines (code page 437) and the marked one (-1: none); redrawn at once when open.
     virtual void SetLines(const std::vector<std::string>& lines, int selected) = 0;
-    // Hides it, as its close button does.
-    virtual void Hide() = 0;
+    // Close(): hides it, as its close button does.
 };
 // The race chart (F3) and the trainers' and jockeys' records (F4): the same kind of window.
 using ChartView = LinesView;
@@ -236,8 +236,6 @@ class SplashView : public WindowView {
   public:
     // Titles it, shows it and has it paint at once (no message loop runs yet).
     virtual void ShowNow(const std::string& title) = 0;
-    // Hides it, once the windows exist.
-    virtual void Hide() = 0;
 };
 
 // Makes the windows of the start (viewer_start_logic.h gives the order). Each lives until the

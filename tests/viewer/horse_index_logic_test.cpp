@@ -85,7 +85,6 @@ TEST(HorseIndexLogic, EnterAndAnyMousePressCloseOtherKeysDoNot) {
         view.whenShown = [&] {
             logic.HorseListKeyPress('a');
             logic.HorseListKeyPress('\x1B');  // Escape
-            logic.HorseListClick();
             EXPECT_TRUE(view.open);
             view.selected = 3;  // as a left press on line 3 selects it
             logic.HorseListMouseDown(button);

@@ -264,7 +264,6 @@ TEST_F(MainFormLogicTest, PaneAndLabelClicks) {
     EXPECT_EQ(pixelsView.dpi, "96 dpi");
     EXPECT_EQ(pixelsView.position, CentredIn(pixelsView.size, kTestScreen.workArea));
 
-    logic.ChartLabelClick();
     EXPECT_EQ(trainerView.showings + jockeyView.showings, 0);
     jockeyView.position = kDesignedPlace;
     logic.TrainerLabelClick();

@@ -175,7 +175,10 @@ class RecordingLinesView final : public RecordingToolWindow<LinesView> {
         lines = shown;
         selected = line;
     }
-    void Hide() override { opened = false; }
+    void Close() override {
+        open = false;
+        opened = false;
+    }
     std::vector<std::string> lines;
     int selected = -2;  // never set
 };
@@ -222,7 +225,6 @@ class RecordingSplashView final : public RecordingWindow<SplashView> {
         title = text;
         shown = true;
     }
-    void Hide() override { shown = false; }
     std::string title;
     bool shown = false;
 };

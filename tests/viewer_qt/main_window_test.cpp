@@ -370,7 +370,7 @@ void MainWindowTest::splashIsTitledSizedAndCentred() {
     const QSize frame = splash.frameGeometry().size() - splash.size();
     QVERIFY((splash.frameGeometry().center() - screen.center()).manhattanLength() <=
             1 + frame.width() + frame.height());
-    splash.Hide();
+    splash.hide();
     QVERIFY(!splash.isVisible());
 }
 

@@ -27,7 +27,7 @@ class LinesWindow final : public QtWindow<QDialog, LinesView> {
     bool IsOpen() const override { return isVisible(); }
     void Open(Rect frame) override;
     void SetLines(const std::vector<std::string>& lines, int selected) override;
-    void Hide() override { hide(); }
+    void Close() override { hide(); }
 
   private:
     LinesWindowDesign design_;

@@ -74,7 +74,6 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
 
     connect(glass_, &Glass::clicked, this, [this] { logic_->GLASSClick(); });
     connect(glass_, &Glass::doubleClicked, this, [this] { logic_->GLASSDblClick(); });
-    connect(labels_[0], &ClickLabel::clicked, this, [this] { logic_->ChartLabelClick(); });
     connect(labels_[1], &ClickLabel::clicked, this, [this] { logic_->TrainerLabelClick(); });
     connect(labels_[2], &ClickLabel::clicked, this, [this] { logic_->JockeyLabelClick(); });
     connect(suggestions_, &SuggestionList::picked, this,

@@ -45,7 +45,6 @@ class TSplash final : public QtWindow<QWidget, SplashView> {
   public:
     TSplash();
     void ShowNow(const std::string& title) override;
-    void Hide() override { hide(); }
 };
 
 }  // namespace stalvo::viewer

@@ -66,7 +66,7 @@ void LinesWindow::SetLines(const std::vector<std::string>& lines, int selected) 
     ::InvalidateRect(list_, nullptr, TRUE);
 }
 
-void LinesWindow::Hide() {
+void LinesWindow::Close() {
     ::ShowWindow(handle(), SW_HIDE);
 }
 
@@ -89,7 +89,7 @@ LRESULT LinesWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             TakeSuggestedFrame(handle(), lParam);
             return 0;
         case WM_CLOSE:
-            Hide();
+            Close();
             return 0;
         default:
             return Default(message, wParam, lParam);

@@ -27,7 +27,7 @@ class LinesWindow final : public Win32View<LinesView> {
     bool IsOpen() const override { return IsWindowOpen(); }
     void Open(Rect frame) override;
     void SetLines(const std::vector<std::string>& lines, int selected) override;
-    void Hide() override;
+    void Close() override;
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;

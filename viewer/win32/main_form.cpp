@@ -70,7 +70,6 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
     nameEdit_->SetLogic(logic_.get());
     glass_->onClick = [this] { logic_->GLASSClick(); };
     glass_->onDoubleClick = [this] { logic_->GLASSDblClick(); };
-    labels_[0]->onClick = [this] { logic_->ChartLabelClick(); };
     labels_[1]->onClick = [this] { logic_->TrainerLabelClick(); };
     labels_[2]->onClick = [this] { logic_->JockeyLabelClick(); };
     suggestions_->onPick = [this](int line) { logic_->SuggestionClicked(line); };

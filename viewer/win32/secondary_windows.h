@@ -56,7 +56,8 @@ class TSplash final : public Win32View<SplashView> {
   public:
     TSplash();
     void ShowNow(const std::string& title) override;
-    void Hide() override;
+    // Once the windows exist (ViewerStart::HideSplash).
+    void Hide();
 };
 
 }  // namespace stalvo::viewer
