@@ -35,6 +35,15 @@ std::span<const KeyBinding> KeyTable() {
     return kTable;
 }
 
+std::string_view KeyName(Command command) {
+    for (const KeyBinding& binding : kTable) {
+        if (binding.command == command) {
+            return binding.name;
+        }
+    }
+    return {};
+}
+
 std::optional<Command> CommandOf(ViewerWindow where, KeyStroke stroke) {
     const unsigned window = 1U << static_cast<unsigned>(where);
     for (const KeyBinding& binding : kTable) {

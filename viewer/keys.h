@@ -21,6 +21,7 @@ enum class Key : int {
     kDown,
     kPageUp,
     kPageDown,
+    kBackspace,
     kF1 = 0x200,  // kF1 + n - 1 is Fn
 };
 inline constexpr int kFunctionKeys = 24;
@@ -81,6 +82,9 @@ struct KeyBinding {
 };
 
 std::span<const KeyBinding> KeyTable();
+
+// The name of the key that gives `command`, as the legend writes it.
+std::string_view KeyName(Command command);
 
 // The command of `stroke` in `where` (kNameBox: the name box has the keyboard), if any.
 std::optional<Command> CommandOf(ViewerWindow where, KeyStroke stroke);

@@ -1,37 +1,50 @@
 #include "viewer/legend.h"
 
-#include <array>
+#include <algorithm>
+#include <vector>
+
+#include "viewer/keys.h"
 
 namespace stalvo::viewer {
 
 namespace {
 
-constexpr std::array<KeyUse, 24> kKeys = {{
-    {"Enter", "look up the name in the box (or the chosen suggestion)"},
-    {"typing a name", "suggests names beginning so, then by a later word"},
-    {"Down, Up", "move in the suggestions under the box"},
-    {"Escape", "close the suggestions"},
-    {"Up, Down", "in the empty box: the names looked up before"},
-    {"F1", "this legend"},
-    {"F2", "the figure graph of the horse shown"},
-    {"F3", "the chart of the newest start's race: its whole field"},
-    {"in the chart: Page Up", "a newer start's race (Page Down: an older one)"},
-    {"in the chart: Up, Down", "choose a runner; Enter shows its block, as if typed"},
-    {"F4", "its trainers' and jockeys' starts, wins, 2nds, 3rds"},
-    {"", "and win %: the last 365 days and the whole data set"},
-    {"Escape in the chart", "close it (also in the records window)"},
-    {"Ctrl+C", "copy the report as text (chart, records: theirs)"},
-    {"Ctrl+S", "save the report as UTF-8 text or as the file's bytes"},
-    {"Ctrl+P", "print the report, or print it to a PDF file"},
-    {"click on a suggestion", "look it up"},
-    {"click on the report", "run the name in the box; the window moves up"},
-    {"double click on it", "the screen's size and dots per inch"},
-    {"TRAINER, JOCKEY", "the trainer and jockey index windows"},
-    {"CHART", "nothing"},
-    {"in the picker: arrows", "move through the names nearest the one not on file"},
-    {"in the picker: Enter", "look up the chosen name (a click does the same)"},
-    {"Escape in the picker", "nothing: pick a line or close the window"},
-}};
+// The keys' names come from the key table; the picker's keys are its list's own.
+std::vector<KeyUse> MakeKeys() {
+    const auto key = [](Command command) { return std::string(KeyName(command)); };
+    const std::string run = key(Command::kRun);
+    const std::string close = key(Command::kClose);
+    const std::string up = key(Command::kUp);
+    const std::string down = key(Command::kDown);
+    return {
+        {run, "look up the name in the box (or the chosen suggestion)"},
+        {"typing a name", "suggests names beginning so, then by a later word"},
+        {down + ", " + up, "move in the suggestions under the box"},
+        {close, "close the suggestions"},
+        {up + ", " + down, "in the empty box: the names looked up before"},
+        {key(Command::kLegend), "this legend"},
+        {key(Command::kGraph), "the figure graph of the horse shown"},
+        {key(Command::kChart), "the chart of the newest start's race: its whole field"},
+        {"in the chart: " + key(Command::kNewer),
+         "a newer start's race (" + key(Command::kOlder) + ": an older one)"},
+        {"in the chart: " + up + ", " + down,
+         "choose a runner; " + run + " shows its block, as if typed"},
+        {key(Command::kRecords), "its trainers' and jockeys' starts, wins, 2nds, 3rds"},
+        {"", "and win %: the last 365 days and the whole data set"},
+        {close + " in the chart", "close it (also in the records window)"},
+        {key(Command::kCopy), "copy the report as text (chart, records: theirs)"},
+        {key(Command::kSave), "save the report as UTF-8 text or as the file's bytes"},
+        {key(Command::kPrint), "print the report, or print it to a PDF file"},
+        {"click on a suggestion", "look it up"},
+        {"click on the report", "run the name in the box; the window moves up"},
+        {"double click on it", "the screen's size and dots per inch"},
+        {"TRAINER, JOCKEY", "the trainer and jockey index windows"},
+        {"CHART", "nothing"},
+        {"in the picker: arrows", "move through the names nearest the one not on file"},
+        {"in the picker: Enter", "look up the chosen name (a click does the same)"},
+        {"Escape in the picker", "nothing: pick a line or close the window"},
+    };
+}
 
 // The block's columns and marks. The examples are lines of the sample runner's block.
 constexpr std::string_view kLegendBody = R"legend(THE PAST-PERFORMANCE BLOCK
@@ -120,13 +133,14 @@ can show fewer than seven starts.
 }  // namespace
 
 std::span<const KeyUse> ViewerKeys() {
-    return kKeys;
+    static const std::vector<KeyUse> keys = MakeKeys();
+    return keys;
 }
 
 std::string LegendText() {
     std::string text(kLegendBody);
     text += "\nKEYS\n";
-    for (const KeyUse& key : kKeys) {
+    for (const KeyUse& key : ViewerKeys()) {
         std::string line = "  " + std::string(key.key);
         line.resize(std::max<std::size_t>(line.size() + 1, 25), ' ');
         text += line + std::string(key.use) + "\n";

@@ -9,8 +9,8 @@
 namespace stalvo::viewer {
 
 struct KeyUse {
-    std::string_view key;
-    std::string_view use;
+    std::string key;
+    std::string use;
 };
 
 // The viewer's keys and clicks, in the order the legend and README list them.
