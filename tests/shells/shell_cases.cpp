@@ -24,6 +24,9 @@ namespace stalvo::shells {
 
 namespace {
 
+using viewer::FunctionKey;
+using viewer::LetterKey;
+
 constexpr CalendarDate kToday{2018, 8, 1};
 
 // The dpi the running cases' screen was given (RunnerArguments).
@@ -39,13 +42,13 @@ std::string Trimmed(std::string text) {
 
 void Clear(Shell& shell) {
     for (std::size_t i = shell.NameText().size(); i > 0; --i) {
-        shell.Press(Key::kBackspace);
+        shell.Press({Key::kBackspace});
     }
 }
 
 void Enter(Shell& shell, std::string_view name) {
     shell.Type(name);
-    shell.Press(Key::kEnter);
+    shell.Press({Key::kEnter});
 }
 
 std::string Report(Shell& shell) {
@@ -158,14 +161,14 @@ void SuggestionKeys(Shell& shell, Checks& check) {
     }
     check.Equal(shell.Suggestions(), fillers, "twelve FILLER names, the first ten listed");
     check.Equal(shell.SuggestionSelected(), -1, "no name chosen while typing");
-    shell.Press(Key::kDown);
-    shell.Press(Key::kDown);
+    shell.Press({Key::kDown});
+    shell.Press({Key::kDown});
     check.Equal(shell.SuggestionSelected(), 1, "Down twice: the second name");
-    shell.Press(Key::kUp);
-    shell.Press(Key::kUp);
+    shell.Press({Key::kUp});
+    shell.Press({Key::kUp});
     check.Equal(shell.SuggestionSelected(), -1, "Up above the first line: no name chosen");
     check.Equal(shell.NameText(), "FI", "the typed text stays in the box");
-    shell.Press(Key::kEscape);
+    shell.Press({Key::kEscape});
     check.Equal(shell.Suggestions().size(), 0u, "Escape closes the list");
     check.Equal(shell.NameText(), "FI", "Escape keeps the typed text");
     // Once the word index is made, a name with a later word AL follows those beginning with it.
@@ -177,8 +180,8 @@ void SuggestionKeys(Shell& shell, Checks& check) {
     });
     check.True(indexed, "the list for 'al' once the word index is made");
     check.Equal(shell.Suggestions(), al, "the list for 'al'");
-    shell.Press(Key::kDown);
-    shell.Press(Key::kEnter);
+    shell.Press({Key::kDown});
+    shell.Press({Key::kEnter});
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "the report file");
     check.Equal(shell.Suggestions().size(), 0u, "the list closes with the lookup");
     check.Equal(shell.NameText(), "", "the name box after the lookup");
@@ -209,12 +212,12 @@ void PickerLinesAndSlide(Shell& shell, Checks& check) {
         check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole");
         check.Equal(shell.PickerSelected(), 7, "the selected line");
         for (int i = 0; i < 7; ++i) {
-            shell.Press(Key::kDown);
+            shell.Press({Key::kDown});
         }
         check.Equal(shell.PickerSelected(), 14, "Down to the bottom line");
         check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole at line 14");
         std::vector<std::string> before = shell.PickerLines();
-        shell.Press(Key::kDown);
+        shell.Press({Key::kDown});
         std::vector<std::string> after = shell.PickerLines();
         check.Equal(shell.PickerSelected(), 14, "Down at the bottom line keeps the line");
         check.Equal(std::vector<std::string>(after.begin(), after.begin() + 14),
@@ -222,20 +225,20 @@ void PickerLinesAndSlide(Shell& shell, Checks& check) {
                     "Down at the bottom line slides the names up by one");
         check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole after the slide");
         for (int i = 0; i < 14; ++i) {
-            shell.Press(Key::kUp);
+            shell.Press({Key::kUp});
         }
         check.Equal(shell.PickerSelected(), 0, "Up to the top line");
         before = shell.PickerLines();
-        shell.Press(Key::kUp);
+        shell.Press({Key::kUp});
         after = shell.PickerLines();
         check.Equal(shell.PickerSelected(), 0, "Up at the top line keeps the line");
         check.Equal(std::vector<std::string>(after.begin() + 1, after.end()),
                     std::vector<std::string>(before.begin(), before.begin() + 14),
                     "Up at the top line slides the names down by one");
         check.Equal(shell.PickerWholeLines(), Range(0, 15), "lines shown whole at the top");
-        shell.Press(Key::kDown);
+        shell.Press({Key::kDown});
         picked = Trimmed(shell.PickerLines()[1]);
-        shell.Press(Key::kEnter);
+        shell.Press({Key::kEnter});
     });
     Enter(shell, "filler b");
     check.True(!picked.empty(), "the picker showed");
@@ -249,15 +252,15 @@ void PickerLinesAndSlide(Shell& shell, Checks& check) {
 void RecentLookups(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     Enter(shell, "alpine lad");
-    shell.Press(Key::kUp);
+    shell.Press({Key::kUp});
     check.Equal(shell.NameText(), "ALPINE LAD", "Up: the newest lookup");
-    shell.Press(Key::kDown);
+    shell.Press({Key::kDown});
     check.Equal(shell.NameText(), "", "Down past the newest: the empty box");
     shell.Restart();
-    shell.Press(Key::kUp);
-    shell.Press(Key::kUp);
+    shell.Press({Key::kUp});
+    shell.Press({Key::kUp});
     check.Equal(shell.NameText(), "SILVER DAWN", "Up twice after the next start");
-    shell.Press(Key::kEnter);
+    shell.Press({Key::kEnter});
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"), "the report file");
     NoErrors(shell, check);
 }
@@ -299,7 +302,7 @@ void FirstStartWithoutData(Shell& shell, Checks& check) {
 // Both windows keep their designed client at every opening, the first included.
 void LegendWindowKeys(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
-    shell.Press(Key::kF1);
+    shell.Press({FunctionKey(1)});
     if (!check.True(shell.Shows(Window::kLegend), "F1 shows the legend")) {
         return;
     }
@@ -313,7 +316,7 @@ void LegendWindowKeys(Shell& shell, Checks& check) {
     const auto [across, down] = shell.LegendScrollBars();
     check.True(!across, "the legend shows no scroll bar across");
     check.True(down, "the legend shows its scroll bar down");
-    shell.Press(Key::kF2);  // the legend has the keyboard now
+    shell.Press({FunctionKey(2)});  // the legend has the keyboard now
     if (check.True(shell.Shows(Window::kGraph), "F2 from the legend's window shows the graph")) {
         check.Equal(shell.GraphHorse(), "SILVER DAWN", "the graph's horse");
         GraphAsDesigned(shell, check, "first opening");
@@ -321,13 +324,13 @@ void LegendWindowKeys(Shell& shell, Checks& check) {
     shell.Close(Window::kLegend);
     check.True(!shell.Shows(Window::kLegend), "the legend closes");
     shell.Activate(Window::kGraph);
-    shell.Press(Key::kF1);
+    shell.Press({FunctionKey(1)});
     if (check.True(shell.Shows(Window::kLegend), "F1 from the graph's window shows the legend")) {
         LegendAsDesigned(shell, check, "second opening");
     }
     shell.Close(Window::kGraph);
     shell.Activate(Window::kLegend);
-    shell.Press(Key::kF2);
+    shell.Press({FunctionKey(2)});
     if (check.True(shell.Shows(Window::kGraph), "F2 opens the graph again")) {
         GraphAsDesigned(shell, check, "second opening");
     }
@@ -337,7 +340,7 @@ void LegendWindowKeys(Shell& shell, Checks& check) {
 // An open graph shows the horse of every report shown after it, whichever way it came.
 void GraphFollowsReports(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
-    shell.Press(Key::kF2);
+    shell.Press({FunctionKey(2)});
     if (!check.True(shell.Shows(Window::kGraph), "F2 shows the graph")) {
         return;
     }
@@ -348,9 +351,9 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
     shell.Type("zi");
     shell.ClickSuggestion(0);
     check.Equal(shell.GraphHorse(), "ZIP CODE", "after a suggestion click");
-    shell.Press(Key::kUp);
-    shell.Press(Key::kUp);
-    shell.Press(Key::kEnter);
+    shell.Press({Key::kUp});
+    shell.Press({Key::kUp});
+    shell.Press({Key::kEnter});
     check.Equal(shell.GraphHorse(), "ALPINE LAD", "after a recent lookup");
     std::string picked;
     shell.WhenModal([&](Window) {
@@ -358,7 +361,7 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
         picked = lines.size() > 7 ? Trimmed(lines[7]) : "";
         check.Equal(lines.size(), 15u, "the picker's lines");
         check.Equal(shell.NameText(), "FILLER B", "the name box behind the picker");
-        shell.Press(Key::kEnter);
+        shell.Press({Key::kEnter});
     });
     Enter(shell, "filler b");
     check.Equal(shell.GraphHorse(), picked, "after a picker pick");
@@ -371,10 +374,10 @@ void GraphFollowsReports(Shell& shell, Checks& check) {
 // and no two with their title bars on one another.
 void CheckPlacement(Shell& shell, Checks& check, Size screen, bool beside) {
     Enter(shell, "silver dawn");
-    const std::pair<Window, Key> windows[] = {{Window::kLegend, Key::kF1},
-                                              {Window::kGraph, Key::kF2},
-                                              {Window::kChart, Key::kF3},
-                                              {Window::kRecords, Key::kF4}};
+    const std::pair<Window, KeyStroke> windows[] = {{Window::kLegend, {FunctionKey(1)}},
+                                                    {Window::kGraph, {FunctionKey(2)}},
+                                                    {Window::kChart, {FunctionKey(3)}},
+                                                    {Window::kRecords, {FunctionKey(4)}}};
     for (const auto& [window, key] : windows) {
         shell.Activate(Window::kMain);
         shell.Press(key);
@@ -422,10 +425,10 @@ void WindowsCascadeWithNoRoomBeside(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     const Rect area = shell.WorkArea();
     const int titleBar = Device(viewer::kCascadeStep, shell.Scale());
-    const std::pair<Window, Key> windows[] = {{Window::kGraph, Key::kF2},
-                                              {Window::kChart, Key::kF3},
-                                              {Window::kRecords, Key::kF4},
-                                              {Window::kLegend, Key::kF1}};
+    const std::pair<Window, KeyStroke> windows[] = {{Window::kGraph, {FunctionKey(2)}},
+                                                    {Window::kChart, {FunctionKey(3)}},
+                                                    {Window::kRecords, {FunctionKey(4)}},
+                                                    {Window::kLegend, {FunctionKey(1)}}};
     const char* const names[] = {"the graph", "the chart", "the records", "the legend"};
     std::vector<Rect> opened;
     for (std::size_t i = 0; i < std::size(windows); ++i) {
@@ -476,7 +479,7 @@ void PasteFollowsTheTypingRules(Shell& shell, Checks& check) {
     check.Equal(shell.NameText(), "ALPINE LAD", "the box's text after the paste");
     bool picker = false;
     shell.WhenModal([&](Window) { picker = true; });
-    shell.Press(Key::kEnter);
+    shell.Press({Key::kEnter});
     check.True(!picker, "no picker for the pasted name");
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "its report");
     // An emoji alone among letters leaves no mark either.
@@ -491,7 +494,7 @@ void PasteFollowsTheTypingRules(Shell& shell, Checks& check) {
 void CopyKey(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.Type("ZIP");  // the box has the keyboard, with text in it
-    shell.Press(Key::kCtrlC);
+    shell.Press({LetterKey('C'), true});
     check.Equal(shell.Clipboard(),
                 viewer::ReportAsUtf8(Report(shell), viewer::LineEnds::kLineFeeds), "the clipboard");
 }
@@ -502,15 +505,15 @@ void SaveKey(Shell& shell, Checks& check) {
     const std::string bytes = shell.Home() + kPathSeparator + "saved-bytes.txt";
     const std::string text = shell.Home() + kPathSeparator + "saved-text.txt";
     shell.AnswerSave(bytes, 1);
-    shell.Press(Key::kCtrlS);
+    shell.Press({LetterKey('S'), true});
     check.Equal(FileText(bytes), Report(shell), "saved as the report file's own bytes");
     shell.AnswerSave(text, 0);
-    shell.Press(Key::kCtrlS);
+    shell.Press({LetterKey('S'), true});
     check.Equal(FileText(text), viewer::ReportAsUtf8(Report(shell), viewer::LineEnds::kAsInReport),
                 "saved as UTF-8 text");
     const std::string cancelled = shell.Home() + kPathSeparator + "cancelled.txt";
     shell.AnswerSave(std::nullopt, 0);
-    shell.Press(Key::kCtrlS);
+    shell.Press({LetterKey('S'), true});
     bool exists = true;
     FileText(cancelled, &exists);
     check.True(!exists, "a cancelled save writes nothing");
@@ -526,7 +529,7 @@ std::string OfferedPdf(Shell& shell, const std::string& name) {
 void PrintKeyCancelled(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.AnswerPrint(false);
-    shell.Press(Key::kCtrlP);
+    shell.Press({LetterKey('P'), true});
     bool exists = true;
     FileText(OfferedPdf(shell, "SILVER DAWN"), &exists);
     check.True(!exists, "a cancelled print writes nothing");
@@ -537,7 +540,7 @@ void PrintKeyCancelled(Shell& shell, Checks& check) {
 void PrintKeyToPdf(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.AnswerPrint(true);
-    shell.Press(Key::kCtrlP);
+    shell.Press({LetterKey('P'), true});
     const std::string pdf = FileText(OfferedPdf(shell, "SILVER DAWN"));
     check.Equal(pdf.substr(0, 5), "%PDF-", "the offered PDF file");
     // Written whole, nothing of the writing left beside it.
@@ -558,7 +561,7 @@ void PrintKeyToPdf(Shell& shell, Checks& check) {
 // nothing.
 void ChartWindowKeys(Shell& shell, Checks& check) {
     Enter(shell, "alpine lad");
-    shell.Press(Key::kF3);
+    shell.Press({FunctionKey(3)});
     if (!check.True(shell.Shows(Window::kChart), "F3 shows the chart")) {
         return;
     }
@@ -580,32 +583,32 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
     check.Equal(runner(6), "  1+ ALPINE LAD", "the winner");
     check.Equal(runner(7), "  2- SILVER DAWN", "the second");
     check.Equal(shell.ChartSelected(), 6, "the shown horse's own line is marked");
-    shell.Press(Key::kBackspace);  // no key of the table's in the chart
+    shell.Press({Key::kBackspace});  // no key of the table's in the chart
     check.Equal(shell.ChartSelected(), 6, "Backspace: the mark stays");
     check.True(shell.Shows(Window::kChart), "Backspace: the chart stays");
-    shell.Press(Key::kPageDown);
+    shell.Press({Key::kPageDown});
     check.Equal(shell.ChartLines().at(3).substr(0, 7), "12May18", "Page Down: the older start");
     check.Equal(runner(shell.ChartSelected()), "  2- ALPINE LAD", "marked there too");
-    shell.Press(Key::kPageUp);
+    shell.Press({Key::kPageUp});
     check.Equal(shell.ChartLines().at(3).substr(0, 7), "09Jun18", "Page Up: the newer start");
     check.Equal(shell.ChartSelected(), 6, "its own line marked again");
-    shell.Press(Key::kPageDown);
-    shell.Press(Key::kPageDown);  // nothing older
+    shell.Press({Key::kPageDown});
+    shell.Press({Key::kPageDown});  // nothing older
     check.Equal(shell.ChartLines().at(3).substr(0, 7), "12May18", "no start older");
     check.Equal(shell.ChartLines().back(), "No older start: this is the oldest the block shows.",
                 "Page Down at the oldest start says so");
-    shell.Press(Key::kDown);
+    shell.Press({Key::kDown});
     check.Equal(runner(shell.ChartSelected()), "  3- ZIP CODE", "Down: the next runner");
-    shell.Press(Key::kCtrlC);
+    shell.Press({LetterKey('C'), true});
     check.True(shell.Clipboard().rfind("START 2 OF 2 OF ALPINE LAD (THE OLDEST)\n", 0) == 0,
                "Ctrl+C copies the chart, titled");
-    shell.Press(Key::kEnter);
+    shell.Press({Key::kEnter});
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "ZIP CODE"),
                 "Enter shows the runner's block");
     check.Equal(shell.NameText(), "", "the box is cleared as after a typed name");
-    shell.Press(Key::kF3);  // the chart again, on ZIP CODE's newest start
+    shell.Press({FunctionKey(3)});  // the chart again, on ZIP CODE's newest start
     check.Equal(shell.ChartLines().at(3).substr(0, 7), "12May18", "F3 on the new block");
-    shell.Press(Key::kEscape);
+    shell.Press({Key::kEscape});
     check.True(!shell.Shows(Window::kChart), "Escape closes the chart");
     NoErrors(shell, check);
 }
@@ -613,7 +616,7 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
 // F4: the present trainer and the people of every shown start, with their counts.
 void RecordsWindowLines(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
-    shell.Press(Key::kF4);
+    shell.Press({FunctionKey(4)});
     if (!check.True(shell.Shows(Window::kRecords), "F4 shows the records")) {
         return;
     }
@@ -628,7 +631,7 @@ void RecordsWindowLines(Shell& shell, Checks& check) {
     check.Equal(lines.size(), std::size_t{9}, "the lines");
     check.Equal(Trimmed(lines.at(4).substr(0, 18)), "T*mcbride-hall t.", "the present trainer");
     check.Equal(Trimmed(lines.at(6).substr(0, 18)), "J smith john", "the jockey");
-    shell.Press(Key::kEscape);
+    shell.Press({Key::kEscape});
     check.True(!shell.Shows(Window::kRecords), "Escape closes the records");
     NoErrors(shell, check);
 }
@@ -697,16 +700,16 @@ bool RecordsOf(Shell& shell, Checks& check, const std::string& horse, const std:
 void ChartAfterTheSetIsReplaced(Shell& shell, Checks& check) {
     Enter(shell, "alpine lad");
     ReplaceSet(shell, check);
-    shell.Press(Key::kF3);
+    shell.Press({FunctionKey(3)});
     ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "F3 after the first replacing");
     ReplaceSet(shell, check);
-    shell.Press(Key::kF4);
+    shell.Press({FunctionKey(4)});
     RecordsOf(shell, check, "ALPINE LAD", "F4 after the second replacing");
     ReplaceSet(shell, check);
     shell.Activate(Window::kChart);
-    shell.Press(Key::kF3);
+    shell.Press({FunctionKey(3)});
     ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "F3 in the open chart, third");
-    shell.Press(Key::kPageDown);
+    shell.Press({Key::kPageDown});
     ChartShows(shell, check, "12May18", 7, "  2- ALPINE LAD", "Page Down after it");
     NoErrors(shell, check);
 }
@@ -715,10 +718,10 @@ void ChartAfterTheSetIsReplaced(Shell& shell, Checks& check) {
 // and Enter on a runner of the chart each show the new block's newest start and its records.
 void ChartAndRecordsFollowTheMain(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
-    shell.Press(Key::kF3);
+    shell.Press({FunctionKey(3)});
     ChartShows(shell, check, "09Jun18", 7, "  2- SILVER DAWN", "F3");
     shell.Activate(Window::kMain);
-    shell.Press(Key::kF4);
+    shell.Press({FunctionKey(4)});
     RecordsOf(shell, check, "SILVER DAWN", "F4");
     shell.Activate(Window::kMain);
     Enter(shell, "alpine lad");
@@ -729,9 +732,9 @@ void ChartAndRecordsFollowTheMain(Shell& shell, Checks& check) {
     ChartShows(shell, check, "12May18", 8, "  3- ZIP CODE", "after a clicked suggestion");
     RecordsOf(shell, check, "ZIP CODE", "after a clicked suggestion");
     shell.Activate(Window::kChart);
-    shell.Press(Key::kUp);
-    shell.Press(Key::kUp);
-    shell.Press(Key::kEnter);  // SILVER DAWN, the winner of that race
+    shell.Press({Key::kUp});
+    shell.Press({Key::kUp});
+    shell.Press({Key::kEnter});  // SILVER DAWN, the winner of that race
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"), "Enter on a runner");
     ChartShows(shell, check, "09Jun18", 7, "  2- SILVER DAWN", "after Enter on a runner");
     RecordsOf(shell, check, "SILVER DAWN", "after Enter on a runner");
@@ -753,9 +756,9 @@ void ChartOfAnEntryWhoseKeyDisagrees(Shell& shell, Checks& check) {
     });
     Enter(shell, "alpine lad");
     check.True(Report(shell).find("09Jun18") != std::string::npos, "the block shows 09Jun18");
-    shell.Press(Key::kF3);
+    shell.Press({FunctionKey(3)});
     ChartShows(shell, check, "09Jun18", 6, "  1+ ALPINE LAD", "the newest start");
-    shell.Press(Key::kPageDown);
+    shell.Press({Key::kPageDown});
     ChartShows(shell, check, "12May18", 7, "  2- ALPINE LAD", "the older start");
     NoErrors(shell, check);
 }
@@ -929,9 +932,9 @@ void WindowsFollowADpiChange(Shell& shell, Checks& check) {
     const int first = runDpi;
     const int other = first == 96 ? 144 : 96;
     Enter(shell, "silver dawn");
-    shell.Press(Key::kF1);
+    shell.Press({FunctionKey(1)});
     shell.Activate(Window::kMain);
-    shell.Press(Key::kF3);
+    shell.Press({FunctionKey(3)});
     shell.Activate(Window::kMain);
     for (const int dpi : {other, first}) {
         const std::string at = " at " + std::to_string(dpi) + " dpi";
@@ -974,7 +977,7 @@ void WindowsFollowADpiChange(Shell& shell, Checks& check) {
         }
         // One opened after the change opens at the new dpi.
         shell.Activate(Window::kMain);
-        shell.Press(Key::kF2);
+        shell.Press({FunctionKey(2)});
         if (check.True(shell.Shows(Window::kGraph), "the graph opens" + at)) {
             GraphAsDesigned(shell, check, "opening" + at);
             shell.Close(Window::kGraph);

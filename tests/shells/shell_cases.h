@@ -19,31 +19,16 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/keys.h"
 #include "viewer/text_grid.h"
 #include "viewer/view.h"
 
 namespace stalvo::shells {
 
+using viewer::Key;
+using viewer::KeyStroke;
 using viewer::Rect;
 using viewer::Size;
-
-// The keys the cases press, to the control that has the keyboard in the active window.
-enum class Key {
-    kEnter,
-    kEscape,
-    kUp,
-    kDown,
-    kBackspace,
-    kF1,
-    kF2,
-    kCtrlC,
-    kCtrlS,
-    kCtrlP,
-    kF3,
-    kF4,
-    kPageUp,
-    kPageDown,
-};
 
 enum class Window { kMain, kHorseIndex, kLegend, kGraph, kTrainer, kChart, kRecords };
 
@@ -85,7 +70,8 @@ class Shell {
     virtual void Type(std::string_view text) = 0;  // into the name box, a character a key
     // Puts `utf8` on the clipboard and pastes it into the name box, as Ctrl+V does.
     virtual void Paste(std::string_view utf8) = 0;
-    virtual void Press(Key key) = 0;
+    // To the control that has the keyboard in the active window, as the keyboard sends it.
+    virtual void Press(KeyStroke stroke) = 0;
     virtual void ClickSuggestion(int row) = 0;
     virtual void ClickLabel(Window target) = 0;  // the main window's TRAINER label: kTrainer
     // Brings `window` to the front with the keyboard, as a click on its title bar does.

@@ -61,6 +61,18 @@ char TypedByte(const QString& text) {
     return bytes.empty() ? '\0' : bytes.front();
 }
 
+constexpr NamedKey kNamedKeys[] = {
+    {Qt::Key_Return, Key::kEnter},
+    {Qt::Key_Enter, Key::kEnter},
+    {Qt::Key_Escape, Key::kEscape},
+    {Qt::Key_Tab, Key::kTab},
+    {Qt::Key_Up, Key::kUp},
+    {Qt::Key_Down, Key::kDown},
+    {Qt::Key_PageUp, Key::kPageUp},
+    {Qt::Key_PageDown, Key::kPageDown},
+    {Qt::Key_Backspace, Key::kBackspace},
+};
+
 Key KeyOf(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         return LetterKey(static_cast<char>('A' + (key - Qt::Key_A)));
@@ -68,28 +80,19 @@ Key KeyOf(int key) {
     if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) {
         return FunctionKey(key - Qt::Key_F1 + 1);
     }
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return Key::kEnter;
-        case Qt::Key_Escape:
-            return Key::kEscape;
-        case Qt::Key_Tab:
-            return Key::kTab;
-        case Qt::Key_Up:
-            return Key::kUp;
-        case Qt::Key_Down:
-            return Key::kDown;
-        case Qt::Key_PageUp:
-            return Key::kPageUp;
-        case Qt::Key_PageDown:
-            return Key::kPageDown;
-        default:
-            return Key::kOther;
+    for (const NamedKey& named : kNamedKeys) {
+        if (named.qt == key) {
+            return named.key;
+        }
     }
+    return Key::kOther;
 }
 
 }  // namespace
+
+std::span<const NamedKey> NamedKeys() {
+    return kNamedKeys;
+}
 
 KeyStroke StrokeOf(const QKeyEvent& event) {
     return {KeyOf(event.key()), (event.modifiers() & Qt::ControlModifier) != 0,

@@ -7,11 +7,21 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <span>
+
 #include "viewer/keys.h"
 
 namespace stalvo::viewer {
 
 class MainFormLogic;
+
+// The Qt keys the key table names, besides the letters (Qt::Key_A on) and the function keys
+// (Qt::Key_F1 on), which go by their place in the alphabet and their number.
+struct NamedKey {
+    Qt::Key qt;
+    Key key;
+};
+std::span<const NamedKey> NamedKeys();
 
 // A Qt key as the key table knows it.
 KeyStroke StrokeOf(const QKeyEvent& event);

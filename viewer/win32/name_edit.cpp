@@ -7,6 +7,20 @@
 
 namespace stalvo::viewer {
 
+namespace {
+
+constexpr NamedKey kNamedKeys[] = {
+    {VK_RETURN, Key::kEnter},  {VK_ESCAPE, Key::kEscape},  {VK_TAB, Key::kTab},
+    {VK_UP, Key::kUp},         {VK_DOWN, Key::kDown},      {VK_PRIOR, Key::kPageUp},
+    {VK_NEXT, Key::kPageDown}, {VK_BACK, Key::kBackspace},
+};
+
+}  // namespace
+
+std::span<const NamedKey> NamedKeys() {
+    return kNamedKeys;
+}
+
 KeyStroke StrokeOf(WPARAM key) {
     Key named = Key::kOther;
     if (key >= 'A' && key <= 'Z') {
@@ -14,30 +28,10 @@ KeyStroke StrokeOf(WPARAM key) {
     } else if (key >= VK_F1 && key < VK_F1 + kFunctionKeys) {
         named = FunctionKey(static_cast<int>(key - VK_F1) + 1);
     } else {
-        switch (key) {
-            case VK_RETURN:
-                named = Key::kEnter;
-                break;
-            case VK_ESCAPE:
-                named = Key::kEscape;
-                break;
-            case VK_TAB:
-                named = Key::kTab;
-                break;
-            case VK_UP:
-                named = Key::kUp;
-                break;
-            case VK_DOWN:
-                named = Key::kDown;
-                break;
-            case VK_PRIOR:
-                named = Key::kPageUp;
-                break;
-            case VK_NEXT:
-                named = Key::kPageDown;
-                break;
-            default:
-                break;
+        for (const NamedKey& entry : kNamedKeys) {
+            if (entry.virtualKey == key) {
+                named = entry.key;
+            }
         }
     }
     return {named, ::GetKeyState(VK_CONTROL) < 0, ::GetKeyState(VK_MENU) < 0};

@@ -4,12 +4,21 @@
 
 #include <windows.h>
 
+#include <span>
 #include <string>
 
 #include "viewer/main_form_logic.h"
 #include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
+
+// The virtual keys the key table names, besides the letters ('A' to 'Z') and the function keys
+// (VK_F1 on), which go by their character and their number.
+struct NamedKey {
+    WPARAM virtualKey;
+    Key key;
+};
+std::span<const NamedKey> NamedKeys();
 
 // A virtual key, with the state of Ctrl and Alt now, as the key table knows it.
 KeyStroke StrokeOf(WPARAM key);

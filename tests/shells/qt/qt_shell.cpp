@@ -31,6 +31,7 @@
 #include "tests/shells/shell_cases.h"
 #include "tests/support/own_home.h"
 #include "viewer/qt/grid_painter.h"
+#include "viewer/qt/name_edit.h"
 #include "viewer/qt/style.h"
 #include "viewer/qt/viewer_start.h"
 #include "viewer/qt/window.h"
@@ -41,6 +42,35 @@ namespace {
 using viewer::TMainForm;
 
 constexpr int kModalWaitMs = 20000;  // generous: the machine may be loaded
+
+// The Qt key the viewer's name box takes for `key` (viewer/qt/name_edit.h), the other way round.
+Qt::Key QtKeyOf(Key key) {
+    const int code = static_cast<int>(key);
+    if (code >= 'A' && code <= 'Z') {
+        return static_cast<Qt::Key>(Qt::Key_A + (code - 'A'));
+    }
+    const int function = code - static_cast<int>(Key::kF1);
+    if (function >= 0 && function < viewer::kFunctionKeys) {
+        return static_cast<Qt::Key>(Qt::Key_F1 + function);
+    }
+    for (const viewer::NamedKey& named : viewer::NamedKeys()) {
+        if (named.key == key) {
+            return named.qt;
+        }
+    }
+    throw std::runtime_error("no Qt key for key " + std::to_string(code));
+}
+
+// The top-level windows shown now.
+QWidgetList ShownWindows() {
+    QWidgetList shown;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            shown.push_back(window);
+        }
+    }
+    return shown;
+}
 
 class RecordingBox final : public viewer::ErrorBox {
   public:
@@ -123,41 +153,19 @@ class QtShell final : public Shell {
         main().nameEdit()->paste();
     }
 
-    void Press(Key key) override {
+    void Press(KeyStroke stroke) override {
         SettleFocus();
         QWidget* target = QApplication::focusWidget();
         if (target == nullptr) {
             target = main().nameEdit();
         }
-        struct Stroke {
-            Qt::Key key;
-            Qt::KeyboardModifiers modifiers;
-        };
-        static const Stroke kStrokes[] = {
-            {Qt::Key_Return, {}},
-            {Qt::Key_Escape, {}},
-            {Qt::Key_Up, {}},
-            {Qt::Key_Down, {}},
-            {Qt::Key_Backspace, {}},
-            {Qt::Key_F1, {}},
-            {Qt::Key_F2, {}},
-            {Qt::Key_C, Qt::ControlModifier},
-            {Qt::Key_S, Qt::ControlModifier},
-            {Qt::Key_P, Qt::ControlModifier},
-            {Qt::Key_F3, {}},
-            {Qt::Key_F4, {}},
-            {Qt::Key_PageUp, {}},
-            {Qt::Key_PageDown, {}},
-        };
-        const Stroke& stroke = kStrokes[static_cast<int>(key)];
-        QTest::keyClick(target, stroke.key, stroke.modifiers);
+        const QWidgetList before = ShownWindows();
+        QTest::keyClick(target, QtKeyOf(stroke.key),
+                        (stroke.control ? Qt::ControlModifier : Qt::NoModifier) |
+                            (stroke.alt ? Qt::AltModifier : Qt::NoModifier));
         // A window the key brought up has the keyboard before the next step.
-        if (key == Key::kF1 || key == Key::kF2 || key == Key::kF3 || key == Key::kF4) {
-            QWidget* shown = WidgetOf(key == Key::kF1   ? Window::kLegend
-                                      : key == Key::kF2 ? Window::kGraph
-                                      : key == Key::kF3 ? Window::kChart
-                                                        : Window::kRecords);
-            if (shown->isVisible()) {
+        for (QWidget* shown : ShownWindows()) {
+            if (!before.contains(shown)) {
                 (void)QTest::qWaitForWindowActive(shown);
             }
         }

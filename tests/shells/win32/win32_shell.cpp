@@ -26,6 +26,7 @@
 #include "viewer/win32/grid_painter.h"
 #include "viewer/win32/horse_index.h"
 #include "viewer/win32/main_form.h"
+#include "viewer/win32/name_edit.h"
 #include "viewer/win32/secondary_windows.h"
 #include "viewer/win32/style.h"
 
@@ -116,51 +117,45 @@ std::vector<HWND> ThreadWindows(const char* className) {
     return search.found;
 }
 
-// The key's virtual key, and the character the keyboard's translation would add.
-struct Stroke {
-    WPARAM key;
-    bool control;
-    wchar_t character;
-};
-
-Stroke StrokeOf(Key key) {
-    switch (key) {
-        case Key::kEnter:
-            return {VK_RETURN, false, L'\r'};
-        case Key::kEscape:
-            return {VK_ESCAPE, false, 0x1B};
-        case Key::kUp:
-            return {VK_UP, false, 0};
-        case Key::kDown:
-            return {VK_DOWN, false, 0};
-        case Key::kBackspace:
-            return {VK_BACK, false, L'\b'};
-        case Key::kF1:
-            return {VK_F1, false, 0};
-        case Key::kF2:
-            return {VK_F2, false, 0};
-        case Key::kCtrlC:
-            return {'C', true, 0x03};
-        case Key::kCtrlS:
-            return {'S', true, 0x13};
-        case Key::kCtrlP:
-            return {'P', true, 0x10};
-        case Key::kF3:
-            return {VK_F3, false, 0};
-        case Key::kF4:
-            return {VK_F4, false, 0};
-        case Key::kPageUp:
-            return {VK_PRIOR, false, 0};
-        case Key::kPageDown:
-            return {VK_NEXT, false, 0};
+// The virtual key the viewer's name box takes for `key` (viewer/win32/name_edit.h), the other
+// way round.
+WPARAM VirtualKeyOf(Key key) {
+    const int code = static_cast<int>(key);
+    if (code >= 'A' && code <= 'Z') {
+        return static_cast<WPARAM>(code);
     }
-    return {0, false, 0};
+    const int function = code - static_cast<int>(Key::kF1);
+    if (function >= 0 && function < viewer::kFunctionKeys) {
+        return static_cast<WPARAM>(VK_F1 + function);
+    }
+    for (const viewer::NamedKey& named : viewer::NamedKeys()) {
+        if (named.key == key) {
+            return named.virtualKey;
+        }
+    }
+    throw std::runtime_error("no virtual key for key " + std::to_string(code));
 }
 
-void SetControlDown(bool down) {
+// The character the keyboard's translation adds to `stroke` (0: none): Ctrl with a letter is
+// its control character, the rest the key's own unshifted character.
+wchar_t CharacterOf(KeyStroke stroke, WPARAM virtualKey) {
+    const auto plain = static_cast<wchar_t>(
+        ::MapVirtualKeyW(static_cast<UINT>(virtualKey), MAPVK_VK_TO_CHAR) & 0x7FFF);
+    if (stroke.alt) {
+        return 0;
+    }
+    if (stroke.control) {
+        return plain >= L'A' && plain <= L'Z' ? static_cast<wchar_t>(plain - L'@') : 0;
+    }
+    return plain >= L'A' && plain <= L'Z' ? static_cast<wchar_t>(plain - L'A' + L'a') : plain;
+}
+
+// Ctrl and Alt held down or not, as the thread's keyboard state tells them.
+void SetModifiersDown(bool control, bool alt) {
     BYTE state[256]{};
     ::GetKeyboardState(state);
-    state[VK_CONTROL] = state[VK_LCONTROL] = down ? 0x80 : 0;
+    state[VK_CONTROL] = state[VK_LCONTROL] = control ? 0x80 : 0;
+    state[VK_MENU] = state[VK_LMENU] = alt ? 0x80 : 0;
     ::SetKeyboardState(state);
 }
 
@@ -226,16 +221,18 @@ class Win32Shell final : public Shell {
         Post(nameBox(), WM_PASTE, 0, 0);
     }
 
-    void Press(Key key) override {
-        const Stroke stroke = StrokeOf(key);
+    void Press(KeyStroke stroke) override {
+        const WPARAM key = VirtualKeyOf(stroke.key);
         const HWND target = FocusOr(nameBox());
-        SetControlDown(stroke.control);
-        const UINT scan = ::MapVirtualKeyA(static_cast<UINT>(stroke.key), MAPVK_VK_TO_VSC);
+        SetModifiersDown(stroke.control, stroke.alt);
+        const UINT scan = ::MapVirtualKeyA(static_cast<UINT>(key), MAPVK_VK_TO_VSC);
         // As the keyboard's translation does: the character is queued before the key is handled.
-        pendingChar_ = stroke.character;
-        Post(target, WM_KEYDOWN, stroke.key, 1 | (scan << 16));
-        Post(FocusOr(target), WM_KEYUP, stroke.key, 1 | (scan << 16) | (3u << 30));
-        SetControlDown(false);
+        // With Alt down the system has the key (and its "context" bit is set).
+        pendingChar_ = CharacterOf(stroke, key);
+        const LPARAM down = 1 | (scan << 16) | (stroke.alt ? 1u << 29 : 0u);
+        Post(target, stroke.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, down);
+        Post(FocusOr(target), stroke.alt ? WM_SYSKEYUP : WM_KEYUP, key, down | (3u << 30));
+        SetModifiersDown(false, false);
     }
 
     void ClickSuggestion(int row) override {
