@@ -4,7 +4,8 @@
 // OUT_DIR/fuzz_check/, OUT_DIR/fuzz_data_set_files/ and OUT_DIR/fuzz_report_json/ (each source
 // built into its eight files, with names and picks),
 // OUT_DIR/fuzz_block/ (the race table of every horse of every source, with today and names),
-// OUT_DIR/fuzz_messages/ (the horses' names in a message), OUT_DIR/fuzz_recent/ (a recent-lookups
+// OUT_DIR/fuzz_messages/ (the horses' names in a message), OUT_DIR/fuzz_name_list/ (them as a
+// field's list, in UTF-8 and in Windows-1252), OUT_DIR/fuzz_recent/ (a recent-lookups
 // file of the source's horses and a name to add), OUT_DIR/fuzz_complete/ (the horse pair and first
 // letters of its names), OUT_DIR/fuzz_grid/ (the report files of its first horses),
 // OUT_DIR/fuzz_runner_map/ (its runner map file without the check sum, which that fuzzer adds) and
@@ -177,6 +178,16 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     }
     fuzz::WriteWholeFile((out / "fuzz_messages" / stem).string(), message);
 
+    // The horses of the source as a field's list: CR LF, blank lines and spaces around the
+    // names, a byte order mark; a second copy in Windows-1252 with an accented letter.
+    std::string nameList = "\xEF\xBB\xBF";
+    for (const std::string& name : looked) {
+        nameList += "  " + name + " \r\n\r\n";
+    }
+    fuzz::WriteWholeFile((out / "fuzz_name_list" / stem).string(), nameList);
+    fuzz::WriteWholeFile((out / "fuzz_name_list" / (stem + "-1252")).string(),
+                         nameList.substr(3) + "caf\xE9\n\x80");
+
     std::string recent = viewer::FormatRecentLookups(looked);
     recent.push_back('\0');
     recent += looked.empty() ? std::string("SILVER DAWN") : looked.back();
@@ -207,7 +218,7 @@ int main(int argc, char** argv) {
     for (const char* sub :
          {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block", "fuzz_recent", "fuzz_complete",
           "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map", "fuzz_runner_build",
-          "fuzz_report_json", "fuzz_messages"}) {
+          "fuzz_report_json", "fuzz_messages", "fuzz_name_list"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

@@ -280,13 +280,29 @@ TEST(FaultCorpus, TheChartRecordsAndJsonOfTheToolMeetEveryFault) {
         if (c.patch) {
             c.patch(folder);
         }
+        // The field of the name and of one not on file, as of today and as of a past day.
+        const std::string list = scratch.path() + "list.txt";
+        std::ofstream(list, std::ios::binary) << c.name << "\nNOT ON FILE\n";
         const std::vector<std::vector<std::string>> runs = {
-            {"--json", "--chart", "--records"}, {"--json"}, {"--chart", "2"}, {"--records"}};
+            {"--json", "--chart", "--records"},
+            {"--json"},
+            {"--chart", "2"},
+            {"--records"},
+            {"--as-of", "2018-09-01"},
+            {"--as-of", "2018-09-01", "--json", "--records"},
+            {"--field", list},
+            {"--as-of", "2018-09-01", "--json", "--field", list},
+            {"--as-of", "2018-09-01", "--csv", "--field", list}};
         for (const std::vector<std::string>& options : runs) {
-            std::vector<std::string> args = {"stalvo-report", "--data", folder, "--today",
-                                             "2018-10-20"};
-            args.insert(args.end(), options.begin(), options.end());
-            args.push_back(c.name);
+            const bool asOf = options.front() == "--as-of";
+            std::vector<std::string> args = {"stalvo-report", "--data", folder,
+                                             asOf ? "--as-of" : "--today",
+                                             asOf ? "2018-09-01" : "2018-10-20"};
+            args.insert(args.end(), options.begin() + (asOf ? 2 : 0), options.end());
+            const bool field = std::find(args.begin(), args.end(), "--field") != args.end();
+            if (!field) {
+                args.push_back(c.name);
+            }
             std::vector<const char*> argv;
             for (const std::string& arg : args) {
                 argv.push_back(arg.c_str());
@@ -294,13 +310,33 @@ TEST(FaultCorpus, TheChartRecordsAndJsonOfTheToolMeetEveryFault) {
             std::ostringstream out, err;
             const int code =
                 reportcli::Main(static_cast<int>(argv.size()), argv.data(), out, err, "", false);
-            const std::string what = options.front() + (options.size() > 1 ? " " + options[1] : "");
+            std::string what;
+            for (const std::string& option : options) {
+                what += option + " ";
+            }
+            const bool asJson = std::find(args.begin(), args.end(), "--json") != args.end();
+            const bool csv = std::find(args.begin(), args.end(), "--csv") != args.end();
             if (code == 0) {
                 EXPECT_EQ(err.str(), "") << what;
-                if (options.front() == "--json") {
+                if (asJson && field) {
+                    std::istringstream lines(out.str());
+                    int objects = 0;
+                    for (std::string line; std::getline(lines, line); ++objects) {
+                        EXPECT_EQ(json::parse(line).at("format"), "stalvo-report") << what;
+                    }
+                    EXPECT_EQ(objects, 2) << what;
+                } else if (csv) {
+                    const std::string table = out.str();
+                    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 3) << what;
+                } else if (asJson) {
                     const json report = json::parse(out.str());
                     EXPECT_EQ(report.at("format"), "stalvo-report") << what;
-                    EXPECT_EQ(report.contains("chart"), options.size() > 1) << what;
+                    EXPECT_EQ(report.contains("chart"), options.front() == "--json" &&
+                                                            options.size() > 1 &&
+                                                            options[1] == "--chart")
+                        << what;
+                } else if (asOf && out.str().empty()) {
+                    // No start before the day: found without a block.
                 } else {
                     EXPECT_EQ(out.str().substr(out.str().size() - 2), "\r\n") << what;
                 }

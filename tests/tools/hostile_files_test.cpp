@@ -364,5 +364,65 @@ TEST(HostileFilesTest, ASignalWhileTheRunnerMapIsMadeEndsTheReportAndLeavesNoMap
     EXPECT_TRUE(fs::is_regular_file(exec + "/Runners.map"));
 }
 
+// A field's list that is a pipe is read as standard input is, once a writer comes; one no writer
+// ever opens waits until a signal ends the tool by that signal; an endless device is refused
+// after 1 MiB, with the little memory that takes.
+TEST(HostileFilesTest, AFieldsListFromAPipeOrADevice) {
+    ScratchFolder dir;
+    const std::string data = dir / "data";
+    BuildDataSetFromFile(Fixture("two_runs.json"), data);
+    const std::string out = dir / "out.txt";
+    const std::string err = dir / "err.txt";
+    const std::string pipe = dir / "list";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::vector<std::string> field = {"--data",     data,    "--today",
+                                            "2024-01-01", "--csv", "--field"};
+    auto with = [&field](const std::string& list) {
+        std::vector<std::string> args = field;
+        args.push_back(list);
+        return args;
+    };
+
+    const pid_t reader = StartReport(with(pipe), dir.path(), out, err);
+    {
+        std::ofstream writer(pipe, std::ios::binary);  // opens once the tool has it open
+        writer << "silver dawn\n\nnot on file\n";
+    }
+    const Ended read = WaitWithDeadline(reader, 30);
+    ASSERT_TRUE(read.inTime);
+    EXPECT_TRUE(WIFEXITED(read.status) && WEXITSTATUS(read.status) == 0) << Text(err);
+    EXPECT_THAT(Text(out), HasSubstr("\r\nSILVER DAWN,"));
+    EXPECT_THAT(Text(out), HasSubstr("\r\nNOT ON FILE (not on file; nearest "));
+
+    const pid_t waiting = StartReport(with(pipe), dir.path(), out, err);
+    // The tool waits in its open of the pipe, which no one writes (the kernel's
+    // wait_for_partner, in an open call): a signal ends it there.
+    const auto inOpen = [waiting] {
+        const std::string proc = "/proc/" + std::to_string(waiting) + "/";
+        std::string channel;
+        std::string call;
+        std::ifstream(proc + "wchan") >> channel;
+        std::ifstream(proc + "syscall") >> call;
+        return channel == "wait_for_partner" || call == "257" || call == "2";
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!inOpen() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(inOpen()) << "the tool never waited in the pipe's open";
+    ::kill(waiting, SIGTERM);
+    const Ended stopped = WaitWithDeadline(waiting, 30);
+    ASSERT_TRUE(stopped.inTime);
+    EXPECT_TRUE(WIFSIGNALED(stopped.status) && WTERMSIG(stopped.status) == SIGTERM);
+
+    const Ended endless =
+        WaitWithDeadline(StartReport(with("/dev/zero"), dir.path(), out, err), 30);
+    ASSERT_TRUE(endless.inTime);
+    EXPECT_TRUE(WIFEXITED(endless.status) && WEXITSTATUS(endless.status) == 1) << Text(err);
+    EXPECT_THAT(Text(err), HasSubstr("/dev/zero: the list is longer than 1 MiB"));
+    EXPECT_LT(endless.peakKb, 64 * 1024);
+    EXPECT_EQ(Text(out), "");
+}
+
 }  // namespace
 }  // namespace stalvo::datatool
