@@ -1,6 +1,7 @@
 // The windows beyond the block, measured on one data set: the runner map made from the files
 // (on one core) and read back from its file, a race's chart once the map exists, the records
-// pass over CHART.IDX and the records window, and the word index with its search per key.
+// pass over CHART.IDX and the records window, a field of 24 horses, and the word index with its
+// search per key.
 //
 //   stalvo_bench_features --data=DIR [--samples=N] [benchmark flags]
 //
@@ -29,6 +30,8 @@
 #include "data/race_map.h"
 #include "data/runner_map_job.h"
 #include "viewer/chart_window_logic.h"
+#include "viewer/lines/field.h"
+#include "viewer/lines/lines_text.h"
 #include "viewer/records_window_logic.h"
 #include "viewer/run/run_report.h"
 
@@ -97,8 +100,9 @@ struct World {
     std::string mapPath;
     DataSet data;
     RaceMap map;
-    std::vector<ShownRaces> shown;  // the blocks of the seven-race horses
-    std::vector<std::string> keys;  // every beginning of every sampled name
+    std::vector<ShownRaces> shown;        // the blocks of the seven-race horses
+    std::vector<std::string> keys;        // every beginning of every sampled name
+    std::vector<std::string> fieldNames;  // 24 names spread over the horse index
     HorseWords words;
     DayNumber today = 0;
 };
@@ -203,6 +207,30 @@ void ShowRecords(benchmark::State& state) {
     }
 }
 
+// A field of 24 horses once the runner map exists: each row's report run, its starts counted
+// along its chain and its people's counts, then the table as text and every block; as of
+// today, or as the horses stood on a day a year before (each chain walked past the later
+// starts).
+void MakeField(benchmark::State& state, bool asOf) {
+    const viewer::FieldDay day = {
+        DayNumberToDate(static_cast<DayNumber>(world->today - (asOf ? 365 : 0))), asOf};
+    double peak = 0;
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        PeakScope scope;
+        viewer::Field field;
+        field.Make(world->data, world->map, world->fieldNames, day);
+        const std::string text = viewer::LinesText(field.TableLines()) + field.Blocks();
+        peak = std::max(peak, scope.ExtraMegabytes());
+        for (const viewer::FieldRow& row : field.rows()) {
+            blocks += row.block.empty() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(text);
+    }
+    state.counters["peak_extra_MB"] = peak;
+    state.counters["blocks"] = Counter(static_cast<double>(blocks), Counter::kAvgIterations);
+}
+
 void BuildWords(benchmark::State& state) {
     const auto horseIndex = platform::DiskFiles().OpenInput(world->folder + "HORSE.IDX");
     double peak = 0;
@@ -290,6 +318,7 @@ int Main(int argc, char** argv) {
         w.words = HorseWords::Build(*horseIndex, nullptr);
     }
     static const std::vector<std::string> laterWords = LaterWordBeginnings(picked);
+    w.fieldNames = SpreadHorseNames(w.data, viewer::kFieldMostNames);
 
     benchmark::AddCustomContext("horses", std::to_string(w.data.horses.n1() + w.data.horses.n2()));
     benchmark::RegisterBenchmark("RunnerMap/build", BuildMap)
@@ -304,6 +333,12 @@ int Main(int argc, char** argv) {
         ->Iterations(3);
     benchmark::RegisterBenchmark("Chart/show", ShowChart)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Records/window", ShowRecords)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Field/24_horses", [](benchmark::State& st) {
+        MakeField(st, false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Field/24_horses_as_of", [](benchmark::State& st) {
+        MakeField(st, true);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Words/build", BuildWords)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
