@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "common/platform/platform.h"
+
 namespace stalvo {
 
 CalendarDate DayNumberToDate(DayNumber day) {
@@ -52,14 +54,7 @@ DayNumber TodayDayNumber(const CalendarDate& localDate) {
 
 CalendarDate LocalDateNow() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &now);
-#else
-    if (localtime_r(&now, &local) == nullptr) {
-        gmtime_r(&now, &local);
-    }
-#endif
+    const std::tm local = platform::LocalTimeOf(now);
     return CalendarDate{static_cast<std::uint16_t>(local.tm_year + 1900),
                         static_cast<std::uint16_t>(local.tm_mon + 1),
                         static_cast<std::uint16_t>(local.tm_mday)};

@@ -1,6 +1,7 @@
 #include "common/environ.h"
 
 #include "common/platform/platform.h"
+#include "common/platform/system_names.h"
 
 namespace stalvo {
 
@@ -23,13 +24,11 @@ EnvironS ReadEnvironS(const EnvironmentLookup& lookup) {
     values.HomePath = ValueOf(lookup, "HOMEPATH");
     values.UserName = ValueOf(lookup, "USERNAME");
     values.UserProfile = ValueOf(lookup, "USERPROFILE");
-#ifndef _WIN32
     // Linux sets no "USERPROFILE"; the home folder is the profile folder there. (Windows reports
     // an empty value as unset, so an empty one counts as unset here too.)
-    if (values.UserProfile.empty()) {
+    if (kHomeIsProfile && values.UserProfile.empty()) {
         values.UserProfile = ValueOf(lookup, "HOME");
     }
-#endif
     return values;
 }
 

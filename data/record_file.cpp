@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/io_error.h"
+#include "common/platform/system_names.h"
 #include "data/data_files.h"
 
 namespace stalvo {
@@ -91,17 +92,15 @@ void RecordFile::Discard() noexcept {
 }
 
 bool RecordFile::IsNamed(const std::string& name) const {
-#ifdef _WIN32
-    // Windows finds a file by its name without regard to case, and may report it either way.
+    if constexpr (!kFileNamesIgnoreCase) {
+        return name == name_;
+    }
     const auto lower = [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     };
     return name.size() == name_.size() &&
            std::equal(name.begin(), name.end(), name_.begin(),
                       [&](char a, char b) { return lower(a) == lower(b); });
-#else
-    return name == name_;
-#endif
 }
 
 void RecordFile::Fresh() {

@@ -2,6 +2,8 @@
 // (posix/ and win32/), chosen by the build.
 #pragma once
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +19,16 @@ bool QueryWow64();
 // Gives the memory freed since back to the system where the allocator keeps it (glibc keeps
 // a worker thread's freed pages in its arena); a hint, which may do nothing.
 void ReturnFreedMemory();
+
+// The calendar time of `now` in the local time zone; in UTC where the system cannot say.
+std::tm LocalTimeOf(std::time_t now);
+
+// Makes a standard stream (stdin, stdout) carry bytes as they are: Windows would otherwise
+// turn line ends; nothing to do on Linux.
+void UseBinaryMode(std::FILE* stream);
+
+// Sends what `file` holds to the disk (flushed first by the caller); false when that fails.
+bool SyncToDisk(std::FILE* file);
 
 // The full path of the running program file.
 std::string OwnPath();

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "common/platform/system_names.h"
+
 namespace stalvo::cli {
 
 namespace {
@@ -20,9 +22,9 @@ extern "C" void OnSignal(int signal) {
         std::raise(signal);
         return;
     }
-#ifdef _WIN32
-    std::signal(signal, OnSignal);  // Windows resets the handler before calling it
-#endif
+    if (kSignalResetsHandler) {
+        std::signal(signal, OnSignal);
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "common/bytes.h"
+#include "common/platform/platform.h"
 #include "data/charts.h"
 #include "data/horse_record.h"
 #include "data/horses.h"
@@ -22,12 +23,6 @@
 #include "tools/cli/messages.h"
 #include "tools/datatool/raw_set.h"
 #include "tools/datatool/staged_set.h"
-
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace stalvo::datatool {
 
@@ -243,7 +238,7 @@ class OutFile {
     // Writes the rest, puts the file on the disk and closes it; a failure here is a failed write.
     void Finish() {
         Flush();
-        const bool synced = std::fflush(file_) == 0 && SyncToDisk(file_);
+        const bool synced = std::fflush(file_) == 0 && platform::SyncToDisk(file_);
         const int closed = std::fclose(file_);
         file_ = nullptr;
         if (!synced || closed != 0) {
@@ -253,14 +248,6 @@ class OutFile {
 
   private:
     static constexpr std::size_t kFlushSize = 1 << 20;
-
-    static bool SyncToDisk(std::FILE* file) {
-#ifdef _WIN32
-        return _commit(_fileno(file)) == 0;
-#else
-        return ::fsync(::fileno(file)) == 0;
-#endif
-    }
 
     void Flush() {
         if (!buffer_.empty() &&

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdlib>
 
 #ifdef __GLIBC__
@@ -25,6 +27,20 @@ void ReturnFreedMemory() {
 #ifdef __GLIBC__
     ::malloc_trim(0);
 #endif
+}
+
+std::tm LocalTimeOf(std::time_t now) {
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) {
+        gmtime_r(&now, &local);
+    }
+    return local;
+}
+
+void UseBinaryMode(std::FILE*) {}
+
+bool SyncToDisk(std::FILE* file) {
+    return ::fsync(::fileno(file)) == 0;
 }
 
 }  // namespace stalvo::platform

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstring>
@@ -55,6 +57,20 @@ bool QueryWow64() {
 // The process heap gives back whole free pages by itself; compacting it joins what is left.
 void ReturnFreedMemory() {
     ::HeapCompact(::GetProcessHeap(), 0);
+}
+
+std::tm LocalTimeOf(std::time_t now) {
+    std::tm local{};
+    localtime_s(&local, &now);
+    return local;
+}
+
+void UseBinaryMode(std::FILE* stream) {
+    ::_setmode(::_fileno(stream), _O_BINARY);
+}
+
+bool SyncToDisk(std::FILE* file) {
+    return ::_commit(::_fileno(file)) == 0;
 }
 
 }  // namespace stalvo::platform

@@ -1,11 +1,6 @@
 // stalvo-data: builds, generates, checks and dumps data sets.
 #include <CLI/CLI.hpp>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-#endif
-
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +14,7 @@
 
 #include "common/error_message.h"
 #include "common/layout.h"
+#include "common/platform/platform.h"
 #include "data/record_file.h"
 #include "tools/cli/command_line.h"
 #include "tools/cli/exit_codes.h"
@@ -257,10 +253,8 @@ int Run(const Subcommands& sub, const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
     // A source read from standard input is taken byte for byte.
-    ::_setmode(::_fileno(stdin), _O_BINARY);
-#endif
+    stalvo::platform::UseBinaryMode(stdin);
 #ifdef SIGXFSZ
     // A file past the size limit is a failed write with its message, not a silent end.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -1,23 +1,17 @@
 // stalvo-report: the viewer's report run from a terminal.
 #include <iostream>
 
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdio>
-#endif
 
+#include "common/platform/platform.h"
 #include "tools/cli/interrupt.h"
 #include "tools/cli/terminal.h"
 #include "tools/reportcli/report_cli.h"
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
     // The report is bytes with its own CR LF line ends: standard output must not add a CR of
     // its own before each LF.
-    ::_setmode(::_fileno(stdout), _O_BINARY);
-#endif
+    stalvo::platform::UseBinaryMode(stdout);
     std::ios::sync_with_stdio(false);
     stalvo::cli::UseUtf8Console();
     // A signal ends the program by that signal; while the runner map file is written it waits
