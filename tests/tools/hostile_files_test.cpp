@@ -365,8 +365,8 @@ TEST(HostileFilesTest, ASignalWhileTheRunnerMapIsMadeEndsTheReportAndLeavesNoMap
 }
 
 // A field's list that is a pipe is read as standard input is, once a writer comes; one no writer
-// ever opens waits until a signal ends the tool by that signal; an endless device is refused
-// after 1 MiB, with the little memory that takes.
+// ever opens waits until a signal ends the tool by that signal; one that goes on is refused
+// after 1 MiB, with the little memory that takes; a device is refused as no regular file.
 TEST(HostileFilesTest, AFieldsListFromAPipeOrADevice) {
     ScratchFolder dir;
     const std::string data = dir / "data";
@@ -415,12 +415,28 @@ TEST(HostileFilesTest, AFieldsListFromAPipeOrADevice) {
     ASSERT_TRUE(stopped.inTime);
     EXPECT_TRUE(WIFSIGNALED(stopped.status) && WTERMSIG(stopped.status) == SIGTERM);
 
-    const Ended endless =
-        WaitWithDeadline(StartReport(with("/dev/zero"), dir.path(), out, err), 30);
-    ASSERT_TRUE(endless.inTime);
-    EXPECT_TRUE(WIFEXITED(endless.status) && WEXITSTATUS(endless.status) == 1) << Text(err);
-    EXPECT_THAT(Text(err), HasSubstr("/dev/zero: the list is longer than 1 MiB"));
-    EXPECT_LT(endless.peakKb, 64 * 1024);
+    // A device is no list, as it is no data file; a pipe that goes on is cut at 1 MiB.
+    const Ended device = WaitWithDeadline(StartReport(with("/dev/zero"), dir.path(), out, err), 30);
+    ASSERT_TRUE(device.inTime);
+    EXPECT_TRUE(WIFEXITED(device.status) && WEXITSTATUS(device.status) == 2) << Text(err);
+    EXPECT_THAT(Text(err), HasSubstr("/dev/zero: not a regular file"));
+    EXPECT_EQ(Text(out), "");
+    // The writer's writes once the tool has gone fail rather than end this program.
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    const pid_t endless = StartReport(with(pipe), dir.path(), out, err);
+    {
+        std::ofstream writer(pipe, std::ios::binary);
+        const std::string lines(1 << 16, '\n');
+        for (int i = 0; i < 64 && writer; ++i) {
+            writer << lines << std::flush;
+        }
+    }
+    const Ended cut = WaitWithDeadline(endless, 30);
+    std::signal(SIGPIPE, previous);
+    ASSERT_TRUE(cut.inTime);
+    EXPECT_TRUE(WIFEXITED(cut.status) && WEXITSTATUS(cut.status) == 1) << Text(err);
+    EXPECT_THAT(Text(err), HasSubstr("list: the list is longer than 1 MiB"));
+    EXPECT_LT(cut.peakKb, 64 * 1024);
     EXPECT_EQ(Text(out), "");
 }
 

@@ -401,6 +401,11 @@ std::string ListName(const std::string& path) {
     return path == "-" ? std::string("standard input") : cli::PathText(path);
 }
 
+std::string TooLong(const std::string& path) {
+    return cli::ItemFault(ListName(path),
+                          "the list is longer than 1 MiB, more than any list of 24 names needs");
+}
+
 std::string ReadListStream(std::FILE* stream, const std::string& path) {
     std::string text;
     char chunk[1 << 14];
@@ -408,10 +413,7 @@ std::string ReadListStream(std::FILE* stream, const std::string& path) {
         const std::size_t got = std::fread(chunk, 1, sizeof chunk, stream);
         text.append(chunk, got);
         if (text.size() > kMostListBytes) {
-            throw ListUnreadable{cli::ItemFault(ListName(path),
-                                                "the list is longer than 1 MiB, more than any "
-                                                "list of 24 names needs"),
-                                 cli::kExitFaults};
+            throw ListUnreadable{TooLong(path), cli::kExitFaults};
         }
         if (got < sizeof chunk) {
             if (std::ferror(stream) != 0) {
@@ -423,21 +425,41 @@ std::string ReadListStream(std::FILE* stream, const std::string& path) {
     }
 }
 
-// The list's bytes from `path` ("-": standard input). A pipe is read as standard input is.
+// The list's bytes from `path` ("-": standard input). A pipe is read as standard input is; any
+// other path through the platform layer, which opens nothing but a regular file and says each
+// fault as the tools say it.
 std::string ReadListText(const std::string& path) {
     if (path == "-") {
         return ReadListStream(stdin, path);
     }
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) {
-        throw ListUnreadable{cli::ItemFault(cli::PathText(path), cli::kNotAFile)};
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::fifo) {
+        std::FILE* pipe = std::fopen(path.c_str(), "rb");
+        if (pipe == nullptr) {
+            throw ListUnreadable{cli::FileFault(path, cli::LastSystemError())};
+        }
+        const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(pipe, &std::fclose);
+        return ReadListStream(pipe, path);
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        throw ListUnreadable{cli::FileFault(path, cli::LastSystemError())};
+    try {
+        const auto file = platform::DiskFiles().OpenInput(path);
+        std::string text;
+        std::uint8_t chunk[1 << 14];
+        for (;;) {
+            const std::size_t got = file->ReadAt(text.size(), chunk);
+            text.append(reinterpret_cast<const char*>(chunk), got);
+            if (text.size() > kMostListBytes) {
+                throw ListUnreadable{TooLong(path), cli::kExitFaults};
+            }
+            if (got < sizeof chunk) {
+                break;
+            }
+        }
+        file->Close();
+        return text;
+    } catch (const IoError& fault) {
+        throw ListUnreadable{cli::IoErrorText(fault)};
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> closing(file, &std::fclose);
-    return ReadListStream(file, path);
 }
 
 // The field of the list at --field: its table then every block, the table alone as CSV, or one
