@@ -41,6 +41,14 @@ PageHeader PageHeaderOf(const PrintTitle& title, int page, int pages, int column
             header.left += "   " + CutFolder(title.dataFolder, room);
         }
     }
+    header.rightColumn = std::max(columns - static_cast<int>(header.right.size()), 0);
+    const auto leftRoom = static_cast<std::size_t>(std::max(header.rightColumn - 2, 0));
+    if (header.left.size() > leftRoom) {
+        const std::size_t kept =
+            leftRoom > kFolderEllipsis.size() ? leftRoom - kFolderEllipsis.size() : 0;
+        header.left =
+            header.left.substr(0, kept) + std::string(kFolderEllipsis.substr(0, leftRoom - kept));
+    }
     return header;
 }
 

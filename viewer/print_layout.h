@@ -42,12 +42,15 @@ struct PrintTitle {
     std::string dataFolder;
 };
 
-// The header of `page` (from 0) of `pages` on a line of `columns` characters: the title on the
-// left, "page n of m" on the right, two blanks at least between them. A data folder too long for
-// the room left is cut by CutFolder.
+// The header of `page` (from 0) of `pages` on a line of `columns` characters, each character in
+// its cell as the rows below it are: the title from the first column, "page n of m" ending in the
+// last, two blanks at least between them. A data folder too long for the room left is cut by
+// CutFolder; a title that still does not fit (a line too narrow) keeps its start, and
+// kFolderEllipsis ends it. The shells and the PDF draw these texts where they say, as they are.
 struct PageHeader {
-    std::string left;
+    std::string left;  // from column 0
     std::string right;
+    int rightColumn = 0;  // where `right` begins
 };
 PageHeader PageHeaderOf(const PrintTitle& title, int page, int pages, int columns = kPrintColumns);
 

@@ -62,21 +62,6 @@ std::string HeaderBytes(std::string_view text) {
     return bytes;
 }
 
-// `text` cut to `columns` characters in its middle, an ellipsis in place of what went, so that
-// both ends of a long data folder show.
-std::string CutInMiddle(std::string text, int columns) {
-    const auto fits = static_cast<std::size_t>(std::max(columns, 0));
-    if (text.size() <= fits) {
-        return text;
-    }
-    if (fits == 0) {
-        return {};
-    }
-    const std::size_t tail = (fits - 1) / 2;
-    const std::size_t head = fits - 1 - tail;
-    return text.substr(0, head) + '\x85' + text.substr(text.size() - tail);
-}
-
 // A PDF string literal of the font's bytes.
 std::string Literal(std::string_view bytes) {
     std::string out = "(";
@@ -209,10 +194,8 @@ std::string PageContent(const TextGrid& grid, const PrintLayout& layout, const P
                         int page) {
     PageDrawing drawing(layout);
     const PageHeader header = PageHeaderOf(title, page, layout.pages);
-    const std::string right = HeaderBytes(header.right);
-    const int rightColumn = std::max(kPrintColumns - static_cast<int>(right.size()), 0);
-    drawing.Text(0, 0, CutInMiddle(HeaderBytes(header.left), rightColumn - 2));
-    drawing.Text(rightColumn, 0, right);
+    drawing.Text(0, 0, HeaderBytes(header.left));
+    drawing.Text(header.rightColumn, 0, HeaderBytes(header.right));
     const RowRange rows = PageRows(layout, page, grid.RowCount());
     for (int row = rows.first; row < rows.end; ++row) {
         drawing.GridRow(kPrintHeaderRows + row - rows.first, grid.Row(row));

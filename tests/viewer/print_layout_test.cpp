@@ -53,6 +53,16 @@ TEST(PrintLayoutTest, PagesBeginWithTheirHeader) {
     EXPECT_EQ(first.left, "SILVER DAWN   Mon 21-Dec-2026   /home/ann/Data/");
     EXPECT_EQ(first.right, "page 1 of 2");
     EXPECT_EQ(PageHeaderOf(title, 1, 2).right, "page 2 of 2");
+    // The page number ends in the last column; on a line too narrow for the title, the title
+    // keeps its start and two blanks before the number.
+    EXPECT_EQ(first.rightColumn, kPrintColumns - 11);
+    const PageHeader narrow = PageHeaderOf(title, 9, 10, 20);
+    EXPECT_EQ(narrow.right, "page 10 of 10");
+    EXPECT_EQ(narrow.rightColumn, 7);
+    EXPECT_EQ(narrow.left, "SI...");
+    EXPECT_EQ(PageHeaderOf(title, 0, 1, 14).left, ".");
+    EXPECT_EQ(PageHeaderOf(title, 0, 1, 10).left, "");
+    EXPECT_EQ(PageHeaderOf(title, 0, 1, 10).rightColumn, 0);
     // no block shown, no day known
     EXPECT_EQ(PageHeaderOf({"", 0, "D/"}, 0, 0).left, "Stalvo report   D/");
     EXPECT_EQ(PageHeaderOf({"", 0, "D/"}, 0, 0).right, "page 1 of 1");

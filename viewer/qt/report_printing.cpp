@@ -47,20 +47,18 @@ void PrintReportOn(QPrinter& printer, std::string_view report, const PrintTitle&
         if (page > 0) {
             printer.newPage();
         }
+        // The header's texts in the cells print_layout puts them in.
         const PageHeader header = PageHeaderOf(title, page, layout.pages);
-        const QRect line(0, 0, area.width(), layout.cellHeight);
         painter.setFont(headerFont);
         painter.setPen(Qt::black);
-        const QString right = QString::fromLatin1(header.right.c_str());
-        const QFontMetrics metrics(headerFont, &printer);
-        const int leftWidth =
-            area.width() - metrics.horizontalAdvance(right) - 2 * layout.cellWidth;
-        // A long data folder gives way in its middle, so that the page number always shows.
-        const QString left = metrics.elidedText(QString::fromLocal8Bit(header.left.c_str()),
-                                                Qt::ElideMiddle, std::max(leftWidth, 0));
-        painter.drawText(QRect(0, 0, std::max(leftWidth, 0), layout.cellHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, left);
-        painter.drawText(line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, right);
+        const auto drawAt = [&](int column, const std::string& text) {
+            painter.drawText(QRect(column * layout.cellWidth, 0,
+                                   area.width() - column * layout.cellWidth, layout.cellHeight),
+                             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                             QString::fromLocal8Bit(text.c_str()));
+        };
+        drawAt(0, header.left);
+        drawAt(header.rightColumn, header.right);
         const RowRange rows = PageRows(layout, page, grid.RowCount());
         PaintGrid(painter, grid, style, QPoint(0, kPrintHeaderRows * layout.cellHeight),
                   rows.end - rows.first, rows.first);

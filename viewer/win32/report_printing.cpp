@@ -36,16 +36,19 @@ void PrintReportOn(HDC printer, std::string_view report, const PrintRequest& req
         const HGDIOBJ old = ::SelectObject(printer, font.get());
         ::SetTextColor(printer, RGB(0, 0, 0));
         ::SetBkMode(printer, TRANSPARENT);
-        RECT line{0, 0, width, layout.cellHeight};
-        const std::wstring right = WideText(header.right, false);
-        const std::wstring left(header.left.begin(), header.left.end());
-        ::DrawTextW(printer, right.c_str(), static_cast<int>(right.size()), &line,
-                    DT_RIGHT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        SIZE rightSize{};
-        ::GetTextExtentPoint32W(printer, right.c_str(), static_cast<int>(right.size()), &rightSize);
-        line.right -= rightSize.cx + layout.cellWidth;
-        ::DrawTextW(printer, left.c_str(), static_cast<int>(left.size()), &line,
-                    DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        // The header's texts in the cells print_layout puts them in.
+        const auto drawAt = [&](int column, const std::string& text) {
+            // The system's 8-bit text, each byte the character of its value.
+            std::wstring wide;
+            for (const char c : text) {
+                wide += static_cast<wchar_t>(static_cast<unsigned char>(c));
+            }
+            RECT line{column * layout.cellWidth, 0, width, layout.cellHeight};
+            ::DrawTextW(printer, wide.c_str(), static_cast<int>(wide.size()), &line,
+                        DT_LEFT | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        };
+        drawAt(0, header.left);
+        drawAt(header.rightColumn, header.right);
         ::SelectObject(printer, old);
         const RowRange rows = PageRows(layout, page, grid.RowCount());
         PaintGridRows(printer, grid, rows.first, rows.end,
