@@ -193,8 +193,13 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
         races_.horseName.empty() ? std::string(kPrintDocument) : races_.horseName,
         SuggestedFilePath(documentsFolder_, name, races_.madeFor, kPdfExtension),
         PrintTitle{races_.horseName, races_.madeFor, dataFolder_}};
-    const PrintEnd end = view_.PrintReport(text, request);
-    if (end != PrintEnd::kNoPrinter && end != PrintEnd::kToFile) {
+    const PrintAnswer answer = view_.PrintReport(text, request);
+    if (answer.end == PrintEnd::kToPdf) {
+        // The dialog chose the file: the PDF is the same as the one offered below.
+        WriteReportPdf(answer.pdfPath, text, request.title);
+        return;
+    }
+    if (answer.end != PrintEnd::kNoPrinter && answer.end != PrintEnd::kToFile) {
         return;
     }
     // Nothing to print on, or a file asked for: the report becomes the PDF file offered,

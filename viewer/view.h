@@ -41,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/error_message.h"
@@ -120,10 +121,17 @@ struct PrintRequest {
 };
 // How the print dialog ended: what the user did, or that there was nothing to print on.
 enum class PrintEnd {
-    kPrinted,    // on the printer chosen, or into the PDF file the dialog itself offered
+    kPrinted,    // on the printer chosen
     kCancelled,  // closed without printing
     kNoPrinter,  // no printer is set up: the dialog could not offer one
-    kToFile,     // the user asked for a file instead of paper
+    kToFile,     // the user asked for a file instead of paper, to be chosen next
+    kToPdf,      // the dialog itself chose the PDF file to write (PrintAnswer::pdfPath)
+};
+struct PrintAnswer {
+    PrintAnswer(PrintEnd how = PrintEnd::kCancelled, std::string path = {})
+        : end(how), pdfPath(std::move(path)) {}
+    PrintEnd end;
+    std::string pdfPath;
 };
 
 // What every window of the viewer can be asked.
@@ -174,7 +182,7 @@ class MainView : public WindowView {
     virtual std::optional<SaveChoice> AskSavePath(const SaveRequest& request) = 0;
     // Prints code page 437 bytes through the print dialog, to a printer or to a PDF file it
     // offers, and says how it ended; raises IoError when the output cannot be written.
-    virtual PrintEnd PrintReport(std::string_view report, const PrintRequest& request) = 0;
+    virtual PrintAnswer PrintReport(std::string_view report, const PrintRequest& request) = 0;
 };
 
 // A window that stands beside the main window and does not keep it waiting.

@@ -48,14 +48,14 @@ class RecordingFeatures final : public testing::RecordingWindow<MainView> {
         saveRequests.push_back(request);
         return save;
     }
-    PrintEnd PrintReport(std::string_view report, const PrintRequest& request) override {
+    PrintAnswer PrintReport(std::string_view report, const PrintRequest& request) override {
         if (printFails) {
             throw IoError(io_code::kAccessDenied);
         }
         printed = std::string(report);
         printTitle = request.title;
         offered = request.pdfPath;
-        return printEnd;
+        return {printEnd, printPdf};
     }
     void ShowError(const ErrorMessage& message) override { errors.push_back(message.text); }
 
@@ -71,6 +71,7 @@ class RecordingFeatures final : public testing::RecordingWindow<MainView> {
     std::string offered;
     bool printFails = false;
     PrintEnd printEnd = PrintEnd::kPrinted;
+    std::string printPdf;  // the file the dialog chose, with kToPdf
     std::vector<SaveRequest> saveRequests;
     Names errors;
 };
@@ -240,6 +241,7 @@ TEST_F(MainFormFeaturesTest, LegendGraphCopySaveAndPrintOfTheShownReport) {
 
 // A print dialog with nothing to print on, or asked for a file, hands the report on as the PDF
 // file it offered: the save dialog suggests it, and the file the user chooses is written whole.
+// A dialog that chose the PDF file itself gets the same PDF there, with no second dialog.
 TEST_F(MainFormFeaturesTest, WithoutAPrinterOrAskedForAFileThePrintBecomesThePdfOffered) {
     Look("SAMPLE RUNNER");
     const std::string report = stalvo::testing::ReadFile(set_.reportPath());
@@ -252,15 +254,21 @@ TEST_F(MainFormFeaturesTest, WithoutAPrinterOrAskedForAFileThePrintBecomesThePdf
     for (const Case& c : {Case{"printed", PrintEnd::kPrinted, false},
                           Case{"cancelled", PrintEnd::kCancelled, false},
                           Case{"no printer", PrintEnd::kNoPrinter, true},
-                          Case{"to a file", PrintEnd::kToFile, true}}) {
+                          Case{"to a file", PrintEnd::kToFile, true},
+                          Case{"to the PDF the dialog chose", PrintEnd::kToPdf, false}}) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove(pdf);
         view_.saveRequests.clear();
         view_.printEnd = c.end;
+        view_.printPdf = c.end == PrintEnd::kToPdf ? pdf : std::string();
         view_.save = SaveChoice{pdf, 0};
         features_.Do(Command::kPrint);
         ASSERT_EQ(view_.saveRequests.size(), c.asks ? 1u : 0u);
-        EXPECT_EQ(std::filesystem::exists(pdf), c.asks);
+        const bool written = c.asks || c.end == PrintEnd::kToPdf;
+        EXPECT_EQ(std::filesystem::exists(pdf), written);
+        if (written) {
+            EXPECT_EQ(stalvo::testing::ReadFile(pdf), ReportPdf(report, view_.printTitle));
+        }
         if (!c.asks) {
             continue;
         }
@@ -271,13 +279,13 @@ TEST_F(MainFormFeaturesTest, WithoutAPrinterOrAskedForAFileThePrintBecomesThePdf
         ASSERT_EQ(asked.types.size(), 1u);
         EXPECT_EQ(asked.types[0].pattern, "*.pdf");
         EXPECT_EQ(asked.extension, "pdf");
-        EXPECT_EQ(stalvo::testing::ReadFile(pdf), ReportPdf(report, view_.printTitle));
     }
     EXPECT_TRUE(view_.errors.empty());
 
     // The save dialog cancelled: nothing written. A folder that is not there: the error box,
     // and no file left behind.
     view_.printEnd = PrintEnd::kNoPrinter;
+    view_.printPdf.clear();
     view_.save.reset();
     std::filesystem::remove(pdf);
     features_.Do(Command::kPrint);

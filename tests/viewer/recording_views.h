@@ -81,7 +81,7 @@ class RecordingMainView final : public RecordingWindow<MainView> {
         saveRequest = request;
         return save;
     }
-    PrintEnd PrintReport(std::string_view report, const PrintRequest& request) override {
+    PrintAnswer PrintReport(std::string_view report, const PrintRequest& request) override {
         printRequest = request;
         if (printFails) {
             throw IoError(io_code::kAccessDenied);

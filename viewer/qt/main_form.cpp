@@ -180,9 +180,10 @@ std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
                       static_cast<int>(filters.indexOf(dialog.selectedNameFilter()))};
 }
 
-PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+PrintAnswer TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
     QPrinter printer(QPrinter::HighResolution);
-    // Without a printer chosen in the dialog the report goes to the PDF file offered.
+    // Without a printer chosen in the dialog the report goes to the PDF file offered, which the
+    // logic writes.
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(LocalText(request.pdfPath));
     printer.setDocName(LocalText(request.document));
@@ -190,6 +191,9 @@ PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& req
     dialog.setObjectName(QStringLiteral("PrintReport"));
     if (dialog.exec() != QDialog::Accepted) {
         return PrintEnd::kCancelled;
+    }
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return {PrintEnd::kToPdf, printer.outputFileName().toLocal8Bit().toStdString()};
     }
     PrintReportOn(printer, report, request.title);
     return PrintEnd::kPrinted;

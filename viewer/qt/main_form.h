@@ -53,7 +53,7 @@ class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
     void ShowSuggestions(const std::vector<std::string>& names, int selected) override;
     void CopyToClipboard(const std::string& utf8) override;
     std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override;
-    PrintEnd PrintReport(std::string_view report, const PrintRequest& request) override;
+    PrintAnswer PrintReport(std::string_view report, const PrintRequest& request) override;
 
     // Wake: from the worker thread, a queued call of the features on this thread.
     void WakeWindowThread() override;

@@ -191,7 +191,7 @@ std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
     return SaveChoice{path, static_cast<int>(dialog.nFilterIndex) - 1};
 }
 
-PrintEnd TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
+PrintAnswer TMainForm::PrintReport(std::string_view report, const PrintRequest& request) {
     // Without a printer the dialog would only say that one must be installed (some systems
     // say so whatever the flags ask); the logic offers the PDF file instead.
     if (!HasDefaultPrinter()) {

@@ -56,7 +56,7 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     void ShowSuggestions(const std::vector<std::string>& names, int selected) override;
     void CopyToClipboard(const std::string& utf8) override;
     std::optional<SaveChoice> AskSavePath(const SaveRequest& request) override;
-    PrintEnd PrintReport(std::string_view report, const PrintRequest& request) override;
+    PrintAnswer PrintReport(std::string_view report, const PrintRequest& request) override;
 
     // Wake: from the worker thread; posts kWorkerWokeMessage to the main window.
     void WakeWindowThread() override;
