@@ -12,13 +12,17 @@
 #include "common/layout.h"
 #include "common/platform/process.h"
 #include "data/data_set.h"
+#include "report/date_text.h"
 #include "tests/support/filler_horses.h"
 #include "tools/datatool/writer.h"
 #include "viewer/box_drawing.h"
 #include "viewer/design.h"
 #include "viewer/legend.h"
+#include "viewer/print_layout.h"
 #include "viewer/report_export.h"
+#include "viewer/report_pdf.h"
 #include "viewer/run/run_report.h"
+#include "viewer/text_grid.h"
 
 namespace stalvo::shells {
 
@@ -536,13 +540,95 @@ void PrintKeyCancelled(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
-// Ctrl+P offers Documents/SILVER DAWN 2018-08-01.pdf; printing writes it.
+// A line of text as a PDF reader reads it: what is not ASCII (box pieces, the house sign, a
+// character the font has not) as a blank, blanks run together.
+std::string ReadableLine(std::string_view utf8) {
+    std::string line;
+    bool blank = true;
+    for (const char c : utf8) {
+        const bool shown = c > ' ' && c < 0x7F && c != '?';
+        if (shown) {
+            line += c;
+        } else if (!blank) {
+            line += ' ';
+        }
+        blank = !shown;
+    }
+    if (!line.empty() && line.back() == ' ') {
+        line.pop_back();
+    }
+    return line;
+}
+
+// The pages of a PDF's text (pdftotext), each a list of its lines but the empty ones.
+std::vector<std::vector<std::string>> PdfPages(const std::string& text) {
+    std::vector<std::vector<std::string>> pages(1);
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n' || c == '\f') {
+            if (std::string readable = ReadableLine(line); !readable.empty()) {
+                pages.back().push_back(std::move(readable));
+            }
+            line.clear();
+            if (c == '\f') {
+                pages.emplace_back();
+            }
+        } else {
+            line += c;
+        }
+    }
+    if (pages.back().empty()) {
+        pages.pop_back();
+    }
+    return pages;
+}
+
+// Ctrl+P offers Documents/SILVER DAWN 2018-08-01.pdf; printing writes it: the logic's PDF, on
+// Letter pages, each headed by the horse, the day, the data folder and its number, then the rows
+// print_layout gives it.
 void PrintKeyToPdf(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.AnswerPrint(true);
     shell.Press({LetterKey('P'), true});
-    const std::string pdf = FileText(OfferedPdf(shell, "SILVER DAWN"));
+    const std::string path = OfferedPdf(shell, "SILVER DAWN");
+    const std::string pdf = FileText(path);
     check.Equal(pdf.substr(0, 5), "%PDF-", "the offered PDF file");
+    std::vector<std::string> info;
+    for (const auto& page : PdfPages(shell.ToolOutput({"pdfinfo"}, path, {}))) {
+        info.insert(info.end(), page.begin(), page.end());
+    }
+    const auto says = [&info](const std::string& line) {
+        return std::find(info.begin(), info.end(), line) != info.end();
+    };
+    check.True(says("Producer: Stalvo32") && says("Page size: 612 x 792 pts (letter)"),
+               "the PDF's own writer and its Letter pages");
+    const viewer::TextGrid grid = viewer::TextGrid::FromReport(Report(shell));
+    const viewer::PrintLayout layout = viewer::PdfLayout(grid.RowCount());
+    const auto pages = PdfPages(shell.ToolOutput({"pdftotext", "-layout"}, path, {"-"}));
+    check.Equal(static_cast<int>(pages.size()), layout.pages, "the PDF's pages");
+    const std::string title = "SILVER DAWN " + LongDateText(DateToDayNumber(kToday)) + " ";
+    for (int page = 0; page < std::min(static_cast<int>(pages.size()), layout.pages); ++page) {
+        std::vector<std::string> lines = pages[static_cast<std::size_t>(page)];
+        const std::string header = lines.empty() ? std::string() : lines.front();
+        const std::string number =
+            " page " + std::to_string(page + 1) + " of " + std::to_string(layout.pages);
+        check.True(header.starts_with(title) && header.ends_with(number) &&
+                       header.find("Stalvo") != std::string::npos,
+                   "page " + std::to_string(page + 1) + "'s header: " + header);
+        if (!lines.empty()) {
+            lines.erase(lines.begin());
+        }
+        std::vector<std::string> expected;
+        const viewer::RowRange rows = viewer::PageRows(layout, page, grid.RowCount());
+        for (int row = rows.first; row < rows.end; ++row) {
+            const std::string readable = ReadableLine(
+                viewer::ReportAsUtf8(std::string(grid.Row(row)), viewer::LineEnds::kLineFeeds));
+            if (!readable.empty()) {
+                expected.push_back(readable);
+            }
+        }
+        check.Equal(lines, expected, "page " + std::to_string(page + 1) + "'s rows");
+    }
     // Written whole, nothing of the writing left beside it.
     std::vector<std::string> files;
     std::error_code error;

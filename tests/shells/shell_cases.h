@@ -121,6 +121,11 @@ class Shell {
     virtual Size LegendCells() const = 0;
     // Whether the legend's text area shows a horizontal and a vertical scroll bar.
     virtual std::pair<bool, bool> LegendScrollBars() const = 0;
+    // What a program of the test machine (pdftotext, pdfinfo) writes to its standard output when
+    // run with `before`, the file at `path` (named as the shell's files are) and `after`; empty
+    // when it cannot be run.
+    virtual std::string ToolOutput(const std::vector<std::string>& before, const std::string& path,
+                                   const std::vector<std::string>& after) = 0;
     // Lets the windows handle their events (the worker's news among them) until `done` holds;
     // false when ten seconds pass first.
     virtual bool WaitFor(const std::function<bool()>& done) = 0;

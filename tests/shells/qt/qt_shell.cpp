@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -361,6 +362,25 @@ class QtShell final : public Shell {
         QApplication::processEvents();
         return {text->horizontalScrollBar()->isVisible(), text->verticalScrollBar()->isVisible()};
     }
+    std::string ToolOutput(const std::vector<std::string>& before, const std::string& path,
+                           const std::vector<std::string>& after) override {
+        QStringList list;
+        for (const std::string& argument : before) {
+            list << QString::fromStdString(argument);
+        }
+        list << QString::fromLocal8Bit(path.c_str());
+        for (const std::string& argument : after) {
+            list << QString::fromStdString(argument);
+        }
+        const QString program = list.takeFirst();
+        QProcess process;
+        process.start(program, list);
+        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+            return {};
+        }
+        return process.readAllStandardOutput().toStdString();
+    }
+
     bool WaitFor(const std::function<bool()>& done) override {
         return QTest::qWaitFor([&] { return done(); }, 10000);
     }

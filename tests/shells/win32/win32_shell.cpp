@@ -421,6 +421,64 @@ class Win32Shell final : public Shell {
         };
         return {shown(OBJID_HSCROLL), shown(OBJID_VSCROLL)};
     }
+    // Under Wine a Linux program starts as a Windows one does, but its process cannot be waited
+    // for: its output goes to a file beside it, named once it is whole, and the case waits for
+    // that name.
+    std::string ToolOutput(const std::vector<std::string>& before, const std::string& path,
+                           const std::vector<std::string>& after) override {
+        using ToUnix = char*(CDECL*)(LPCWSTR);
+        const auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void (*)()>(
+            ::GetProcAddress(::GetModuleHandleA("kernel32"), "wine_get_unix_file_name")));
+        if (toUnix == nullptr || before.empty()) {
+            return {};
+        }
+        const auto unixName = [toUnix](const std::string& name) {
+            const std::wstring wide(name.begin(), name.end());
+            char* converted = toUnix(wide.c_str());
+            std::string text = converted != nullptr ? converted : "";
+            ::HeapFree(::GetProcessHeap(), 0, converted);
+            return text;
+        };
+        const std::string output = home_ + "\\tool-output.txt";
+        std::error_code error;
+        std::filesystem::remove(output, error);
+        const auto quoted = [](const std::string& text) {
+            std::string q = "\"";
+            for (const char c : text) {
+                q += c == '"' ? std::string("\\\"") : std::string(1, c);
+            }
+            return q + "\"";
+        };
+        // sh -c SCRIPT OUT PROGRAM ARGUMENTS... FILE
+        std::string command =
+            "/bin/sh -c " + quoted("out=$0; \"$@\" > \"$out.part\" && mv \"$out.part\" \"$out\"") +
+            " " + quoted(unixName(output));
+        for (const std::string& argument : before) {
+            command += " " + quoted(argument);
+        }
+        command += " " + quoted(unixName(path));
+        for (const std::string& argument : after) {
+            command += " " + quoted(argument);
+        }
+        std::wstring line(command.begin(), command.end());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessW(L"/bin/sh", line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &started)) {
+            return {};
+        }
+        ::CloseHandle(started.hThread);
+        ::CloseHandle(started.hProcess);
+        bool exists = false;
+        if (!WaitFor([&] { return std::filesystem::exists(output, error); })) {
+            return {};
+        }
+        std::string text = FileText(output, &exists);
+        std::filesystem::remove(output, error);
+        return text;
+    }
+
     bool WaitFor(const std::function<bool()>& done) override {
         const auto until = Clock::now() + std::chrono::seconds(10);
         for (;;) {
