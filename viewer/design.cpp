@@ -121,7 +121,6 @@ IndexWindowDesign TrainerDesign(int dpi) {
     return {.id = "NoSuchTRAINER",
             .title = "NoSuchTRAINER",
             .client = Scaled(Size{800, 600}, dpi),
-            .outer = {},
             .lists = ScaledLabels(std::array<LabelDesign, 2>{{
                                       {"TrainerList", "", {0, 0, 400, 600}},
                                       {"HorseList", "", {400, 0, 400, 600}},
@@ -133,11 +132,11 @@ IndexWindowDesign TrainerDesign(int dpi) {
 }
 
 IndexWindowDesign JockeyDesign(int dpi) {
-    const Size outer = Scaled(Size{1088, 563}, dpi);
+    // Drawn by its outer size, 1088 x 563, on a system of frames of kDesignFrame: the client is
+    // what that frame leaves, whatever frame the window gets.
     return {.id = "NoSuchJOCKEY",
             .title = "NoSuchJOCKEY",
-            .client = {outer.width - kDesignFrame.width, outer.height - kDesignFrame.height},
-            .outer = outer,
+            .client = Scaled(Size{1088 - kDesignFrame.width, 563 - kDesignFrame.height}, dpi),
             .lists = ScaledLabels(std::array<LabelDesign, 2>{{
                                       {"JockeyList", "", {248, 224, 121, 97}},
                                       {"HorseList", "", {672, 248, 121, 97}},
@@ -170,8 +169,15 @@ LegendDesign LegendDesignAt(int dpi) {
     return {.title = "Stalvo32: what the block shows",
             .columns = 82,
             .lines = 44,
+            .margin = Scaled(10, dpi),
+            .scrollBar = Scaled(17, dpi),
             .font = ScaledFont(FontDesign{Face::kConsolas, 15, false}, dpi),
             .colours = {kDesktopColour, kAqua}};
+}
+
+Size LegendClient(const LegendDesign& design, Size cell) {
+    return {design.columns * cell.width + 2 * design.margin + design.scrollBar,
+            design.lines * cell.height + 2 * design.margin};
 }
 
 namespace {

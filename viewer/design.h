@@ -119,7 +119,6 @@ struct IndexWindowDesign {
     std::string_view id;
     std::string_view title;
     Size client;
-    Size outer;  // when not empty, the window is designed by its outer size instead
     std::array<LabelDesign, 2> lists;  // the lists' names and places (no caption)
     int itemHeight = 0;
     FontDesign font;
@@ -127,8 +126,8 @@ struct IndexWindowDesign {
 };
 IndexWindowDesign TrainerDesign(int dpi);
 IndexWindowDesign JockeyDesign(int dpi);
-// The frame and title bar of the system the windows were drawn on, for a toolkit that cannot
-// know its own frame before a window shows.
+// The frame and title bar of the system the windows were drawn on (the jockey index was drawn by
+// its outer size on it).
 inline constexpr Size kDesignFrame{16, 39};
 
 struct PixelsDesign {
@@ -152,12 +151,20 @@ SplashDesign SplashDesignAt(int dpi);
 // The legend (F1): its text in a fixed-pitch font, not wrapped.
 struct LegendDesign {
     std::string_view title;
-    int columns = 0;  // the legend's 80 and room for the frame
-    int lines = 0;    // shown at once, when the screen has room
+    int columns = 0;    // the legend's 80 and room for the frame
+    int lines = 0;      // shown at once, when the screen has room
+    int margin = 0;     // room each side of the text: the text control's frame and margins, and a
+                        // scroll bar wider than designed (one sized for another dpi)
+    int scrollBar = 0;  // the room at the right the client keeps for the scroll bar
     FontDesign font;
     Colours colours;
 };
 LegendDesign LegendDesignAt(int dpi);
+
+// The legend's client for a `cell`, the size one character of the font the shell got takes
+// (as the shell measures its font): the columns across beside the scroll bar and the lines down,
+// within the margins.
+Size LegendClient(const LegendDesign& design, Size cell);
 
 // The chart (F3) and records (F4) windows: a list of lines filling the window, one of them
 // marked, with a vertical scroll bar when the lines outnumber the rows.

@@ -107,12 +107,16 @@ std::string Shown(Size size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
-// The legend as its design makes it: its columns and lines whole in the font the shell got, on a
-// screen with room for them; and the graph at its design's client size. `when` names the opening.
+// The legend as its design makes it: the client the design gives for the font the shell got,
+// and its columns and lines whole in it, on a screen with room for them; and the graph at its
+// design's client size. `when` names the opening.
 void LegendAsDesigned(Shell& shell, Checks& check, const std::string& when) {
     const viewer::LegendDesign design = viewer::LegendDesignAt(shell.Scale().layoutDpi);
     const Size cells = shell.LegendCells();
     const Rect client = shell.ClientOf(Window::kLegend);
+    check.Equal(Size{client.width, client.height}, viewer::LegendClient(design, shell.LegendCell()),
+                "the legend at its " + when + ": the design's client for a cell of " +
+                    Shown(shell.LegendCell()));
     check.True(cells.width >= design.columns && cells.height >= design.lines,
                "the legend at its " + when + ": " + std::to_string(design.columns) + " x " +
                    std::to_string(design.lines) + " characters shown whole (" + Shown(cells) +
@@ -862,17 +866,31 @@ void LaterWordSuggestions(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
-// The TRAINER label opens the trainer index with its two lists as designed.
+// The TRAINER label opens the trainer index with its two lists as designed, the JOCKEY label the
+// jockey index; each at its design's client size.
 void TrainerIndexLists(Shell& shell, Checks& check) {
+    const int dpi = shell.Scale().layoutDpi;
+    const auto clientIs = [&](Window window, Size designed, const std::string& what) {
+        const Rect client = shell.ClientOf(window);
+        check.Equal(Size{client.width, client.height}, designed, what + "'s client area");
+    };
     bool shown = false;
     shell.WhenModal([&](Window window) {
         shown = window == Window::kTrainer;
-        const auto& lists = viewer::TrainerDesign(shell.Scale().layoutDpi).lists;
+        const auto& lists = viewer::TrainerDesign(dpi).lists;
         check.Equal(shell.TrainerLists(), std::vector<Rect>{lists[0].place, lists[1].place},
                     "the two lists");
+        clientIs(window, viewer::TrainerDesign(dpi).client, "the trainer index");
     });
     shell.ClickLabel(Window::kTrainer);
     check.True(shown, "the trainer index showed");
+    shown = false;
+    shell.WhenModal([&](Window window) {
+        shown = window == Window::kJockey;
+        clientIs(window, viewer::JockeyDesign(dpi).client, "the jockey index");
+    });
+    shell.ClickLabel(Window::kJockey);
+    check.True(shown, "the jockey index showed");
 }
 
 // The pane's box pieces, one above the other in a column, as strokes of viewer/box_drawing to
@@ -1053,6 +1071,12 @@ void WindowsFollowADpiChange(Shell& shell, Checks& check) {
                    "the legend's corner" + at);
         const viewer::LegendDesign legendDesign = viewer::LegendDesignAt(dpi);
         const Size cells = shell.LegendCells();
+        const Size legendClient = viewer::LegendClient(legendDesign, shell.LegendCell());
+        if (legendNow.height < shell.WorkArea().height) {
+            const Rect client = shell.ClientOf(Window::kLegend);
+            check.Equal(Size{client.width, client.height}, legendClient,
+                        "the legend's client for its cell" + at);
+        }
         check.True(cells.width >= legendDesign.columns,
                    "the legend's " + std::to_string(legendDesign.columns) + " columns shown whole" +
                        at + " (" + std::to_string(cells.width) + ")");

@@ -30,7 +30,7 @@ using viewer::KeyStroke;
 using viewer::Rect;
 using viewer::Size;
 
-enum class Window { kMain, kHorseIndex, kLegend, kGraph, kTrainer, kChart, kRecords };
+enum class Window { kMain, kHorseIndex, kLegend, kGraph, kTrainer, kJockey, kChart, kRecords };
 
 // What a shell's name box shows once text is in it.
 struct NameFit {
@@ -73,7 +73,8 @@ class Shell {
     // To the control that has the keyboard in the active window, as the keyboard sends it.
     virtual void Press(KeyStroke stroke) = 0;
     virtual void ClickSuggestion(int row) = 0;
-    virtual void ClickLabel(Window target) = 0;  // the main window's TRAINER label: kTrainer
+    // The main window's TRAINER label: kTrainer; JOCKEY: kJockey; CHART: any other.
+    virtual void ClickLabel(Window target) = 0;
     // Brings `window` to the front with the keyboard, as a click on its title bar does.
     virtual void Activate(Window window) = 0;
     virtual void Close(Window window) = 0;  // as its close button does
@@ -116,6 +117,8 @@ class Shell {
     virtual std::vector<std::string> RecordsLines() const = 0;
     // How many characters of its list's font fit across the chart's or the records' list.
     virtual int ListColumns(Window window) const = 0;
+    // The size one character of the font the legend got takes, as the shell measures a font.
+    virtual Size LegendCell() const = 0;
     // How many whole characters across and whole lines down the legend's text area shows, in
     // the font the legend got.
     virtual Size LegendCells() const = 0;

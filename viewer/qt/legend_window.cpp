@@ -1,8 +1,6 @@
 #include "viewer/qt/legend_window.h"
 
 #include <QFontMetrics>
-#include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "viewer/qt/style.h"
@@ -22,12 +20,10 @@ LegendWindow::LegendWindow(QWidget* owner) : QtWindow(owner), text_(new QPlainTe
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(text_);
-    // Room for the columns, the frame and the scroll bar the lines need.
+    // As large as the design makes it for the font it got, the text box filling it.
     const QFontMetrics metrics(text_->font());
-    const int extra = 2 * text_->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
-                      2 * static_cast<int>(text_->document()->documentMargin());
-    resize(design.columns * metrics.horizontalAdvance(QLatin1Char('M')) + extra,
-           design.lines * metrics.lineSpacing() + extra);
+    resize(ToQSize(LegendClient(
+        design, {metrics.horizontalAdvance(QLatin1Char('M')), metrics.lineSpacing()})));
 }
 
 void LegendWindow::SetText(const std::string& utf8) {

@@ -28,14 +28,9 @@ void LegendWindow::Rescale(int dpi) {
     design_ = LegendDesignAt(dpi);
     font_ = FontOf(design_.font);
     ::SendMessageW(text_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
-    // Wide enough for the legend's lines, which are not wrapped, beside the scroll bar and the
-    // margins the edit control keeps for the font it was given: so it has no scroll bar across
-    // (in a window made narrower, the keys still move along a line).
-    const Size character = CharacterSize(font_.get());
-    const auto margins = static_cast<DWORD>(::SendMessageW(text_, EM_GETMARGINS, 0, 0));
-    const SIZE outer = win32::OuterSizeFor(character.width * design_.columns + LOWORD(margins) +
-                                               HIWORD(margins) + ::GetSystemMetrics(SM_CXVSCROLL),
-                                           character.height * design_.lines, kToolStyle);
+    // As large as the design makes it for the font it got, the edit control filling it.
+    const Size client = LegendClient(design_, CharacterSize(font_.get()));
+    const SIZE outer = win32::OuterSizeFor(client.width, client.height, kToolStyle);
     ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -37,13 +37,7 @@ void IndexWindow::Rescale(int dpi) {
     SetDpi(dpi);
     const IndexWindowDesign design = designAt_(dpi);
     font_ = FontOf(design.font);
-    // A window designed by its outer size keeps it: the client is what the frame leaves.
-    Size client = design.client;
-    if (design.outer != Size{}) {
-        const SIZE frame = win32::OuterSizeFor(0, 0, kModalStyle);
-        client = {design.outer.width - frame.cx, design.outer.height - frame.cy};
-    }
-    const SIZE outer = win32::OuterSizeFor(client.width, client.height, kModalStyle);
+    const SIZE outer = win32::OuterSizeFor(design.client.width, design.client.height, kModalStyle);
     ::SetWindowPos(handle(), nullptr, 0, 0, outer.cx, outer.cy,
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (std::size_t i = 0; i < lists_.size() && i < design.lists.size(); ++i) {

@@ -182,8 +182,9 @@ class QtShell final : public Shell {
     }
 
     void ClickLabel(Window target) override {
-        const QString name = target == Window::kTrainer ? QStringLiteral("TrainerLabel")
-                                                        : QStringLiteral("ChartLabel");
+        const QString name = target == Window::kTrainer  ? QStringLiteral("TrainerLabel")
+                             : target == Window::kJockey ? QStringLiteral("JockeyLabel")
+                                                         : QStringLiteral("ChartLabel");
         auto* label = main().findChild<QWidget*>(name);
         if (label == nullptr) {
             throw std::runtime_error("no label " + name.toStdString());
@@ -343,14 +344,19 @@ class QtShell final : public Shell {
         const int width = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('M'));
         return width > 0 ? list->viewport()->width() / width : 0;
     }
+    Size LegendCell() const override {
+        const QFontMetrics metrics(main().legendWindow()->textBox()->font());
+        return {metrics.horizontalAdvance(QLatin1Char('M')), metrics.lineSpacing()};
+    }
     Size LegendCells() const override {
         const QPlainTextEdit* text = main().legendWindow()->textBox();
-        const QFontMetrics metrics(text->font());
+        // The scroll bars follow the text's layout, which waits among the posted events.
+        QApplication::processEvents();
         const int margin = static_cast<int>(text->document()->documentMargin());
         const QSize area = text->viewport()->size() - QSize(2 * margin, 2 * margin);
-        const int width = metrics.horizontalAdvance(QLatin1Char('M'));
-        const int height = metrics.lineSpacing();
-        return {width > 0 ? area.width() / width : 0, height > 0 ? area.height() / height : 0};
+        const Size cell = LegendCell();
+        return {cell.width > 0 ? area.width() / cell.width : 0,
+                cell.height > 0 ? area.height() / cell.height : 0};
     }
     // Qt scales its windows itself, at 96 device-independent pixels an inch: no case asks it.
     Rect ChangeDpi(Window, int) override {
@@ -498,6 +504,8 @@ class QtShell final : public Shell {
                 return main().graphWindow();
             case Window::kTrainer:
                 return windows_.NoSuchTRAINER.get();
+            case Window::kJockey:
+                return windows_.NoSuchJOCKEY.get();
             case Window::kChart:
                 return main().chartWindow();
             case Window::kRecords:
@@ -507,7 +515,7 @@ class QtShell final : public Shell {
     }
 
     Window KindOf(const QWidget* modal) const {
-        for (const Window window : {Window::kHorseIndex, Window::kTrainer}) {
+        for (const Window window : {Window::kHorseIndex, Window::kTrainer, Window::kJockey}) {
             if (WidgetOf(window) == modal) {
                 return window;
             }

@@ -249,7 +249,10 @@ class Win32Shell final : public Shell {
 
     void ClickLabel(Window target) override {
         const auto& labels = viewer::MainDesign(main_->dpi()).labels;  // chart, trainer, jockey
-        const int left = labels[target == Window::kTrainer ? 1 : 0].place.left;
+        const std::size_t label = target == Window::kTrainer  ? 1
+                                  : target == Window::kJockey ? 2
+                                                              : 0;
+        const int left = labels[label].place.left;
         for (const HWND label : Children(main_->handle(), "TLabel")) {
             if (PlaceInParent(label).left == left) {
                 Post(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
@@ -403,12 +406,15 @@ class Win32Shell final : public Shell {
         const int width = viewer::CharacterSize(font).width;
         return width > 0 ? client.right / width : 0;
     }
+    Size LegendCell() const override {
+        return viewer::CharacterSize(
+            reinterpret_cast<HFONT>(::SendMessageW(legendText(), WM_GETFONT, 0, 0)));
+    }
     Size LegendCells() const override {
         // The edit control's formatting rectangle: its client less its margins.
         RECT area{};
         ::SendMessageW(legendText(), EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-        const auto font = reinterpret_cast<HFONT>(::SendMessageW(legendText(), WM_GETFONT, 0, 0));
-        const Size character = viewer::CharacterSize(font);
+        const Size character = LegendCell();
         return {character.width > 0 ? (area.right - area.left) / character.width : 0,
                 character.height > 0 ? (area.bottom - area.top) / character.height : 0};
     }
@@ -690,7 +696,7 @@ class Win32Shell final : public Shell {
 
     // Answers what is up: a modal window of the viewer, a dialog, a message box.
     void Serve() {
-        for (const Window window : {Window::kHorseIndex, Window::kTrainer}) {
+        for (const Window window : {Window::kHorseIndex, Window::kTrainer, Window::kJockey}) {
             const HWND shown = HandleOf(window);
             if (shown == nullptr || !::IsWindowVisible(shown)) {
                 continue;
@@ -800,6 +806,8 @@ class Win32Shell final : public Shell {
                 return OwnedWindow("TFigureGraph");
             case Window::kTrainer:
                 return trainer_ ? trainer_->handle() : nullptr;
+            case Window::kJockey:
+                return jockey_ ? jockey_->handle() : nullptr;
             case Window::kChart:
                 return main_ ? main_->chartWindow().handle() : nullptr;
             case Window::kRecords:
