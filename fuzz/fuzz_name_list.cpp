@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_input.h"
+#include "report/cp437.h"
 #include "viewer/lines/field.h"
 #include "viewer/name_rules.h"
 
@@ -17,20 +18,6 @@ using namespace stalvo;
 
 [[noreturn]] void Finding(const std::string& what) {
     fuzz::ReportFinding("name_list", what);
-}
-
-std::string Latin1ToUtf8(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "fuzz/data_set_runs.h"
 #include "fuzz/fuzz_input.h"
+#include "report/date_text.h"
 #include "tools/reportcli/report_cli.h"
 #include "tools/reportcli/report_json.h"
 
@@ -128,8 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     scratch.WriteDataSet(input);
     const auto script = fuzz::ScriptFrom(input.tail);
     const int start = 1 + static_cast<int>(input.tail.size() % 3);
-    const std::string today = reportcli::IsoDateText(
-        DateToDayNumber(script.today.year, script.today.month, script.today.day));
+    const std::string today =
+        IsoDateText(DateToDayNumber(script.today.year, script.today.month, script.today.day));
 
     try {
         for (const std::string& name : script.names) {

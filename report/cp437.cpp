@@ -75,6 +75,15 @@ std::string Cp437ToUtf8Lines(std::string_view bytes) {
     return out;
 }
 
+std::string Latin1ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        AppendUtf8(out, static_cast<unsigned char>(c));
+    }
+    return out;
+}
+
 std::u16string Cp437ToUtf16(std::string_view bytes) {
     std::u16string out;
     out.reserve(bytes.size());

@@ -19,4 +19,7 @@ std::string Cp437ToUtf8(std::string_view bytes);
 std::string Cp437ToUtf8Lines(std::string_view bytes);
 std::u16string Cp437ToUtf16(std::string_view bytes);
 
+// A name box's bytes (Latin-1, Windows-1252's letters) as UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+
 }  // namespace stalvo

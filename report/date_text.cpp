@@ -28,4 +28,10 @@ std::string ShortDateText(DayNumber day) {
     return text.substr(4, 2) + text.substr(7, 3) + text.substr(13, 2);
 }
 
+std::string IsoDateText(DayNumber day) {
+    const CalendarDate date = DayNumberToDate(day);
+    const std::string month = std::to_string(date.month + 100).substr(1);
+    return std::to_string(date.year) + '-' + month + '-' + std::to_string(date.day + 100).substr(1);
+}
+
 }  // namespace stalvo

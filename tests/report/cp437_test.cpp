@@ -39,5 +39,12 @@ TEST(Cp437, ConvertsTextToUtf8AndUtf16) {
     EXPECT_EQ(Cp437ToUtf8(""), "");
 }
 
+TEST(Cp437, NameBoxBytesAsUtf8) {
+    EXPECT_EQ(Latin1ToUtf8("O'MALLEY"), "O'MALLEY");
+    EXPECT_EQ(Latin1ToUtf8("\xC9\xD1\xFF"), "\u00C9\u00D1\u00FF");
+    EXPECT_EQ(Latin1ToUtf8(std::string("A\0B", 3)), std::string("A\0B", 3));
+    EXPECT_EQ(Latin1ToUtf8(""), "");
+}
+
 }  // namespace
 }  // namespace stalvo

@@ -10,16 +10,22 @@ TEST(DateText, TableOfDays) {
         DayNumber day;
         const char* longText;
         const char* shortText;
+        const char* isoText;
     } cases[] = {
-        {0, "Wed 28-Nov-1973", "28Nov73"},     {1, "Thu 29-Nov-1973", "29Nov73"},
-        {33, "Mon 31-Dec-1973", "31Dec73"},    {34, "Tue 01-Jan-1974", "01Jan74"},
-        {9589, "Tue 29-Feb-2000", "29Feb00"},  {16105, "Mon 01-Jan-2018", "01Jan18"},
-        {46113, "Sun 28-Feb-2100", "28Feb00"}, {46114, "Mon 01-Mar-2100", "01Mar00"},
-        {65535, "Thu 03-May-2153", "03May53"},
+        {0, "Wed 28-Nov-1973", "28Nov73", "1973-11-28"},
+        {1, "Thu 29-Nov-1973", "29Nov73", "1973-11-29"},
+        {33, "Mon 31-Dec-1973", "31Dec73", "1973-12-31"},
+        {34, "Tue 01-Jan-1974", "01Jan74", "1974-01-01"},
+        {9589, "Tue 29-Feb-2000", "29Feb00", "2000-02-29"},
+        {16105, "Mon 01-Jan-2018", "01Jan18", "2018-01-01"},
+        {46113, "Sun 28-Feb-2100", "28Feb00", "2100-02-28"},
+        {46114, "Mon 01-Mar-2100", "01Mar00", "2100-03-01"},
+        {65535, "Thu 03-May-2153", "03May53", "2153-05-03"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LongDateText(c.day), c.longText) << c.day;
         EXPECT_EQ(ShortDateText(c.day), c.shortText) << c.day;
+        EXPECT_EQ(IsoDateText(c.day), c.isoText) << c.day;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/names.h"
 #include "report/block.h"
 #include "report/cp437.h"
+#include "report/date_text.h"
 #include "report/figures.h"
 #include "report/tracks.h"
 #include "viewer/lines/chart_text.h"
@@ -218,14 +219,6 @@ Json RecordsJson(DataSet& data, const RaceMap& map, const ShownRaces& shown) {
 
 }  // namespace
 
-std::string IsoDateText(DayNumber day) {
-    const CalendarDate date = DayNumberToDate(day);
-    char text[24];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", unsigned{date.year}, unsigned{date.month},
-                  unsigned{date.day});
-    return text;
-}
-
 namespace {
 
 Json ReportObject(DataSet& data, const ShownRaces& shown, const RaceMap* map,
@@ -263,21 +256,6 @@ constexpr std::array<std::string_view, viewer::kFieldColumns> kRowMembers = {
     "trainer",       "trainerWinPercent",
     "jockey",        "jockeyWinPercent",
     "layoffLines",   "trainerChange"};
-
-// Latin-1, the name box's bytes, as UTF-8.
-std::string Latin1ToUtf8(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
 
 Json CellJson(const viewer::FieldRow& row, std::size_t c) {
     using viewer::FieldColumn;

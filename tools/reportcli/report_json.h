@@ -20,9 +20,6 @@ namespace stalvo::reportcli {
 inline constexpr std::string_view kJsonFormat = "stalvo-report";
 inline constexpr int kJsonVersion = 1;
 
-// "YYYY-MM-DD".
-std::string IsoDateText(DayNumber day);
-
 struct JsonRequest {
     CalendarDate today;
     // The start of the block whose chart is asked for (1: the newest), or none; it must be one

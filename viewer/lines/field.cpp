@@ -8,6 +8,7 @@
 #include "data/lookup.h"
 #include "data/names.h"
 #include "report/block.h"
+#include "report/cp437.h"
 #include "report/date_text.h"
 #include "report/figures.h"
 #include "report/text_forms.h"
@@ -267,28 +268,6 @@ void FillCells(DataSet& data, const RaceMap& map, DayNumber day, FieldRow& row) 
     }
 }
 
-// Latin-1 (the name box's bytes; code page 437 for the files' own texts, which hold no byte
-// past 0x7F) as UTF-8.
-std::string Latin1ToUtf8(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            out.push_back(c);
-        } else {
-            out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-            out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-        }
-    }
-    return out;
-}
-
-std::string IsoDate(DayNumber day) {
-    const CalendarDate date = DayNumberToDate(day);
-    auto two = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
-    return std::to_string(date.year) + "-" + two(date.month) + "-" + two(date.day);
-}
-
 constexpr std::array<std::string_view, kFieldColumns> kHeads = {
     "NAME",    "DAYS",  "LAST",   "TRK",  "DIST",   "CRS",    "CLASS", "FIN",
     "FIG",     "BEST3", "AVG3",   "PAR",  "STARTS", "WINS",   "2ND",   "3RD",
@@ -451,7 +430,7 @@ std::string Field::Csv() const {
         for (std::size_t c = 0; c < kFieldColumns; ++c) {
             const FieldCell& cell = row.cells.at(c);
             csv += (c == 0 ? "" : ",") +
-                   CsvField(cell.date ? IsoDate(*cell.date) : Latin1ToUtf8(cell.text));
+                   CsvField(cell.date ? IsoDateText(*cell.date) : Latin1ToUtf8(cell.text));
         }
         csv += "\r\n";
     }
