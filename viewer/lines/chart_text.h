@@ -16,8 +16,6 @@
 
 namespace stalvo::viewer {
 
-inline constexpr std::string_view kNotOnFile = "(not on file)";
-
 struct ChartRunner {
     std::string horseName;  // without trailing blanks; empty for a runner not on file
 };

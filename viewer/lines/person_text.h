@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/people.h"
 
 namespace stalvo::viewer {
+
+// What the chart and records texts write for a horse no chain reaches and for the people of one
+// role whom the files do not name.
+inline constexpr std::string_view kNotOnFile = "(not on file)";
 
 inline constexpr std::size_t kJockeyColumns = 14;
 inline constexpr std::size_t kTrainerColumns = 16;

@@ -95,7 +95,7 @@ std::vector<std::string> RecordsLines(DataSet& data, const RaceMap& map, const S
         if (!PersonName(files, person.code)) {
             bool& listed = person.trainer ? unnamedTrainer : unnamedJockey;
             if (!listed) {
-                lines.push_back(line + std::string(kNotOnFileText));
+                lines.push_back(line + std::string(kNotOnFile));
             }
             listed = true;
             continue;

@@ -14,9 +14,6 @@
 
 namespace stalvo::viewer {
 
-// The line of the people of one role whom the files do not name.
-inline constexpr std::string_view kNotOnFileText = "(not on file)";
-
 // The one line of the records of no horse.
 inline constexpr std::string_view kNoHorseShown = "No horse shown: look up a horse first.";
 
