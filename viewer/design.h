@@ -92,7 +92,7 @@ struct PaneGrid {
 PaneGrid PaneGridIn(Size pane);
 
 // What a shell measures of a font: the size of one character of the font it got for `height`
-// (a fixed-pitch face).
+// (a fixed-pitch face): the advance of 'M' across, the font's height down.
 using MeasureFont = std::function<Size(int height)>;
 
 // The largest font height, at most `largest`, at which `columns` characters fit `room` across

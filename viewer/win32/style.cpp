@@ -49,9 +49,11 @@ Size CharacterSize(HFONT font) {
     const HGDIOBJ before = ::SelectObject(screen, font);
     TEXTMETRICA metrics{};
     ::GetTextMetricsA(screen, &metrics);
+    SIZE m{};
+    ::GetTextExtentPoint32A(screen, "M", 1, &m);
     ::SelectObject(screen, before);
     ::ReleaseDC(nullptr, screen);
-    return {metrics.tmAveCharWidth, metrics.tmHeight};
+    return {static_cast<int>(m.cx), metrics.tmHeight};
 }
 
 MeasureFont MeasureOf(const FontDesign& font) {

@@ -45,7 +45,8 @@ using Pen = GdiObject<HPEN>;
 // proportional one). `width` is the average character width (0: the face's own).
 HFONT FontOf(const FontDesign& font, int width = 0);
 
-// The average character width and the height of `font` on the screen.
+// One character of `font` on the screen: the advance of 'M' (as the Qt shell measures) and the
+// font's height.
 Size CharacterSize(HFONT font);
 
 // How the fonts `font` names measure at each height: one character's width and height.
