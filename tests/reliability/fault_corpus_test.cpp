@@ -221,6 +221,18 @@ const std::vector<FaultCase>& Cases() {
     return cases;
 }
 
+// The fixture with the case's fault, built into `folder`.
+void BuildBrokenSet(const FaultCase& c, const std::string& folder) {
+    json source = Fixture();
+    if (c.edit) {
+        c.edit(source);
+    }
+    datatool::BuildDataSet(source.dump(), folder);
+    if (c.patch) {
+        c.patch(folder);
+    }
+}
+
 std::string CheckReport(const std::string& folder, int& exitCode) {
     std::ostringstream out, err;
     exitCode = datatool::RunCheck(folder, out, err);
@@ -247,14 +259,7 @@ TEST(FaultCorpus, CheckNamesEveryFaultAndTheViewerMeetsItAsTheTableSays) {
         SCOPED_TRACE(c.fault);
         test::ScratchFolder scratch("stalvo-faults");
         const std::string folder = scratch.path() + "Data/";
-        json source = Fixture();
-        if (c.edit) {
-            c.edit(source);
-        }
-        datatool::BuildDataSet(source.dump(), folder);
-        if (c.patch) {
-            c.patch(folder);
-        }
+        BuildBrokenSet(c, folder);
         int code = -1;
         const std::string report = CheckReport(folder, code);
         EXPECT_EQ(code, 1) << report;
@@ -272,14 +277,7 @@ TEST(FaultCorpus, TheChartRecordsAndJsonOfTheToolMeetEveryFault) {
         SCOPED_TRACE(c.fault);
         test::ScratchFolder scratch("stalvo-faults");
         const std::string folder = scratch.path() + "Data/";
-        json source = Fixture();
-        if (c.edit) {
-            c.edit(source);
-        }
-        datatool::BuildDataSet(source.dump(), folder);
-        if (c.patch) {
-            c.patch(folder);
-        }
+        BuildBrokenSet(c, folder);
         // The field of the name and of one not on file, as of today and as of a past day.
         const std::string list = scratch.path() + "list.txt";
         std::ofstream(list, std::ios::binary) << c.name << "\nNOT ON FILE\n";
