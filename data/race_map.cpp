@@ -464,4 +464,90 @@ void RecountPeople(RaceMap& map, platform::InputFile& chartIndex, DayNumber toda
     Report(progress, 1);
 }
 
+namespace {
+
+// CHART.IDX records read at a time for a day's counts: a year of races lies in few such reads
+// when the file holds them in date order, and the buffer stays small when it does not.
+constexpr std::uint64_t kDayChunkRecords = 4096;
+
+// The races of `map` run on the 365 days before `day`, in the order of their race records.
+std::vector<const MappedRace*> RacesOfYearBefore(const RaceMap& map, DayNumber day) {
+    const int from = std::max(0, int{day} - int{kRecordsPeriodDays});
+    auto firstOfDay = [&map](int d) {
+        return std::lower_bound(
+            map.races.begin(), map.races.end(), static_cast<std::uint32_t>(d) << 16,
+            [](const MappedRace& race, std::uint32_t key) { return race.key < key; });
+    };
+    std::vector<const MappedRace*> races;
+    for (auto race = firstOfDay(from); race != firstOfDay(day); ++race) {
+        races.push_back(&*race);
+    }
+    std::sort(races.begin(), races.end(),
+              [](const MappedRace* a, const MappedRace* b) { return a->record < b->record; });
+    return races;
+}
+
+}  // namespace
+
+DayPeopleCounts CountPeopleForDay(const RaceMap& map, platform::InputFile& chartIndex,
+                                  DayNumber day, const std::vector<std::uint16_t>& jockeys,
+                                  const std::vector<std::uint16_t>& trainers) {
+    DayPeopleCounts counts;
+    counts.day = day;
+    if (jockeys.empty() && trainers.empty()) {
+        return counts;
+    }
+    std::vector<bool> jockeyWanted(kJockeyCodes);
+    std::vector<bool> trainerWanted(kTrainerCodes);
+    for (const std::uint16_t code : jockeys) {
+        jockeyWanted[code & (kJockeyCodes - 1)] = true;
+    }
+    for (const std::uint16_t code : trainers) {
+        trainerWanted[code & (kTrainerCodes - 1)] = true;
+    }
+    // As the whole pass reads a race: entry k is record race.record + k, for k up to its entry
+    // count and never past the 31st, in the whole records the file holds.
+    const std::uint64_t end = chartIndex.Size() / kChartRecordSize;
+    std::vector<std::uint8_t> chunk;
+    std::uint64_t chunkFirst = 0;
+    std::uint64_t chunkRecords = 0;
+    for (const MappedRace* race : RacesOfYearBefore(map, day)) {
+        const unsigned entries = std::min<unsigned>(race->entries, kMostEntries);
+        const std::uint64_t first = std::uint64_t{race->record} + 1;
+        if (entries == 0 || first >= end) {
+            continue;
+        }
+        const std::uint64_t last = std::min<std::uint64_t>(race->record + entries, end - 1);
+        if (first < chunkFirst || last >= chunkFirst + chunkRecords) {
+            const std::uint64_t want =
+                std::min(std::max<std::uint64_t>(kDayChunkRecords, last - first + 1), end - first);
+            chunk.resize(want * kChartRecordSize);
+            chunkFirst = first;
+            chunkRecords = chartIndex.ReadAt(first * kChartRecordSize, chunk) / kChartRecordSize;
+        }
+        for (unsigned k = 1; k <= entries; ++k) {
+            const std::uint64_t n = std::uint64_t{race->record} + k;
+            if (n < chunkFirst || n >= chunkFirst + chunkRecords) {
+                break;
+            }
+            const Bytes record(chunk.data() + (n - chunkFirst) * kChartRecordSize,
+                               kChartRecordSize);
+            if (!KeyedAsEntry(*race, k, record)) {
+                continue;
+            }
+            const std::size_t jockey =
+                LittleEndian16(record, kJockeyWordOffset) & (kJockeyCodes - 1);
+            const std::size_t trainer =
+                LittleEndian16(record, kTrainerWordOffset) & (kTrainerCodes - 1);
+            if (jockeyWanted[jockey]) {
+                CountPlace(counts.jockeys.Change(jockey).lastYear, k);
+            }
+            if (trainerWanted[trainer]) {
+                CountPlace(counts.trainers.Change(trainer).lastYear, k);
+            }
+        }
+    }
+    return counts;
+}
+
 }  // namespace stalvo

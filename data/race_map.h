@@ -158,4 +158,18 @@ RaceMap BuildRaceMap(const RaceMapFiles& files, DayNumber today, const WorkProgr
 void RecountPeople(RaceMap& map, platform::InputFile& chartIndex, DayNumber today,
                    const WorkProgress& progress);
 
+// The 365-day counts for `day` of a few people: what RecountPeople(…, day, …) puts in
+// `lastYear` for each jockey code in `jockeys` and each trainer code in `trainers` (masked as
+// Jockey() and Trainer() mask them), `whole` left zero, and nothing for anyone else. Only the
+// races of the map in those 365 days are read from CHART.IDX, in the order of their records, so
+// a race replayed as of its morning costs a fraction of a pass. A failed read throws IoError.
+struct DayPeopleCounts {
+    PeopleCounts jockeys{kJockeyCodes};
+    PeopleCounts trainers{kTrainerCodes};
+    DayNumber day = 0;  // the 365 days end the day before this one
+};
+DayPeopleCounts CountPeopleForDay(const RaceMap& map, platform::InputFile& chartIndex,
+                                  DayNumber day, const std::vector<std::uint16_t>& jockeys,
+                                  const std::vector<std::uint16_t>& trainers);
+
 }  // namespace stalvo

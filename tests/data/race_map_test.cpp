@@ -233,6 +233,46 @@ TEST_F(RunnersSet, TheYearEndsTheDayBeforeTheCountsDay) {
     }
 }
 
+// The counts of a few people for one day, made from that year's races alone, are those the whole
+// pass makes for the day: at the year's edges (the day of a race, the day after, 365 and 366
+// days on), with the entries whose own key is not their race's and the races CHART.MAP lacks
+// of this fixture. Nobody else is counted, and codes are taken by their low bits.
+TEST_F(RunnersSet, ADaysCountsOfAFewPeopleAreThoseOfTheWholePass) {
+    const RaceMap map = Build(Day(2018, 12, 31));
+    const auto chartIndex = platform::DiskFiles().OpenInput(dataFolder() + "CHART.IDX");
+    std::vector<std::uint16_t> jockeys;
+    std::vector<std::uint16_t> trainers;
+    map.jockeys.ForEachCounted([&](std::size_t code, const PersonCounts&) {
+        jockeys.push_back(static_cast<std::uint16_t>(code));
+    });
+    map.trainers.ForEachCounted([&](std::size_t code, const PersonCounts&) {
+        trainers.push_back(static_cast<std::uint16_t>(code));
+    });
+    ASSERT_GE(jockeys.size(), 2u);
+    ASSERT_GE(trainers.size(), 2u);
+    for (const DayNumber day :
+         {Day(2018, 1, 6), Day(2018, 1, 7), static_cast<DayNumber>(Day(2017, 6, 3) + 365),
+          static_cast<DayNumber>(Day(2017, 6, 3) + 366), Day(2018, 6, 3), Day(2018, 6, 4),
+          Day(2017, 6, 3), DayNumber{200}}) {
+        SCOPED_TRACE(day);
+        const RaceMap whole = Build(day);
+        const DayPeopleCounts some = CountPeopleForDay(map, *chartIndex, day, jockeys, trainers);
+        EXPECT_EQ(some.day, day);
+        for (const std::uint16_t code : jockeys) {
+            EXPECT_EQ(some.jockeys.At(code).lastYear, whole.Jockey(code).lastYear) << code;
+            EXPECT_EQ(some.jockeys.At(code).whole, PlaceCounts{});
+        }
+        for (const std::uint16_t code : trainers) {
+            EXPECT_EQ(some.trainers.At(code).lastYear, whole.Trainer(code).lastYear) << code;
+        }
+        const DayPeopleCounts one = CountPeopleForDay(
+            map, *chartIndex, day, {static_cast<std::uint16_t>(16384 + jockeys[1])}, {});
+        EXPECT_EQ(one.jockeys.At(jockeys[1]).lastYear, whole.Jockey(jockeys[1]).lastYear);
+        EXPECT_EQ(one.jockeys.At(jockeys[0]), PersonCounts{});
+        EXPECT_EQ(one.trainers.Counted(), 0u);
+    }
+}
+
 TEST_F(RunnersSet, TheFileIsReusedWhileTheSetIsUnchangedAndRebuiltOtherwise) {
     const DayNumber today = Day(2018, 12, 31);
     const RunnerMapResult first = Job(today);

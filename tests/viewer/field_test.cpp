@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/platform/file.h"
+#include "data/chart_record.h"
 #include "data/runner_map_job.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/datatool/writer.h"
@@ -275,6 +276,156 @@ TEST_F(FieldTest, TheTableAsTextAndAsCsv) {
                        "\"SMITH, \"\"JR\"\" (not on file; nearest RIVAL)\",-,-,-,-,-,-,-,-,-,-,-,-,"
                        "-,-,-,-,-,-,-,-,-\r\n");
     EXPECT_EQ(field.Blocks(), field.rows()[0].block);
+}
+
+// A race of the charts replayed as of its morning, against tests/fixtures/replay.json: the race
+// of 2018-03-02 (track 5, race 5); BBB also won a race earlier that day, AAA ran again in April,
+// and each of the race's people had starts the day before, a year before and a year and a day
+// before. GHOST runs in it but no chain reaches its entry.
+class ReplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        datatool::BuildDataSetFromFile(
+            std::string(STALVO_SOURCE_DIR) + "/tests/fixtures/replay.json", dataFolder());
+        data.OpenAll(dataFolder());
+        map = LoadOrBuildRunnerMap(platform::DiskFiles(), dataFolder(), folder_.path() + "R.map",
+                                   DateToDayNumber(kToday), nullptr)
+                  .map;
+    }
+    void TearDown() override { data.CloseAll(); }
+    std::string dataFolder() const { return folder_.Sub("Data"); }
+
+    ChartFacts Race(const CalendarDate& date, unsigned track, unsigned race) {
+        RaceEntry start{};
+        const ChartKey key = MakeChartKey(DateToDayNumber(date), track, race, 0);
+        CopyBytes(key, 0, start, 0, kChartKeySize);
+        return ChartFactsOfStart(data, map, start);
+    }
+
+    static std::map<std::string, std::string> CellsOf(const FieldRow& row) {
+        std::map<std::string, std::string> cells;
+        for (std::size_t c = 0; c < kReplayColumns; ++c) {
+            cells[std::string(FieldColumnHead(static_cast<FieldColumn>(c)))] = row.cells.at(c).text;
+        }
+        return cells;
+    }
+
+    const CalendarDate kToday{2018, 6, 30};
+    const CalendarDate kRaceDay{2018, 3, 2};
+    test::ScratchFolder folder_{"stalvo-replay"};
+    DataSet data;
+    RaceMap map;
+};
+
+TEST_F(ReplayTest, TheFieldAsItStoodOnTheMorningOfTheRace) {
+    Field field;
+    field.Replay(data, map, Race(kRaceDay, 5, 5));
+    ASSERT_EQ(field.rows().size(), 4u);
+    ASSERT_TRUE(field.replayed());
+    EXPECT_EQ(field.columns(), kReplayColumns);
+    // The 365 days end the day before: jockey 1 won on 2017-03-02 and 2018-03-01 (his win of
+    // 2017-03-01 is a day too old); jockey 2 was second both days (her win earlier on the race
+    // day, and the race itself, are not yet in); trainer 1 won one of two, trainer 2 as well.
+    using Cells = std::map<std::string, std::string>;
+    struct Case {
+        const char* name;
+        Cells cells;
+    };
+    const std::vector<Case> cases = {
+        {"CCC",
+         {{"DAYS", "1"},
+          {"LAST", "01Mar18"},
+          {"FIN", "2"},
+          {"STARTS", "1"},
+          {"WINS", "0"},
+          {"2ND", "1"},
+          {"TRAINER", "jones ann"},
+          {"TRN%", "50.0%"},
+          {"JOCKEY", "doe jane"},
+          {"JKY%", "0.0%"},
+          {"RACE FIN", "1"}}},
+        // AAA's trainer that morning was that of its last start before it, not today's.
+        {"AAA",
+         {{"DAYS", "1"},
+          {"LAST", "01Mar18"},
+          {"FIN", "1"},
+          {"STARTS", "3"},
+          {"WINS", "2"},
+          {"2ND", "1"},
+          {"TRAINER", "brown bob"},
+          {"TRN%", "50.0%"},
+          {"JOCKEY", "smith john"},
+          {"JKY%", "100.0%"},
+          {"TRN CHG", "-"},
+          {"RACE FIN", "2"}}},
+        {"(not on file)", {{"DAYS", "-"}, {"STARTS", "-"}, {"RACE FIN", "3"}}},
+        // BBB's win earlier that day is left out: its last start is a year before.
+        {"BBB",
+         {{"DAYS", "365"},
+          {"LAST", "02Mar17"},
+          {"FIN", "1"},
+          {"STARTS", "2"},
+          {"WINS", "1"},
+          {"TRAINER", "jones ann"},
+          {"TRN%", "50.0%"},
+          {"JOCKEY", "smith john"},
+          {"JKY%", "100.0%"},
+          {"LAYOFF", "3"},
+          {"RACE FIN", "4"}}},
+    };
+    const DayNumber raceDay = DateToDayNumber(kRaceDay);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const FieldRow& row = field.rows()[i];
+        const Cells cells = CellsOf(row);
+        EXPECT_EQ(cells.at("NAME"), cases[i].name);
+        for (const auto& [head, text] : cases[i].cells) {
+            EXPECT_EQ(cells.at(head), text) << head;
+        }
+        // No block holds a start on or after the race's day.
+        for (std::size_t k = 1; k <= row.shown.count; ++k) {
+            EXPECT_LT(KeyDay(row.shown.table.Slot(k), kEntryHalf), raceDay) << k;
+        }
+        EXPECT_EQ(row.block.find("02Mar18"), std::string::npos);
+        EXPECT_EQ(row.block.find("01Apr18"), std::string::npos);
+    }
+    EXPECT_NE(field.rows()[1].block.find("01Mar18"), std::string::npos);
+    EXPECT_NE(field.rows()[3].block.find("01Mar17"), std::string::npos);
+    EXPECT_EQ(field.rows()[1].shown.count, 3u);
+    EXPECT_FALSE(field.rows()[2].onFile);
+    EXPECT_EQ(field.rows()[2].block, "");
+}
+
+TEST_F(ReplayTest, TheRaceFinishIsTheLastColumnAndTheTitleNamesTheRace) {
+    Field field;
+    field.Replay(data, map, Race(kRaceDay, 5, 5));
+    const std::vector<std::string> lines = field.TableLines();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 17), "TRN CHG  RACE FIN");
+    EXPECT_EQ(lines[4].back(), '4');
+    const std::string csv = field.Csv();
+    EXPECT_NE(csv.find(",TRN CHG,RACE FIN\r\n"), std::string::npos);
+    EXPECT_NE(csv.find("\r\n(not on file),-,"), std::string::npos);
+    EXPECT_NE(csv.find(",-,3\r\n"), std::string::npos);
+    EXPECT_EQ(field.ReplayTitle(),
+              field.replayed()->race + " OF 2018-03-02, AS IT STOOD THAT MORNING");
+    EXPECT_EQ(field.replayed()->race.substr(field.replayed()->race.size() - 7), " RACE 5");
+    EXPECT_EQ(field.SaveName(kToday), field.replayed()->race + " 2018-03-02");
+    field.SortBy(FieldColumn::kRaceFinish, true);
+    EXPECT_EQ(field.rows()[0].shown.horseName, "BBB");
+
+    // A field of names made afterwards is no replay: its columns and names are the field's own.
+    field.Make(data, map, {"AAA"}, {kToday, false});
+    EXPECT_FALSE(field.replayed());
+    EXPECT_EQ(field.columns(), kFieldColumns);
+    EXPECT_EQ(field.ReplayTitle(), "");
+    EXPECT_EQ(field.SaveName(kToday), "FIELD 2018-06-30");
+    EXPECT_EQ(field.TableLines()[0].find("RACE FIN"), std::string::npos);
+
+    // A race the charts do not hold: no rows, no replay.
+    field.Replay(data, map, Race(kRaceDay, 5, 9));
+    EXPECT_TRUE(field.rows().empty());
+    EXPECT_FALSE(field.replayed());
 }
 
 }  // namespace

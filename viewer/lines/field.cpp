@@ -170,6 +170,18 @@ std::uint16_t JockeyOf(const RaceEntry& entry) {
                                       0x3FFFu);
 }
 
+// The people's counts a field's rows show: the runner map's, or those of a replayed race's day.
+struct CountsOf {
+    const PeopleCounts& jockeys;
+    const PeopleCounts& trainers;
+    const PersonCounts& Jockey(std::uint16_t code) const {
+        return jockeys.At(code & (kJockeyCodes - 1));
+    }
+    const PersonCounts& Trainer(std::uint16_t code) const {
+        return trainers.At(code & (kTrainerCodes - 1));
+    }
+};
+
 // The person's name and win percentage over the 365 days; both missing for a code the files do
 // not name, which may be no one (starts without a jockey) or anyone, as the records window
 // lists such people without counts.
@@ -182,13 +194,28 @@ std::pair<FieldCell, FieldCell> PersonCells(PersonFiles& files, std::uint16_t co
     return {Text(LowerCaseLetters(*name)), Percent(counts.lastYear)};
 }
 
-void FillCells(DataSet& data, const RaceMap& map, DayNumber day, FieldRow& row) {
+std::uint16_t PresentTrainerOf(const ShownRaces& shown) {
+    HorseSummaryRecord summary{};
+    CopyBytes(shown.table.Slot(0), 0, summary, 0, kHorseSummarySize);
+    return SummaryTrainerCode(summary);
+}
+
+// The row's block has a start, whose jockey the row shows.
+bool HasLastStart(const FieldRow& row) {
+    return row.onFile && row.shown.blockWritten && row.shown.count > 0;
+}
+
+void FillCells(DataSet& data, const CountsOf& counts, DayNumber day, FieldRow& row) {
     for (FieldCell& cell : row.cells) {
         cell = Missing();
     }
     auto set = [&row](FieldColumn column, FieldCell cell) {
         row.cells.at(static_cast<std::size_t>(column)) = std::move(cell);
     };
+    if (!row.onFile && row.typed.empty()) {
+        set(FieldColumn::kName, Text(std::string(kNotOnFile)));
+        return;
+    }
     if (!row.onFile) {
         set(FieldColumn::kName,
             Text(row.typed + " (not on file" +
@@ -199,9 +226,9 @@ void FillCells(DataSet& data, const RaceMap& map, DayNumber day, FieldRow& row) 
     set(FieldColumn::kName, Text(shown.horseName));
     HorseSummaryRecord summary{};
     CopyBytes(shown.table.Slot(0), 0, summary, 0, kHorseSummarySize);
-    const std::uint16_t trainer = SummaryTrainerCode(summary);
+    const std::uint16_t trainer = PresentTrainerOf(shown);
     auto [trainerName, trainerPercent] =
-        PersonCells(data.trainers.files(), trainer, map.Trainer(trainer));
+        PersonCells(data.trainers.files(), trainer, counts.Trainer(trainer));
     set(FieldColumn::kTrainer, std::move(trainerName));
     set(FieldColumn::kTrainerWinPercent, std::move(trainerPercent));
     const PlaceCounts starts =
@@ -210,7 +237,7 @@ void FillCells(DataSet& data, const RaceMap& map, DayNumber day, FieldRow& row) 
     set(FieldColumn::kWins, Number(starts.wins));
     set(FieldColumn::kSeconds, Number(starts.seconds));
     set(FieldColumn::kThirds, Number(starts.thirds));
-    if (!shown.blockWritten || shown.count == 0) {
+    if (!HasLastStart(row)) {
         return;
     }
     const RaceEntry& last = shown.table.Slot(1);
@@ -254,7 +281,7 @@ void FillCells(DataSet& data, const RaceMap& map, DayNumber day, FieldRow& row) 
     }
     set(FieldColumn::kPar, Number(ComputeFigurePar(shown.table).par));
     auto [jockeyName, jockeyPercent] =
-        PersonCells(data.jockeys.files(), JockeyOf(last), map.Jockey(JockeyOf(last)));
+        PersonCells(data.jockeys.files(), JockeyOf(last), counts.Jockey(JockeyOf(last)));
     set(FieldColumn::kJockey, std::move(jockeyName));
     set(FieldColumn::kJockeyWinPercent, std::move(jockeyPercent));
     // As the block decides its layoff lines under its first line: one each 30 days, at most 3
@@ -268,10 +295,24 @@ void FillCells(DataSet& data, const RaceMap& map, DayNumber day, FieldRow& row) 
     }
 }
 
-constexpr std::array<std::string_view, kFieldColumns> kHeads = {
-    "NAME",    "DAYS",  "LAST",   "TRK",  "DIST",   "CRS",    "CLASS", "FIN",
-    "FIG",     "BEST3", "AVG3",   "PAR",  "STARTS", "WINS",   "2ND",   "3RD",
-    "TRAINER", "TRN%",  "JOCKEY", "JKY%", "LAYOFF", "TRN CHG"};
+constexpr std::array<std::string_view, kReplayColumns> kHeads = {
+    "NAME",    "DAYS",  "LAST",   "TRK",  "DIST",   "CRS",     "CLASS",   "FIN",
+    "FIG",     "BEST3", "AVG3",   "PAR",  "STARTS", "WINS",    "2ND",     "3RD",
+    "TRAINER", "TRN%",  "JOCKEY", "JKY%", "LAYOFF", "TRN CHG", "RACE FIN"};
+
+// The row of one name, its cells not yet filled: the report run for the day.
+FieldRow RunRow(DataSet& data, const std::string& name, const FieldDay& day) {
+    FieldRow row;
+    row.typed = name;
+    MemoryReportTarget target;
+    NearestPicker picker(UpperName(name));
+    NeighbourData neighbours;
+    RunReport(data, UpperName(name), day.day, target, picker, neighbours, &row.shown, day.asOf);
+    row.onFile = !row.shown.horseName.empty();
+    row.nearest = row.onFile ? std::string() : picker.nearest;
+    row.block = target.text();
+    return row;
+}
 
 bool RightAligned(FieldColumn column) {
     switch (column) {
@@ -333,16 +374,9 @@ std::string_view FieldColumnHead(FieldColumn column) {
 
 FieldRow MakeFieldRow(DataSet& data, const RaceMap& map, const std::string& name,
                       const FieldDay& day) {
-    FieldRow row;
-    row.typed = name;
-    MemoryReportTarget target;
-    NearestPicker picker(UpperName(name));
-    NeighbourData neighbours;
-    RunReport(data, UpperName(name), day.day, target, picker, neighbours, &row.shown, day.asOf);
-    row.onFile = !row.shown.horseName.empty();
-    row.nearest = row.onFile ? std::string() : picker.nearest;
-    row.block = target.text();
-    FillCells(data, map, DateToDayNumber(day.day.year, day.day.month, day.day.day), row);
+    FieldRow row = RunRow(data, name, day);
+    FillCells(data, {map.jockeys, map.trainers},
+              DateToDayNumber(day.day.year, day.day.month, day.day.day), row);
     return row;
 }
 
@@ -354,6 +388,61 @@ void Field::Make(DataSet& data, const RaceMap& map, const std::vector<std::strin
         rows.push_back(MakeFieldRow(data, map, name, day));
     }
     rows_ = std::move(rows);
+    replayed_.reset();
+}
+
+void Field::Replay(DataSet& data, const RaceMap& map, const ChartFacts& race) {
+    rows_.clear();
+    replayed_.reset();
+    if (!race.found) {
+        return;
+    }
+    const DayNumber day = static_cast<DayNumber>(KeyDay(race.race));
+    const FieldDay asOf{DayNumberToDate(day), true};
+    std::vector<FieldRow> rows;
+    rows.reserve(race.runners.size());
+    std::vector<std::uint16_t> jockeys;
+    std::vector<std::uint16_t> trainers;
+    for (const ChartRunnerFacts& runner : race.runners) {
+        rows.push_back(runner.horseName.empty() ? FieldRow{}
+                                                : RunRow(data, runner.horseName, asOf));
+        const FieldRow& row = rows.back();
+        if (row.onFile) {
+            trainers.push_back(PresentTrainerOf(row.shown));
+        }
+        if (HasLastStart(row)) {
+            jockeys.push_back(JockeyOf(row.shown.table.Slot(1)));
+        }
+    }
+    // The runner map's counts are those of its day; the race's day needs its own, and only
+    // for the people the rows show.
+    const DayPeopleCounts counts = [&] {
+        const auto chartIndex = data.files.opener().OpenInput(data.charts.index_file().path());
+        return CountPeopleForDay(map, *chartIndex, day, jockeys, trainers);
+    }();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        FillCells(data, {counts.jockeys, counts.trainers}, day, rows[i]);
+        rows[i].cells.at(static_cast<std::size_t>(FieldColumn::kRaceFinish)) =
+            Number(static_cast<long long>(i + 1));
+    }
+    rows_ = std::move(rows);
+    replayed_ = ReplayedRace{
+        Trimmed(TrackCode(KeyTrack(race.race))) + " RACE " + std::to_string(KeyRace(race.race)),
+        day};
+}
+
+std::string Field::ReplayTitle() const {
+    if (!replayed_) {
+        return {};
+    }
+    return replayed_->race + " OF " + IsoDateText(replayed_->day) + ", AS IT STOOD THAT MORNING";
+}
+
+std::string Field::SaveName(const CalendarDate& today) const {
+    if (replayed_) {
+        return replayed_->race + " " + IsoDateText(replayed_->day);
+    }
+    return "FIELD " + IsoDateText(DateToDayNumber(today.year, today.month, today.day));
 }
 
 void Field::SortBy(FieldColumn column, bool descending) {
@@ -381,8 +470,9 @@ void Field::Remove(std::size_t row) {
 }
 
 std::vector<std::string> Field::TableLines() const {
-    std::array<std::size_t, kFieldColumns> widths{};
-    for (std::size_t c = 0; c < kFieldColumns; ++c) {
+    const std::size_t shownColumns = columns();
+    std::array<std::size_t, kReplayColumns> widths{};
+    for (std::size_t c = 0; c < shownColumns; ++c) {
         widths.at(c) = kHeads.at(c).size();
         for (const FieldRow& row : rows_) {
             widths.at(c) = std::max(widths.at(c), row.cells.at(c).text.size());
@@ -390,7 +480,7 @@ std::vector<std::string> Field::TableLines() const {
     }
     auto line = [&](auto textOf) {
         std::string text;
-        for (std::size_t c = 0; c < kFieldColumns; ++c) {
+        for (std::size_t c = 0; c < shownColumns; ++c) {
             const std::string cell(textOf(c));
             const std::string fill(widths.at(c) - cell.size(), ' ');
             text += (c == 0 ? "" : "  ") +
@@ -422,12 +512,12 @@ std::string CsvField(std::string_view text) {
 
 std::string Field::Csv() const {
     std::string csv;
-    for (std::size_t c = 0; c < kFieldColumns; ++c) {
+    for (std::size_t c = 0; c < columns(); ++c) {
         csv += (c == 0 ? "" : ",") + CsvField(kHeads.at(c));
     }
     csv += "\r\n";
     for (const FieldRow& row : rows_) {
-        for (std::size_t c = 0; c < kFieldColumns; ++c) {
+        for (std::size_t c = 0; c < columns(); ++c) {
             const FieldCell& cell = row.cells.at(c);
             csv += (c == 0 ? "" : ",") +
                    CsvField(cell.date ? IsoDateText(*cell.date) : Latin1ToUtf8(cell.text));

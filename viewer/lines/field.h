@@ -14,6 +14,7 @@
 #include "common/day_number.h"
 #include "data/data_set.h"
 #include "data/race_map.h"
+#include "viewer/lines/chart_text.h"
 #include "viewer/run/run_report.h"
 
 namespace stalvo::viewer {
@@ -58,8 +59,11 @@ enum class FieldColumn : std::uint8_t {
     kJockeyWinPercent,
     kLayoff,         // the layoff lines under the block's first line: 1 to 3
     kTrainerChange,  // "T" when the block's first start comes under a trainer line
+    kRaceFinish,     // a replayed race's field only: where it finished in that race
 };
+// The columns of every field; a replayed race's has kRaceFinish too, last.
 inline constexpr std::size_t kFieldColumns = 22;
+inline constexpr std::size_t kReplayColumns = kFieldColumns + 1;
 
 // The column's head in the table and the CSV.
 std::string_view FieldColumnHead(FieldColumn column);
@@ -79,7 +83,7 @@ struct FieldRow {
     std::string nearest;  // the nearest name on file; empty with none
     ShownRaces shown;     // the horse's block's race table
     std::string block;    // the block as the report file holds it
-    std::array<FieldCell, kFieldColumns> cells;
+    std::array<FieldCell, kReplayColumns> cells;  // kRaceFinish missing but in a replay
 
     const FieldCell& Cell(FieldColumn column) const {
         return cells.at(static_cast<std::size_t>(column));
@@ -97,11 +101,33 @@ struct FieldDay {
 FieldRow MakeFieldRow(DataSet& data, const RaceMap& map, const std::string& name,
                       const FieldDay& day);
 
+// Which race a replayed field is: "ELP RACE 2" (its track and number), its day.
+struct ReplayedRace {
+    std::string race;
+    DayNumber day = 0;
+};
+
 class Field {
   public:
     // The rows of `names`, in their order. A failed read throws IoError.
     void Make(DataSet& data, const RaceMap& map, const std::vector<std::string>& names,
               const FieldDay& day);
+    // The field of a race of the charts as it stood on the morning of its day: one row a
+    // runner in the chart's order, each made as of that day (its starts before it only), its
+    // people's win % over the 365 days that end the day before, and where it finished in that
+    // race (kRaceFinish). A runner no chain reaches keeps its row, "(not on file)". A race the
+    // charts no longer hold gives no rows. A failed read throws IoError.
+    void Replay(DataSet& data, const RaceMap& map, const ChartFacts& race);
+
+    // The race replayed, none for a field of names.
+    const std::optional<ReplayedRace>& replayed() const { return replayed_; }
+    // kFieldColumns, or kReplayColumns for a replayed race.
+    std::size_t columns() const { return replayed_ ? kReplayColumns : kFieldColumns; }
+    // "ELP RACE 2 OF 2018-03-03, AS IT STOOD THAT MORNING"; empty for a field of names.
+    std::string ReplayTitle() const;
+    // The default name a save or a print offers, without its extension: "FIELD 2018-06-30"
+    // (`today`), or the race and its day, "ELP RACE 2 2018-03-03".
+    std::string SaveName(const CalendarDate& today) const;
 
     const std::vector<FieldRow>& rows() const { return rows_; }
     // A stable sort: numbers by value, texts by their bytes; missing values last either way.
@@ -119,6 +145,7 @@ class Field {
 
   private:
     std::vector<FieldRow> rows_;
+    std::optional<ReplayedRace> replayed_;
 };
 
 // A CSV field as RFC 4180 writes it.
