@@ -1,13 +1,13 @@
 // The windows beyond the block, measured on one data set: the runner map made from the files
 // (on one core) and read back from its file, a race's chart once the map exists, the records
-// pass over CHART.IDX and the records window, a field of 24 horses, and the word index with its
-// search per key.
+// pass over CHART.IDX and the records window, a field of 24 horses and a race replayed as its
+// field stood that morning, and the word index with its search per key.
 //
 //   stalvo_bench_features --data=DIR [--samples=N] [benchmark flags]
 //
 // Memory is the most the program held on its heap at once during a call beyond what it held
-// before it ("peak_extra_MB"; operator new is counted in this program), and the word index's
-// own size ("index_MB").
+// before it ("peak_extra_MB"; operator new is counted in this program), what a field holds once
+// made ("held_MB", its rows and blocks), and the word index's own size ("index_MB").
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -114,6 +114,10 @@ struct PeakScope {
     double ExtraMegabytes() const {
         return static_cast<double>(peakBytes.load() - before) / (1024.0 * 1024.0);
     }
+    // What the heap holds now beyond what it held before: the memory of what was made since.
+    double HeldMegabytes() const {
+        return static_cast<double>(liveBytes.load() - before) / (1024.0 * 1024.0);
+    }
     std::size_t before;
 };
 
@@ -216,10 +220,12 @@ void MakeField(benchmark::State& state, bool asOf) {
         DayNumberToDate(static_cast<DayNumber>(world->today - (asOf ? 365 : 0))), asOf};
     double peak = 0;
     std::int64_t blocks = 0;
+    double held = 0;
     for (auto _ : state) {
         PeakScope scope;
         viewer::Field field;
         field.Make(world->data, world->map, world->fieldNames, day);
+        held = std::max(held, scope.HeldMegabytes());
         const std::string text = viewer::LinesText(field.TableLines()) + field.Blocks();
         peak = std::max(peak, scope.ExtraMegabytes());
         for (const viewer::FieldRow& row : field.rows()) {
@@ -228,7 +234,40 @@ void MakeField(benchmark::State& state, bool asOf) {
         benchmark::DoNotOptimize(text);
     }
     state.counters["peak_extra_MB"] = peak;
+    state.counters["held_MB"] = held;
     state.counters["blocks"] = Counter(static_cast<double>(blocks), Counter::kAvgIterations);
+}
+
+// A race of a shown block replayed as the field stood on its morning, as the chart window's F5
+// opens it once the runner map exists: the race's facts and runners read, each runner's block
+// and row made as of the race's day, its people's counts for that day from that year's races,
+// then the table as text and every block. The races are every start of the sampled blocks in
+// turn, so that each replay reads another year of CHART.IDX.
+void ReplayRace(benchmark::State& state) {
+    std::size_t i = 0;
+    std::size_t slot = 1;
+    double peak = 0;
+    double held = 0;
+    std::int64_t runners = 0;
+    for (auto _ : state) {
+        PeakScope scope;
+        const ShownRaces& shown = world->shown[i];
+        viewer::Field field;
+        field.Replay(world->data, world->map,
+                     viewer::ChartFactsOfStart(world->data, world->map, shown.table.Slot(slot)));
+        held = std::max(held, scope.HeldMegabytes());
+        const std::string text = viewer::LinesText(field.TableLines()) + field.Blocks();
+        peak = std::max(peak, scope.ExtraMegabytes());
+        runners += static_cast<std::int64_t>(field.rows().size());
+        benchmark::DoNotOptimize(text);
+        if (++slot > shown.count) {
+            slot = 1;
+            i = i + 1 == world->shown.size() ? 0 : i + 1;
+        }
+    }
+    state.counters["peak_extra_MB"] = peak;
+    state.counters["held_MB"] = held;
+    state.counters["runners"] = Counter(static_cast<double>(runners), Counter::kAvgIterations);
 }
 
 void BuildWords(benchmark::State& state) {
@@ -339,6 +378,7 @@ int Main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Field/24_horses_as_of", [](benchmark::State& st) {
         MakeField(st, true);
     })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Field/replayed_race", ReplayRace)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Words/build", BuildWords)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
