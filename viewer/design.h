@@ -218,7 +218,7 @@ inline constexpr std::string_view kPdfPattern = "*.pdf";
 inline constexpr std::string_view kPdfExtension = "pdf";
 
 // What the viewer's windows are, for the key table and for placing the legend and the graph.
-enum class ViewerWindow { kMain, kNameBox, kLegend, kGraph, kChart, kRecords, kOther };
+enum class ViewerWindow { kMain, kNameBox, kLegend, kGraph, kChart, kRecords, kPicker, kOther };
 
 // Where a window that stands beside the main window goes (the legend, the graph): `wanted` is
 // its outer size, `main` the main window's outer frame and `nameBox` the name box on the screen.

@@ -16,6 +16,7 @@ void HorseIndexLogic::FormCreate() {
 
 std::string HorseIndexLogic::Pick(NeighbourData& data) {
     data_ = &data;
+    typed_.clear();
     LoadLines();
     view_.SelectLine(kPickerMiddleLine);
     ShowModal();
@@ -28,25 +29,58 @@ void HorseIndexLogic::ShowUnfilled(NeighbourData& data) {
     ShowModal();
 }
 
-void HorseIndexLogic::HorseListKeyDown(ListKey key) {
-    if (data_ == nullptr) {
-        return;
+KeyAnswer HorseIndexLogic::HorseListKeyDown(KeyStroke stroke) {
+    const std::optional<Command> command = CommandOf(ViewerWindow::kPicker, stroke);
+    if (!command) {
+        return KeyAnswer::kPass;
     }
+    typed_.clear();
     const int line = view_.SelectedLine();
-    if (key == ListKey::kUp && line == 0 && data_->PickerOffset > -kPickerOffsetLimit) {
-        --data_->PickerOffset;
-        LoadLines();
-    } else if (key == ListKey::kDown && line == kPickerLines - 1 &&
-               data_->PickerOffset < kPickerOffsetLimit) {
-        ++data_->PickerOffset;
-        LoadLines();
+    switch (*command) {
+        case Command::kRun:
+            view_.Close();
+            break;
+        case Command::kUp:
+            if (line > 0) {
+                view_.SelectLine(line - 1);
+            } else if (line == 0 && data_ != nullptr && data_->PickerOffset > -kPickerOffsetLimit) {
+                --data_->PickerOffset;
+                LoadLines();
+            }
+            break;
+        case Command::kDown:
+            if (line >= 0 && line < kPickerLines - 1) {
+                view_.SelectLine(line + 1);
+            } else if (line == kPickerLines - 1 && data_ != nullptr &&
+                       data_->PickerOffset < kPickerOffsetLimit) {
+                ++data_->PickerOffset;
+                LoadLines();
+            }
+            break;
+        default:
+            break;
     }
+    return KeyAnswer::kHandled;
 }
 
-void HorseIndexLogic::HorseListKeyPress(char key) {
-    if (key == '\r') {
-        view_.Close();
+KeyAnswer HorseIndexLogic::HorseListKeyPress(char typed) {
+    const auto byte = static_cast<unsigned char>(typed);
+    if (byte < 0x20 || byte == 0x7F) {
+        return KeyAnswer::kDrop;  // Enter and the other control characters: the key did it
     }
+    const char upper = typed >= 'a' && typed <= 'z' ? static_cast<char>(typed - 'a' + 'A') : typed;
+    typed_ += upper;
+    int line = FirstLineStarting(typed_);
+    if (line < 0) {
+        typed_.assign(1, upper);
+        line = FirstLineStarting(typed_);
+    }
+    if (line >= 0) {
+        view_.SelectLine(line);
+    } else {
+        typed_.clear();
+    }
+    return KeyAnswer::kHandled;
 }
 
 void HorseIndexLogic::HorseListMouseDown(MouseButton) {
@@ -56,6 +90,15 @@ void HorseIndexLogic::HorseListMouseDown(MouseButton) {
 const std::string& HorseIndexLogic::LineText(int line) const {
     static const std::string kNone;
     return line >= 0 && line < kPickerLines ? lines_[line] : kNone;
+}
+
+int HorseIndexLogic::FirstLineStarting(const std::string& letters) const {
+    for (int line = 0; line < kPickerLines; ++line) {
+        if (lines_[line].starts_with(letters)) {
+            return line;
+        }
+    }
+    return -1;
 }
 
 void HorseIndexLogic::LoadLines() {

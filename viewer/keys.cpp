@@ -13,11 +13,12 @@ constexpr unsigned kLinesWindows = kInChart | kInRecords;
 // lines (Ctrl+C in the legend copies its own text).
 constexpr unsigned kViewWindows = kMainWindow | kInLegend | kInGraph | kLinesWindows;
 
-constexpr std::array<KeyBinding, 13> kTable = {{
-    {{Key::kEnter}, Command::kRun, kInNameBox | kInChart, "Enter"},
+constexpr std::array<KeyBinding, 14> kTable = {{
+    {{Key::kEnter}, Command::kRun, kInNameBox | kInChart | kInPicker, "Enter"},
     {{Key::kEscape}, Command::kClose, kInNameBox | kLinesWindows, "Escape"},
-    {{Key::kUp}, Command::kUp, kInNameBox | kInChart, "Up"},
-    {{Key::kDown}, Command::kDown, kInNameBox | kInChart, "Down"},
+    {{Key::kEscape}, Command::kNothing, kInPicker, "Escape"},
+    {{Key::kUp}, Command::kUp, kInNameBox | kInChart | kInPicker, "Up"},
+    {{Key::kDown}, Command::kDown, kInNameBox | kInChart | kInPicker, "Down"},
     {{Key::kPageUp}, Command::kNewer, kInChart, "Page Up"},
     {{Key::kPageDown}, Command::kOlder, kInChart, "Page Down"},
     {{FunctionKey(1)}, Command::kLegend, kViewWindows, "F1"},

@@ -62,6 +62,8 @@ enum class Command {
     kRecords,  // F4
     kNewer,    // Page Up in the chart: a newer start of the block
     kOlder,    // Page Down in the chart: an older start
+    kNothing,  // a key the window swallows: Escape in the picker, which only a pick or its close
+               // button ends
 };
 
 // The windows a key works in, as a set.
@@ -72,6 +74,7 @@ enum WindowSet : unsigned {
     kInGraph = 1U << static_cast<unsigned>(ViewerWindow::kGraph),
     kInChart = 1U << static_cast<unsigned>(ViewerWindow::kChart),
     kInRecords = 1U << static_cast<unsigned>(ViewerWindow::kRecords),
+    kInPicker = 1U << static_cast<unsigned>(ViewerWindow::kPicker),
 };
 
 struct KeyBinding {

@@ -271,6 +271,7 @@ KeyAnswer MainFormFeatures::Do(Command command, ViewerWindow where) {
             return KeyAnswer::kHandled;
         case Command::kNewer:
         case Command::kOlder:
+        case Command::kNothing:
             return KeyAnswer::kPass;
     }
     return KeyAnswer::kPass;

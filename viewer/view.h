@@ -21,7 +21,7 @@
 //     window closes                     FormClose()
 //   horse picker (HorseIndexLogic, horse_index_logic.h)
 //     created                           FormCreate()
-//     key down, character, mouse press  HorseListKeyDown(key), HorseListKeyPress(c),
+//     key down, character, mouse press  HorseListKeyDown(stroke), HorseListKeyPress(c),
 //                                       HorseListMouseDown(button)
 //   trainer, jockey, pixels windows (secondary_windows_logic.h)   FormCreate()
 //   the program's start (viewer_start_logic.h)   RunViewerStart(start)

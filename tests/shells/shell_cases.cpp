@@ -255,6 +255,56 @@ void PickerLinesAndSlide(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// The first of `lines` that begins with `letters`; -1: none.
+int FirstLineStarting(const std::vector<std::string>& lines, std::string_view letters) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].starts_with(letters)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// Letters typed in the picker select the first line that begins with them, upper or lower
+// case; one that no line goes on with starts the letters again from itself; a letter no line
+// begins with keeps the line. Enter then picks the line the letters chose.
+void PickerLettersTyped(Shell& shell, Checks& check) {
+    std::string picked;
+    shell.WhenModal([&](Window shown) {
+        if (!check.Equal(static_cast<int>(shown), static_cast<int>(Window::kHorseIndex),
+                         "the window that opens")) {
+            return;
+        }
+        check.Equal(FirstLineStarting(shell.PickerLines(), "Q"), -1, "no line begins with Q");
+        shell.Press({viewer::LetterKey('Q')});
+        check.Equal(shell.PickerSelected(), 7, "Q keeps the line");
+        for (int i = 0; i < 15; ++i) {
+            shell.Press({Key::kDown});  // to the last names
+        }
+        const std::vector<std::string> lines = shell.PickerLines();
+        const int silver = FirstLineStarting(lines, "S");
+        const int filler = FirstLineStarting(lines, "F");
+        const int zip = FirstLineStarting(lines, "Z");
+        check.True(silver >= 0 && filler >= 0 && zip >= 0, "lines begin with S, F and Z");
+        shell.Press({viewer::LetterKey('S')});
+        check.Equal(shell.PickerSelected(), silver, "S selects SILVER DAWN");
+        shell.Press({viewer::LetterKey('F')});
+        check.Equal(shell.PickerSelected(), filler, "SF: no line, F starts again");
+        shell.Press({viewer::LetterKey('I')});
+        check.Equal(shell.PickerSelected(), filler, "FI goes on on the same line");
+        shell.Press({viewer::LetterKey('Z')});
+        check.Equal(shell.PickerSelected(), zip, "FIZ: no line, Z starts again");
+        check.Equal(shell.PickerLines(), lines, "letters never slide the view");
+        picked = Trimmed(shell.PickerLines()[static_cast<std::size_t>(std::max(zip, 0))]);
+        shell.Press({Key::kEnter});
+    });
+    Enter(shell, "filler b");
+    check.Equal(picked, "ZIP CODE", "the line the letters chose");
+    check.True(!shell.Shows(Window::kHorseIndex), "Enter closed the picker");
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "ZIP CODE"), "the report of the pick");
+    NoErrors(shell, check);
+}
+
 // Up and Down in the empty box step through the names looked up before, newest first, also
 // after the next start.
 void RecentLookups(Shell& shell, Checks& check) {
@@ -1146,6 +1196,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"suggestion click", SuggestionClick},
         {"set renamed in under the running windows", SetRenamedIn},
         {"picker lines and slide", PickerLinesAndSlide, 40},
+        {"picker letters typed", PickerLettersTyped, 30},
         {"recent lookups", RecentLookups},
         {"first start without data", FirstStartWithoutData},
         {"legend window and keys", LegendWindowKeys},

@@ -56,6 +56,14 @@ TEST(KeyTableTest, EachKeyWorksInItsWindowsOnly) {
         {ViewerWindow::kChart, copy, Command::kCopy},
         {ViewerWindow::kRecords, {LetterKey('P'), true}, Command::kPrint},
         {ViewerWindow::kChart, f1, Command::kLegend},
+        // The picker: Enter picks, the arrows move, Escape is swallowed; no other window key.
+        {ViewerWindow::kPicker, enter, Command::kRun},
+        {ViewerWindow::kPicker, {Key::kUp}, Command::kUp},
+        {ViewerWindow::kPicker, {Key::kDown}, Command::kDown},
+        {ViewerWindow::kPicker, {Key::kEscape}, Command::kNothing},
+        {ViewerWindow::kPicker, {Key::kPageDown}, std::nullopt},
+        {ViewerWindow::kPicker, f1, std::nullopt},
+        {ViewerWindow::kPicker, copy, std::nullopt},
     };
     for (const KeyCase& c : cases) {
         EXPECT_EQ(CommandOf(c.where, c.stroke), c.command)

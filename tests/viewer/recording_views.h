@@ -183,7 +183,7 @@ class RecordingLinesView final : public RecordingToolWindow<LinesView> {
     int selected = -2;  // never set
 };
 
-// A list that moves its selection as a standard list does after the logic's key handler.
+// A list whose selection only the logic (or a test, as a press would) moves.
 class RecordingHorseIndexView final : public RecordingWindow<HorseIndexView> {
   public:
     void SetLine(int line, const std::string& text) override {
@@ -194,12 +194,10 @@ class RecordingHorseIndexView final : public RecordingWindow<HorseIndexView> {
     void SelectLine(int line) override { selected = line; }
     void FocusList() override { listFocused = true; }
 
-    void Press(HorseIndexLogic& logic, ListKey key) {
-        logic.HorseListKeyDown(key);
-        if (key == ListKey::kUp && selected > 0) {
-            --selected;
-        } else if (key == ListKey::kDown && selected < kPickerLines - 1) {
-            ++selected;
+    // A key and the character it types, as a keyboard sends them.
+    void Press(HorseIndexLogic& logic, KeyStroke stroke, char typed = 0) {
+        if (logic.HorseListKeyDown(stroke) == KeyAnswer::kPass && typed != 0) {
+            logic.HorseListKeyPress(typed);
         }
     }
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "viewer/qt/display_text.h"
+#include "viewer/qt/name_edit.h"
 #include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
@@ -18,12 +19,6 @@ MouseButton ButtonOf(Qt::MouseButton button) {
         default:
             return MouseButton::kMiddle;
     }
-}
-
-ListKey KeyOf(int key) {
-    return key == Qt::Key_Up     ? ListKey::kUp
-           : key == Qt::Key_Down ? ListKey::kDown
-                                 : ListKey::kOther;
 }
 
 }  // namespace
@@ -48,9 +43,11 @@ HorseList::HorseList(HorseIndexLogic& logic, QWidget* parent) : QListWidget(pare
 }
 
 void HorseList::keyPressEvent(QKeyEvent* event) {
-    logic_.HorseListKeyDown(KeyOf(event->key()));
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        logic_.HorseListKeyPress('\r');
+    if (logic_.HorseListKeyDown(StrokeOf(*event)) != KeyAnswer::kPass) {
+        return;
+    }
+    const std::string typed = NameBytes(event->text());
+    if (typed.size() == 1 && logic_.HorseListKeyPress(typed.front()) != KeyAnswer::kPass) {
         return;
     }
     QListWidget::keyPressEvent(event);

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "viewer/win32/name_edit.h"
+
 namespace stalvo::viewer {
 
 namespace {
@@ -112,17 +114,15 @@ LRESULT TNoSuchHORSE::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
 LRESULT TNoSuchHORSE::ListHandle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_KEYDOWN:
-            // Before the list's own handling: at an edge line the view slides first.
-            logic_.HorseListKeyDown(wParam == VK_UP     ? ListKey::kUp
-                                    : wParam == VK_DOWN ? ListKey::kDown
-                                                        : ListKey::kOther);
-            if (wParam == VK_RETURN) {
+            if (logic_.HorseListKeyDown(StrokeOf(wParam)) != KeyAnswer::kPass) {
                 return 0;
             }
             break;
         case WM_CHAR:
-            logic_.HorseListKeyPress(static_cast<char>(wParam));
-            return 0;  // no search by first letter: other characters do nothing
+            // Every character goes to the logic (the list is an ANSI window: a byte of its code
+            // page); the list's own search by letter never runs.
+            logic_.HorseListKeyPress(static_cast<char>(wParam & 0xFF));
+            return 0;
         case WM_LBUTTONDOWN: {
             // The list selects the line under the pointer first, as a standard list does.
             const LRESULT result = ::DefSubclassProc(list_, message, wParam, lParam);
