@@ -525,12 +525,20 @@ std::string ScriptPicker::Pick(NeighbourData& data) {
     return missingName_;
 }
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    return Main(argc, argv, out, err, Environment().UserProfile, cli::IsTerminal(stdout));
-}
+namespace {
 
-int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-         const std::string& profileFolder, bool outIsTerminal, platform::FileOpener* files) {
+// The blocks a single run's cache holds: a found horse's run reads some fifty blocks at 500,000
+// horses, a name not on file fewer. A cache this small lives in a few pages, where the viewer's
+// (made for every block of the largest set) costs a fresh process the mapping of 160 MiB and
+// the faults of its index pages. A field reads two dozen such runs and keeps the viewer's.
+constexpr std::size_t kOneRunCacheBlocks = 512;
+
+// The data set of a program that ends when Run returns: still reachable, not released.
+DataSet* leftToExit = nullptr;
+
+int Run(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+        const std::string& profileFolder, bool outIsTerminal, platform::FileOpener* files,
+        bool endsProcess) {
     CLI::App app{"Writes the past-performance block of a horse, as the viewer's report run does."};
     Options options;
     const std::vector<std::string> args = WithChartStart(argc, argv);
@@ -553,7 +561,10 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
 
     UnwatchedDisk unwatched;
     platform::FileOpener& disk = files != nullptr ? *files : unwatched;
-    DataSet data(disk);
+    // Held on the heap so that a program about to end can leave it to the system (below).
+    auto held = std::make_unique<DataSet>(
+        disk, options.field.empty() ? kOneRunCacheBlocks : BlockCache::kDefaultBlocks);
+    DataSet& data = *held;
     // The name box upper-cases a to z before the run starts; the run does it again.
     const std::string name = UpperName(options.name);
     ScriptPicker picker(setting.picks, name);
@@ -578,8 +589,27 @@ int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err
         cli::WriteMessage(err, kProgram, cli::IoErrorText(error));
         code = cli::kExitIoError;
     }
+    if (endsProcess) {
+        // The report file is closed and renamed by now: the data files are read-only and the
+        // cache is memory, so the program's end releases them as well as closing them would,
+        // without a call a file and the unmapping of the cache's memory.
+        leftToExit = held.release();
+        return code;
+    }
     data.CloseAll();
     return code;
+}
+
+}  // namespace
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    return Run(argc, argv, out, err, Environment().UserProfile, cli::IsTerminal(stdout), nullptr,
+               true);
+}
+
+int Main(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+         const std::string& profileFolder, bool outIsTerminal, platform::FileOpener* files) {
+    return Run(argc, argv, out, err, profileFolder, outIsTerminal, files, false);
 }
 
 }  // namespace stalvo::reportcli

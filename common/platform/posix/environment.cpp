@@ -29,6 +29,13 @@ void ReturnFreedMemory() {
 #endif
 }
 
+void TuneAllocatorForShortRun() {
+#ifdef __GLIBC__
+    ::mallopt(M_MMAP_THRESHOLD, 16 * 1024);
+    ::mallopt(M_TOP_PAD, 1024 * 1024);
+#endif
+}
+
 std::tm LocalTimeOf(std::time_t now) {
     std::tm local{};
     if (localtime_r(&now, &local) == nullptr) {

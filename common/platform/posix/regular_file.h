@@ -46,7 +46,7 @@ inline RegularFile OpenRegularFile(const char* path, int flags, mode_t mode = 0)
     } else if ((flags & O_ACCMODE) != O_RDONLY || truncate) {
         const int status = ::fcntl(fd, F_GETFL);
         if ((status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0 ||
-             (truncate && ::ftruncate(fd, 0) != 0))) {
+             (truncate && opened.info.st_size != 0 && ::ftruncate(fd, 0) != 0))) {
             opened = RegularFile{-1, errno, false};
         }
     }

@@ -59,6 +59,8 @@ void ReturnFreedMemory() {
     ::HeapCompact(::GetProcessHeap(), 0);
 }
 
+void TuneAllocatorForShortRun() {}
+
 std::tm LocalTimeOf(std::time_t now) {
     std::tm local{};
     localtime_s(&local, &now);

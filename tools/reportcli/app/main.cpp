@@ -9,6 +9,7 @@
 #include "tools/reportcli/report_cli.h"
 
 int main(int argc, char** argv) {
+    stalvo::platform::TuneAllocatorForShortRun();
     // The report is bytes with its own CR LF line ends: standard output must not add a CR of
     // its own before each LF.
     stalvo::platform::UseBinaryMode(stdout);
