@@ -104,6 +104,7 @@ struct World {
     std::vector<std::string> keys;        // every beginning of every sampled name
     std::vector<std::string> fieldNames;  // 24 names spread over the horse index
     HorseWords words;
+    std::string wordsPath;
     DayNumber today = 0;
 };
 
@@ -274,13 +275,16 @@ void BuildWords(benchmark::State& state) {
     const auto horseIndex = platform::DiskFiles().OpenInput(world->folder + "HORSE.IDX");
     double peak = 0;
     for (auto _ : state) {
+        std::filesystem::remove(world->wordsPath);
         PeakScope scope;
-        HorseWords words = HorseWords::Build(*horseIndex, nullptr);
+        HorseWords words =
+            HorseWords::Open(platform::DiskFiles(), *horseIndex, world->wordsPath, nullptr);
         peak = std::max(peak, scope.ExtraMegabytes());
         benchmark::DoNotOptimize(words);
     }
-    state.counters["index_MB"] =
-        static_cast<double>(world->words.memory_bytes()) / (1024.0 * 1024.0);
+    state.counters["file_MB"] =
+        static_cast<double>(world->words.entry_count() * HorseWords::kEntrySize) /
+        (1024.0 * 1024.0);
     state.counters["peak_extra_MB"] = peak;
 }
 
@@ -354,7 +358,9 @@ int Main(int argc, char** argv) {
     w.map = LoadOrBuildRunnerMap(platform::DiskFiles(), w.folder, w.mapPath, w.today, nullptr).map;
     {
         const auto horseIndex = platform::DiskFiles().OpenInput(w.folder + "HORSE.IDX");
-        w.words = HorseWords::Build(*horseIndex, nullptr);
+        w.wordsPath = w.mapPath + ".words";
+        std::filesystem::remove(w.wordsPath);
+        w.words = HorseWords::Open(platform::DiskFiles(), *horseIndex, w.wordsPath, nullptr);
     }
     static const std::vector<std::string> laterWords = LaterWordBeginnings(picked);
     w.fieldNames = SpreadHorseNames(w.data, viewer::kFieldMostNames);
@@ -391,6 +397,7 @@ int Main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::filesystem::remove(w.mapPath);
+    std::filesystem::remove(w.wordsPath);
     world = nullptr;
     return 0;
 }

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <compare>
+#include <exception>
+#include <optional>
+#include <vector>
 
+#include "common/bytes.h"
 #include "data/horse_record.h"
 #include "data/names.h"
 #include "data/two_run_search.h"
@@ -11,42 +16,153 @@ namespace stalvo {
 
 namespace {
 
-constexpr std::size_t kChunkRecords = 16384;
-constexpr std::uint32_t kOffsetBits = 5;
-constexpr std::uint32_t kOffsetMask = (1u << kOffsetBits) - 1;
+// The words file: the header (the mark, its version, the entry size, the stamp of the
+// HORSE.IDX it was made from), the entries, and the count of entries last, so that a file cut
+// anywhere is known for one.
+constexpr std::array<std::uint8_t, 8> kMark = {'S', 'T', 'L', 'V', 'W', 'O', 'R', 'D'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kTrailerSize = 8;
+constexpr std::size_t kPackedBytes = 15;  // 24 codes of 5 bits
+constexpr std::size_t kPlaceByte = 15;
+constexpr std::size_t kChunkRecords = 4096;
+constexpr std::size_t kScanEntries = 256;
+constexpr std::size_t kPairs = 1024;
 
-bool WordStartsAt(std::string_view name, std::size_t i) {
-    return i > 0 && name[i] != ' ' && (name[i - 1] == ' ' || name[i - 1] == '-');
-}
+using Name = std::array<char, kHorseNameLength>;
+using Packed = std::array<std::uint8_t, kPackedBytes>;
 
 char Upper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-}  // namespace
+// A name's 24 codes of 5 bits, highest first, as two numbers: the first 64 bits and the
+// remaining 56 above 8 zero bits. Numbers in this form compare as the names' texts do (the
+// codes' order is their characters', and the blank's code is 0).
+struct Codes {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend auto operator<=>(const Codes&, const Codes&) = default;
+};
 
-std::string_view HorseWords::NameAt(std::uint32_t ordinal) const {
-    return {names_[ordinal].data(), kHorseNameLength};
-}
-
-std::string_view HorseWords::TextOf(std::uint32_t word) const {
-    return NameAt(word >> kOffsetBits).substr(word & kOffsetMask);
-}
-
-HorseWords HorseWords::Build(platform::InputFile& horseIndex, const WorkProgress& progress) {
-    HorseWords index;
-    index.stamp_ = horseIndex.Stamp();
-    HorseRecord header{};
-    std::uint64_t horses = 0;
-    if (horseIndex.ReadAt(0, header) == header.size()) {
-        horses = std::min<std::uint64_t>(std::uint64_t{LittleEndian32(header, kHeaderN1Offset)} +
-                                             LittleEndian32(header, kHeaderN2Offset),
-                                         kTwoRunReach);
+Codes CodesOf(Bytes packed) {
+    Codes codes;
+    for (std::size_t i = 0; i < 8; ++i) {
+        codes.high = codes.high << 8 | Byte(packed, i);
     }
-    // The names are sorted where they were read, so that the build holds them once: a second
-    // copy in order took 12 MB more at 500,000 horses, at the viewer's start.
-    std::vector<Name>& names = index.names_;
-    names.reserve(horses);
+    for (std::size_t i = 8; i < kPackedBytes; ++i) {
+        codes.low = codes.low << 8 | Byte(packed, i);
+    }
+    codes.low <<= 8;
+    return codes;
+}
+
+unsigned CodeAt(const Codes& codes, std::size_t j) {
+    const std::size_t bit = 5 * j;
+    if (bit + 5 <= 64) {
+        return static_cast<unsigned>(codes.high >> (59 - bit)) & 0x1Fu;
+    }
+    if (bit >= 64) {
+        return static_cast<unsigned>(codes.low >> (59 - (bit - 64))) & 0x1Fu;
+    }
+    return static_cast<unsigned>(codes.high << (bit - 59) | codes.low >> (64 - (bit - 59))) & 0x1Fu;
+}
+
+// The codes from code `at` on, moved to the front, blanks after them.
+Codes From(const Codes& codes, std::size_t at) {
+    const std::size_t shift = 5 * at;
+    if (shift == 0) {
+        return codes;
+    }
+    if (shift < 64) {
+        return {codes.high << shift | codes.low >> (64 - shift), codes.low << shift};
+    }
+    return {codes.low << (shift - 64), 0};
+}
+
+constexpr unsigned kBlankCode = 0;
+constexpr unsigned kHyphenCode = 2;
+
+// Calls take(i) for each code i that begins a word after the first.
+template <typename Take>
+void EachLaterWord(const Codes& codes, Take&& take) {
+    unsigned before = CodeAt(codes, 0);
+    for (std::size_t i = 1; i < kHorseNameLength; ++i) {
+        const unsigned code = CodeAt(codes, i);
+        if (code != kBlankCode && (before == kBlankCode || before == kHyphenCode)) {
+            take(i);
+        }
+        before = code;
+    }
+}
+
+// The entries sort by their first two codes first; this is their place in that order.
+std::size_t PairOf(const Codes& from) {
+    return static_cast<std::size_t>(from.high >> 54);
+}
+
+Name Decode(Bytes packed) {
+    const Codes codes = CodesOf(packed);
+    Name name{};
+    for (std::size_t j = 0; j < kHorseNameLength; ++j) {
+        name[j] = DecodePackedCode(CodeAt(codes, j));
+    }
+    return name;
+}
+
+void Put64(MutableBytes bytes, std::size_t offset, std::uint64_t value) {
+    PutLittleEndian32(bytes, offset, static_cast<std::uint32_t>(value));
+    PutLittleEndian32(bytes, offset + 4, static_cast<std::uint32_t>(value >> 32));
+}
+
+std::uint64_t Get64(Bytes bytes, std::size_t offset) {
+    return LittleEndian32(bytes, offset) | std::uint64_t{LittleEndian32(bytes, offset + 4)} << 32;
+}
+
+using Header = std::array<std::uint8_t, HorseWords::kHeaderSize>;
+
+Header HeaderFor(const platform::FileStamp& stamp) {
+    Header header{};
+    std::copy(kMark.begin(), kMark.end(), header.begin());
+    PutLittleEndian32(header, 8, kVersion);
+    PutLittleEndian32(header, 12, HorseWords::kEntrySize);
+    const std::uint64_t fields[] = {stamp.volume,
+                                    stamp.id,
+                                    stamp.size,
+                                    static_cast<std::uint64_t>(stamp.modifiedSeconds),
+                                    static_cast<std::uint64_t>(stamp.modifiedNanoseconds),
+                                    static_cast<std::uint64_t>(stamp.changedSeconds),
+                                    static_cast<std::uint64_t>(stamp.changedNanoseconds)};
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        Put64(header, 16 + 8 * i, fields[i]);
+    }
+    return header;
+}
+
+// The count of entries of a words file made from the HORSE.IDX with `stamp`; nullopt when the
+// file is another's, of another version, cut or extended.
+std::optional<std::uint64_t> EntriesOf(platform::InputFile& file,
+                                       const platform::FileStamp& stamp) {
+    const std::uint64_t size = file.Size();
+    constexpr std::uint64_t kFrame = HorseWords::kHeaderSize + kTrailerSize;
+    if (size < kFrame || (size - kFrame) % HorseWords::kEntrySize != 0) {
+        return std::nullopt;
+    }
+    Header header{};
+    std::array<std::uint8_t, kTrailerSize> trailer{};
+    if (file.ReadAt(0, header) != header.size() ||
+        file.ReadAt(size - kTrailerSize, trailer) != trailer.size() || header != HeaderFor(stamp)) {
+        return std::nullopt;
+    }
+    const std::uint64_t entries = (size - kFrame) / HorseWords::kEntrySize;
+    if (Get64(trailer, 0) != entries) {
+        return std::nullopt;
+    }
+    return entries;
+}
+
+// HORSE.IDX's names, read from start to end a chunk at a time.
+template <typename Take>
+void EachName(platform::InputFile& horseIndex, std::uint64_t horses, Take&& take) {
     std::vector<std::uint8_t> chunk(kChunkRecords * kHorseRecordSize);
     for (std::uint64_t n = 1; n <= horses;) {
         const std::uint64_t want = std::min<std::uint64_t>(kChunkRecords, horses + 1 - n);
@@ -54,52 +170,174 @@ HorseWords HorseWords::Build(platform::InputFile& horseIndex, const WorkProgress
             n * kHorseRecordSize, std::span<std::uint8_t>(chunk.data(), want * kHorseRecordSize));
         const std::size_t whole = got / kHorseRecordSize;
         for (std::size_t i = 0; i < whole; ++i) {
-            const Bytes record(chunk.data() + i * kHorseRecordSize, kHorseRecordSize);
-            Name& name = names.emplace_back();
-            for (std::size_t j = 0; j < kHorseNameLength; ++j) {
-                name[j] = DecodePackedCode(PackedCodeAt(record, j));
-            }
+            take(Bytes(chunk.data() + i * kHorseRecordSize, kHorseRecordSize));
         }
         if (whole < want) {
             break;
         }
         n += whole;
-        if (progress && !progress(0.5 * static_cast<double>(n) / static_cast<double>(horses + 1))) {
+    }
+}
+
+struct Made {
+    Codes text;  // the codes from the word on
+    Packed packed;
+    std::uint8_t at;
+    // In the order of the texts from the word on (a text that is another's start, blanks
+    // after it, comes first), then of the names.
+    friend bool operator<(const Made& a, const Made& b) {
+        if (a.text != b.text) {
+            return a.text < b.text;
+        }
+        if (a.at != b.at) {
+            return a.at > b.at;
+        }
+        return a.packed < b.packed;
+    }
+};
+
+// Writes the words file of `horseIndex` at `path`: each pass takes the entries whose first
+// two characters fall in its share of the pairs, sorts them and writes them after the last.
+void MakeWordsFile(platform::InputFile& horseIndex, const platform::FileStamp& stamp,
+                   const std::string& path, const WorkProgress& progress, std::size_t passEntries) {
+    HorseRecord first{};
+    std::uint64_t horses = 0;
+    if (horseIndex.ReadAt(0, first) == first.size()) {
+        horses = std::min<std::uint64_t>(std::uint64_t{LittleEndian32(first, kHeaderN1Offset)} +
+                                             LittleEndian32(first, kHeaderN2Offset),
+                                         kTwoRunReach);
+    }
+    std::vector<std::uint32_t> counts(kPairs);
+    EachName(horseIndex, horses, [&](Bytes record) {
+        const Codes codes = CodesOf(record);
+        EachLaterWord(codes, [&](std::size_t at) { ++counts[PairOf(From(codes, at))]; });
+    });
+    // The passes: runs of pairs of at most passEntries entries (a pair that alone has more is
+    // a pass of its own).
+    std::vector<std::pair<std::size_t, std::size_t>> passes;
+    std::size_t from = 0;
+    std::uint64_t inPass = 0;
+    std::uint64_t largest = 0;
+    for (std::size_t pair = 0; pair < kPairs; ++pair) {
+        if (inPass > 0 && inPass + counts[pair] > passEntries) {
+            passes.emplace_back(from, pair);
+            from = pair;
+            inPass = 0;
+        }
+        inPass += counts[pair];
+        largest = std::max(largest, inPass);
+    }
+    if (inPass > 0) {
+        passes.emplace_back(from, kPairs);
+    }
+    counts = {};
+
+    platform::OutputFile out(path);
+    out.Write(HeaderFor(stamp));
+    std::uint64_t written = 0;
+    std::vector<Made> made;
+    made.reserve(static_cast<std::size_t>(largest));
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t p = 0; p < passes.size(); ++p) {
+        if (progress && !progress(static_cast<double>(p) / static_cast<double>(passes.size()))) {
             throw WorkStopped{};
         }
-    }
-
-    // Distinct names in order (of their text, as the searches below compare it).
-    const auto text = [](const Name& name) { return std::string_view(name.data(), name.size()); };
-    std::sort(names.begin(), names.end(),
-              [&](const Name& a, const Name& b) { return text(a) < text(b); });
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    chunk = {};
-    if (progress && !progress(0.7)) {
-        throw WorkStopped{};
-    }
-
-    // Counted first, so that the entries take their room once.
-    const auto eachWord = [&](auto&& take) {
-        for (std::uint32_t ordinal = 0; ordinal < index.name_count(); ++ordinal) {
-            const std::string_view name = index.NameAt(ordinal);
-            for (std::size_t i = 1; i < name.size(); ++i) {
-                if (WordStartsAt(name, i)) {
-                    take(ordinal << kOffsetBits | static_cast<std::uint32_t>(i));
+        const auto [low, high] = passes[p];
+        made.clear();
+        EachName(horseIndex, horses, [&](Bytes record) {
+            const Codes codes = CodesOf(record);
+            EachLaterWord(codes, [&](std::size_t at) {
+                const Codes text = From(codes, at);
+                const std::size_t pair = PairOf(text);
+                if (pair >= low && pair < high) {
+                    Made& entry = made.emplace_back();
+                    entry.text = text;
+                    std::copy_n(record.begin(), kPackedBytes, entry.packed.begin());
+                    entry.at = static_cast<std::uint8_t>(at);
                 }
-            }
+            });
+        });
+        std::sort(made.begin(), made.end());
+        // A name in both runs counts once.
+        made.erase(std::unique(made.begin(), made.end(),
+                               [](const Made& a, const Made& b) {
+                                   return a.at == b.at && a.packed == b.packed;
+                               }),
+                   made.end());
+        bytes.resize(made.size() * HorseWords::kEntrySize);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            std::copy(made[i].packed.begin(), made[i].packed.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(i * HorseWords::kEntrySize));
+            bytes[i * HorseWords::kEntrySize + kPlaceByte] = made[i].at;
         }
+        out.Write(bytes);
+        written += made.size();
+    }
+    made = {};
+    bytes = {};
+    std::array<std::uint8_t, kTrailerSize> trailer{};
+    Put64(trailer, 0, written);
+    out.Write(trailer);
+    out.Close();
+}
+
+}  // namespace
+
+HorseWords::~HorseWords() {
+    if (file_) {
+        try {
+            file_->Close();
+        } catch (const std::exception&) {
+            // Only read from: nothing is lost by a failed close.
+        }
+    }
+}
+
+HorseWords HorseWords::Open(platform::FileOpener& opener, platform::InputFile& horseIndex,
+                            const std::string& wordsPath, const WorkProgress& progress,
+                            std::size_t passEntries) {
+    HorseWords index;
+    index.stamp_ = horseIndex.Stamp();
+    const auto openMade = [&]() -> bool {
+        try {
+            index.file_ = opener.OpenInput(wordsPath);
+        } catch (const IoError&) {
+            return false;
+        }
+        if (const auto entries = EntriesOf(*index.file_, index.stamp_)) {
+            index.entries_ = *entries;
+            return true;
+        }
+        index.file_->Close();
+        index.file_.reset();
+        return false;
     };
-    std::size_t words = 0;
-    eachWord([&](std::uint32_t) { ++words; });
-    index.words_.reserve(words);
-    eachWord([&](std::uint32_t word) { index.words_.push_back(word); });
-    std::sort(index.words_.begin(), index.words_.end(),
-              [&](std::uint32_t a, std::uint32_t b) { return index.TextOf(a) < index.TextOf(b); });
-    if (progress && !progress(1)) {
-        throw WorkStopped{};
+    if (openMade()) {
+        return index;
+    }
+    const std::string fresh = wordsPath + ".new";
+    try {
+        MakeWordsFile(horseIndex, index.stamp_, fresh, progress, passEntries);
+        platform::MoveFileOverPath(fresh, wordsPath);
+    } catch (...) {
+        platform::RemoveFileQuietly(fresh);
+        throw;
+    }
+    index.made_ = true;
+    if (!openMade()) {
+        throw IoError(0, wordsPath, IoOperation::kOpen, "the words file just made is not sound");
     }
     return index;
+}
+
+bool HorseWords::ReadEntries(std::uint64_t first, std::span<Entry> into) const {
+    static_assert(sizeof(Entry) == kEntrySize);
+    if (first > entries_ || into.size() > entries_ - first) {
+        return false;
+    }
+    const std::span<std::uint8_t> bytes(reinterpret_cast<std::uint8_t*>(into.data()),
+                                        into.size() * kEntrySize);
+    return file_->ReadAt(kHeaderSize + first * kEntrySize, bytes) == bytes.size();
 }
 
 void HorseWords::AddLaterWordMatches(std::string_view typed, NameCompletions& out) const {
@@ -108,50 +346,94 @@ void HorseWords::AddLaterWordMatches(std::string_view typed, NameCompletions& ou
     std::transform(typed.begin(), typed.begin() + static_cast<std::ptrdiff_t>(length),
                    keyText.begin(), Upper);
     const std::string_view key(keyText.data(), length);
-    if (key.empty() || out.full()) {
+    if (key.empty() || out.full() || !file_ || entries_ == 0) {
         return;
     }
-    // The entries whose text begins with the key: from the first not below it to the first
-    // whose text, cut to the key's length, is above it.
-    const auto first =
-        std::lower_bound(words_.begin(), words_.end(), key,
-                         [&](std::uint32_t word, std::string_view k) { return TextOf(word) < k; });
-    const auto last =
-        std::upper_bound(first, words_.end(), key, [&](std::string_view k, std::uint32_t word) {
-            return k < TextOf(word).substr(0, k.size());
-        });
+    // The entry's text from its word on.
+    Name name{};
+    const auto textOf = [&name](const Entry& entry) {
+        name = Decode(entry.bytes);
+        const std::size_t at = std::min<std::size_t>(entry.bytes[kPlaceByte], name.size() - 1);
+        return std::string_view(name.data() + at, name.size() - at);
+    };
+    try {
+        // The entries whose text begins with the key: from the first not below it to the first
+        // whose text, cut to the key's length, is above it.
+        Entry entry{};
+        std::uint64_t low = 0;
+        std::uint64_t high = entries_;
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (!ReadEntries(middle, {&entry, 1})) {
+                return;
+            }
+            if (textOf(entry) < key) {
+                low = middle + 1;
+            } else {
+                high = middle;
+            }
+        }
+        const std::uint64_t first = low;
+        high = entries_;
+        while (low < high) {
+            const std::uint64_t middle = low + (high - low) / 2;
+            if (!ReadEntries(middle, {&entry, 1})) {
+                return;
+            }
+            if (key < textOf(entry).substr(0, key.size())) {
+                high = middle;
+            } else {
+                low = middle + 1;
+            }
+        }
+        const std::uint64_t last = low;
 
-    // The smallest ordinals of the range, as many as `out` has room for.
-    const std::size_t room = kCompletionLimit - out.size();
-    std::array<std::uint32_t, kCompletionLimit> best{};
-    std::size_t kept = 0;
-    for (auto it = first; it != last; ++it) {
-        const std::uint32_t ordinal = *it >> kOffsetBits;
-        if (kept == room && ordinal >= best[kept - 1]) {
-            continue;
+        // The first names of the range in name order (the packed codes' order is their
+        // characters'), as many as `out` has room for.
+        const std::size_t room = kCompletionLimit - out.size();
+        std::array<Packed, kCompletionLimit> best{};
+        std::size_t kept = 0;
+        std::array<Entry, kScanEntries> chunk{};
+        for (std::uint64_t at = first; at < last;) {
+            const std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(kScanEntries, last - at));
+            if (!ReadEntries(at, {chunk.data(), n})) {
+                return;
+            }
+            at += n;
+            for (std::size_t i = 0; i < n; ++i) {
+                Packed packed{};
+                std::copy_n(chunk[i].bytes.begin(), kPackedBytes, packed.begin());
+                if (kept == room && !(packed < best[kept - 1])) {
+                    continue;
+                }
+                const auto place = std::lower_bound(best.begin(), best.begin() + kept, packed);
+                if (place != best.begin() + kept && *place == packed) {
+                    continue;  // two words of one name
+                }
+                if (std::string_view(Decode(packed).data(), key.size()) == key) {
+                    continue;  // among the names that begin with the key
+                }
+                if (kept < room) {
+                    ++kept;
+                }
+                std::copy_backward(place, best.begin() + kept - 1, best.begin() + kept);
+                *place = packed;
+            }
         }
-        const auto place = std::lower_bound(best.begin(), best.begin() + kept, ordinal);
-        if (place != best.begin() + kept && *place == ordinal) {
-            continue;  // two words of one name
+        for (std::size_t i = 0; i < kept; ++i) {
+            const Name found = Decode(best[i]);
+            const std::string_view text(found.data(), found.size());
+            bool listed = false;
+            for (std::size_t j = 0; j < out.size(); ++j) {
+                listed = listed || out.Padded(j) == text;
+            }
+            if (!listed) {
+                out.Add(text);
+            }
         }
-        if (NameAt(ordinal).substr(0, key.size()) == key) {
-            continue;  // among the names that begin with the key
-        }
-        if (kept < room) {
-            ++kept;
-        }
-        std::copy_backward(place, best.begin() + kept - 1, best.begin() + kept);
-        *place = ordinal;
-    }
-    for (std::size_t i = 0; i < kept; ++i) {
-        const std::string_view name = NameAt(best[i]);
-        bool listed = false;
-        for (std::size_t j = 0; j < out.size(); ++j) {
-            listed = listed || out.Padded(j) == name;
-        }
-        if (!listed) {
-            out.Add(name);
-        }
+    } catch (const std::exception&) {
+        // A words file that cannot be read: the names that begin with the typed letters alone.
     }
 }
 

@@ -1,17 +1,26 @@
 // Horse names found by a later word: typing BANNER finds AMERICAN BANNER.
 //
-// The index holds every distinct name of both runs of HORSE.IDX once, in name order, and one
-// entry for each word of a name after its first (a word begins after a blank or a hyphen),
-// sorted by the name's text from that word on. The entries whose text begins with the typed
-// letters are one range of that order, found by two halving searches; the names they belong to
-// are then taken in name order. Built once from HORSE.IDX read from start to end, on a worker;
-// 24 bytes a name and 4 an entry.
+// The index is a file kept beside the runner map (kWordsFileName): one 16-byte entry for each
+// word of a distinct name of HORSE.IDX after its first (a word begins after a blank or a
+// hyphen), the name's 15 bytes of packed codes as HORSE.IDX holds them and the word's place in
+// it, sorted by the name's text from that word on, then by the name. The entries whose text
+// begins with the typed letters are one range of that order, found by two halving searches
+// over the file; the names they belong to are then taken in name order. The viewer holds only
+// the open file: the system's file cache holds its pages (12.8 MB at 500,000 horses, where the
+// index took 15.2 MB of the viewer's own memory when it was kept in memory).
+//
+// The file carries the stamp of the HORSE.IDX it was made from and is used only for that file;
+// otherwise it is made afresh on the worker (written beside and renamed over), a few passes
+// over HORSE.IDX that each sort the entries of a few leading letters, so that the making holds
+// at most about a megabyte of them at a time. A words file that is cut or damaged never leads
+// a read astray: a short file is made again, and a read past its end finds nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <string_view>
-#include <vector>
 
 #include "common/platform/file.h"
 #include "data/name_completion.h"
@@ -19,34 +28,52 @@
 
 namespace stalvo {
 
+inline constexpr std::string_view kWordsFileName = "Words.idx";
+
 class HorseWords {
   public:
-    HorseWords() = default;
+    // The entries one pass of the making sorts at most (more only for one pair of leading
+    // letters that alone has more).
+    static constexpr std::size_t kDefaultPassEntries = 32768;
 
-    // From HORSE.IDX (records 1 … N1 + N2, cut to the search's reach); a failed read throws
-    // IoError, a WorkProgress that says stop throws WorkStopped.
-    static HorseWords Build(platform::InputFile& horseIndex, const WorkProgress& progress);
+    HorseWords() = default;
+    HorseWords(HorseWords&&) noexcept = default;
+    HorseWords& operator=(HorseWords&&) noexcept = default;
+    ~HorseWords();
+
+    // The index of `horseIndex` (records 1 … N1 + N2, cut to the search's reach) from the file
+    // at `wordsPath`, made there first unless it was made from this HORSE.IDX. A failed read of
+    // HORSE.IDX, or a words file that cannot be written or opened, throws IoError; a
+    // WorkProgress that says stop throws WorkStopped.
+    static HorseWords Open(platform::FileOpener& opener, platform::InputFile& horseIndex,
+                           const std::string& wordsPath, const WorkProgress& progress,
+                           std::size_t passEntries = kDefaultPassEntries);
 
     // Adds to `out`, until it is full, the names in which a later word begins with `typed`
     // (letters upper-cased, cut to 24 characters) but that do not begin with it themselves, in
-    // name order, leaving out names `out` holds already.
+    // name order, leaving out names `out` holds already. A words file that cannot be read
+    // adds none.
     void AddLaterWordMatches(std::string_view typed, NameCompletions& out) const;
 
-    // HORSE.IDX as it was when the index was built: the index answers for that file only.
+    // HORSE.IDX as it was when the index was made: the index answers for that file only.
     const platform::FileStamp& stamp() const { return stamp_; }
-    std::size_t name_count() const { return names_.size(); }
-    std::size_t memory_bytes() const {
-        return names_.capacity() * kHorseNameLength + words_.capacity() * 4;
-    }
+    std::uint64_t entry_count() const { return entries_; }
+    // True when Open made the file, false when it found it made.
+    bool made() const { return made_; }
+
+    static constexpr std::size_t kEntrySize = 16;
+    static constexpr std::size_t kHeaderSize = 80;
 
   private:
-    std::string_view NameAt(std::uint32_t ordinal) const;
-    std::string_view TextOf(std::uint32_t word) const;
+    struct Entry {
+        std::array<std::uint8_t, kEntrySize> bytes;
+    };
+    bool ReadEntries(std::uint64_t first, std::span<Entry> into) const;
 
-    using Name = std::array<char, kHorseNameLength>;
-    std::vector<Name> names_;           // ascending, no two alike
-    std::vector<std::uint32_t> words_;  // name ordinal << 5 | offset of the word
+    std::unique_ptr<platform::InputFile> file_;
+    std::uint64_t entries_ = 0;
     platform::FileStamp stamp_{};
+    bool made_ = false;
 };
 
 }  // namespace stalvo

@@ -18,6 +18,9 @@ constexpr double kProgressStep = 0.01;
 BackgroundWork::BackgroundWork(std::string dataFolder, std::string mapPath, Wake& wake)
     : dataFolder_(std::move(dataFolder)),
       mapPath_(std::move(mapPath)),
+      wordsPath_(mapPath_.empty() ? std::string()
+                                  : mapPath_.substr(0, mapPath_.find_last_of("/\\") + 1) +
+                                        std::string(kWordsFileName)),
       wake_(wake),
       worker_([this] { Run(); }) {}
 
@@ -149,12 +152,16 @@ bool BackgroundWork::Progress(double fraction, double& shared) {
 
 void BackgroundWork::DoWords() {
     try {
-        const auto file = platform::DiskFiles().OpenInput(dataFolder_ + "HORSE.IDX");
-        auto words = std::make_unique<HorseWords>(HorseWords::Build(*file, [this](double) {
-            std::lock_guard lock(mutex_);
-            return !stop_;
-        }));
-        file->Close();
+        std::unique_ptr<HorseWords> words;
+        if (!wordsPath_.empty()) {
+            const auto file = platform::DiskFiles().OpenInput(dataFolder_ + "HORSE.IDX");
+            words = std::make_unique<HorseWords>(
+                HorseWords::Open(platform::DiskFiles(), *file, wordsPath_, [this](double) {
+                    std::lock_guard lock(mutex_);
+                    return !stop_;
+                }));
+            file->Close();
+        }
         std::lock_guard lock(mutex_);
         doneWords_ = std::move(words);
         wordsFinished_ = true;

@@ -1,5 +1,6 @@
 // What the viewer works out beside its windows, on one worker thread: the word index of
-// HORSE.IDX at start and again for each HORSE.IDX that takes its place, and the runner map with the
+// HORSE.IDX at start (its file, made again when it was made from another HORSE.IDX) and again
+// for each HORSE.IDX that takes its place, and the runner map with the
 // people's counts the first time a window asks for them. The worker opens the data files itself
 // (for reading only) and shares nothing with the window thread's open data set; its results are
 // handed over whole.
@@ -38,7 +39,8 @@ class Wake {
 
 class BackgroundWork {
   public:
-    // `dataFolder` ends in a separator; `mapPath` is where the runner map is kept.
+    // `dataFolder` ends in a separator; `mapPath` is where the runner map is kept, and the word
+    // index is kept beside it (none without a path).
     BackgroundWork(std::string dataFolder, std::string mapPath, Wake& wake);
     ~BackgroundWork();
     BackgroundWork(const BackgroundWork&) = delete;
@@ -75,6 +77,7 @@ class BackgroundWork {
 
     std::string dataFolder_;
     std::string mapPath_;
+    std::string wordsPath_;
     Wake& wake_;
 
     std::mutex mutex_;

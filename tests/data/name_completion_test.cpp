@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -191,9 +194,15 @@ TEST(CompleteHorseNamesTest, LeavesTheHorseRecordBufferAndAClosedPairAlone) {
     EXPECT_EQ(set.Complete("B"), Names{});
 }
 
-HorseWords WordsOf(const std::string& folder) {
+// The word index of the HORSE.IDX in `folder`, its file kept at `wordsPath` (in the folder
+// unless told otherwise).
+HorseWords WordsOf(const std::string& folder, std::string wordsPath = {},
+                   std::size_t passEntries = HorseWords::kDefaultPassEntries) {
     const auto file = platform::DiskFiles().OpenInput(folder + "HORSE.IDX");
-    return HorseWords::Build(*file, nullptr);
+    if (wordsPath.empty()) {
+        wordsPath = folder + std::string(kWordsFileName);
+    }
+    return HorseWords::Open(platform::DiskFiles(), *file, wordsPath, nullptr, passEntries);
 }
 
 TEST(CompleteHorseNamesTest, ALaterWordFindsTheNameAfterThoseThatBeginWithIt) {
@@ -201,7 +210,7 @@ TEST(CompleteHorseNamesTest, ALaterWordFindsTheNameAfterThoseThatBeginWithIt) {
                           "BANNER", "BIG RED BANNER BOY", "ZEBRA BANNER"},
                          {"ALL BANNERS", "OLD  BANNER", "RED BANNER"});
     const HorseWords words = WordsOf(set.folder.path());
-    EXPECT_EQ(words.name_count(), 10u);  // RED BANNER is in both runs
+    EXPECT_EQ(words.entry_count(), 10u);  // RED BANNER is in both runs
     struct Case {
         const char* what;
         std::string typed;
@@ -242,8 +251,19 @@ TEST(CompleteHorseNamesTest, LaterWordsAgreeWithAScanOfEveryName) {
         name[0] = 'A' + static_cast<char>(random() % 2);
         names.insert(name.substr(0, name.find_last_not_of(' ') + 1));
     }
-    CompletionFolder set(Names(names.begin(), names.end()));
-    const HorseWords words = WordsOf(set.folder.path());
+    // Every third name in both runs; the index made in one pass, and in passes of a few
+    // entries each (most pairs of leading letters then a pass of their own).
+    Names second;
+    std::size_t i = 0;
+    for (const std::string& name : names) {
+        if (i++ % 3 == 0) {
+            second.push_back(name);
+        }
+    }
+    CompletionFolder set(Names(names.begin(), names.end()), second);
+    const HorseWords onePass = WordsOf(set.folder.path(), set.folder.path() + "one.idx");
+    const HorseWords manyPasses = WordsOf(set.folder.path(), set.folder.path() + "many.idx", 5);
+    EXPECT_EQ(onePass.entry_count(), manyPasses.entry_count());
     std::set<std::string> padded;
     for (std::string name : names) {
         name.resize(24, ' ');
@@ -270,7 +290,79 @@ TEST(CompleteHorseNamesTest, LaterWordsAgreeWithAScanOfEveryName) {
                 expected.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
             }
         }
-        ASSERT_EQ(set.Complete(typed, &words), expected) << '"' << typed << '"';
+        ASSERT_EQ(set.Complete(typed, &onePass), expected) << '"' << typed << '"';
+        ASSERT_EQ(set.Complete(typed, &manyPasses), expected) << '"' << typed << '"';
+    }
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// The words file is made once for a HORSE.IDX and found made after; one that is cut, damaged or
+// made from another HORSE.IDX is made again, and the answers are this HORSE.IDX's.
+TEST(HorseWordsTest, TheFileIsUsedOnlyWhenItWasMadeFromThisHorseIndex) {
+    CompletionFolder set({"AMERICAN BANNER", "BANNER BOY", "RED BANNER"});
+    CompletionFolder other({"OLD BANNER"});
+    const std::string path = set.folder.path() + std::string(kWordsFileName);
+    EXPECT_TRUE(WordsOf(set.folder.path()).made());
+    EXPECT_FALSE(WordsOf(set.folder.path()).made());
+    const std::string sound = ReadAll(path);
+    const std::size_t frame = HorseWords::kHeaderSize + 8;
+    ASSERT_EQ(sound.size(), frame + 3 * HorseWords::kEntrySize);
+
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> damage;
+    };
+    const Case cases[] = {
+        {"cut by one byte", [](std::string b) { return b.substr(0, b.size() - 1); }},
+        {"cut by one entry and its count",
+         [](std::string b) { return b.substr(0, b.size() - HorseWords::kEntrySize - 8); }},
+        {"an entry cut out, the count kept",
+         [](std::string b) { return b.erase(HorseWords::kHeaderSize, HorseWords::kEntrySize); }},
+        {"cut inside the header", [](std::string b) { return b.substr(0, 20); }},
+        {"empty", [](std::string) { return std::string(); }},
+        {"another version", [](std::string b) { return b.replace(8, 1, 1, '\x09'); }},
+        {"another HORSE.IDX's", [&](std::string) {
+             WordsOf(other.folder.path(), path);
+             return ReadAll(path);
+         }}};
+    for (const Case& c : cases) {
+        WriteAll(path, c.damage(sound));
+        const HorseWords words = WordsOf(set.folder.path());
+        EXPECT_TRUE(words.made()) << c.what;
+        EXPECT_EQ(ReadAll(path), sound) << c.what;
+        EXPECT_EQ(set.Complete("BANNER", &words),
+                  (Names{"BANNER BOY", "AMERICAN BANNER", "RED BANNER"}))
+            << c.what;
+    }
+}
+
+// A words file cut or overwritten under an index in use never leads a read astray: the
+// suggestions are then those the file still gives, or only the names that begin with the text.
+TEST(HorseWordsTest, AFileCutOrDamagedUnderTheIndexIsNoFault) {
+    CompletionFolder set({"AMERICAN BANNER", "BANNER BOY", "BIG RED BANNER", "RED BANNER"});
+    const std::string path = set.folder.path() + std::string(kWordsFileName);
+    const HorseWords words = WordsOf(set.folder.path());
+    const std::string sound = ReadAll(path);
+
+    std::filesystem::resize_file(path, HorseWords::kHeaderSize + HorseWords::kEntrySize + 3);
+    EXPECT_EQ(set.Complete("BANNER", &words), (Names{"BANNER BOY"}));
+    EXPECT_EQ(set.Complete("RED", &words), (Names{"RED BANNER"}));
+
+    // Every byte of every entry set: codes past the letters, places past the name's end.
+    std::string garbage = sound;
+    std::fill(garbage.begin() + HorseWords::kHeaderSize, garbage.end() - 8, '\xFF');
+    WriteAll(path, garbage);
+    for (const char* typed : {"A", "BANNER", "\x7F", "ZZZZZZZZZZZZZZZZZZZZZZZZZZZZ"}) {
+        const Names found = set.Complete(typed, &words);
+        EXPECT_LE(found.size(), kCompletionLimit) << typed;
     }
 }
 

@@ -3,9 +3,11 @@
 #include "viewer/background_work.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 
 #include "data/runner_map_job.h"
@@ -57,7 +59,16 @@ TEST(BackgroundWorkTest, TheWordIndexAndTheRunnerMapArriveWhole) {
     EXPECT_EQ(work.runner_map(), nullptr);
     work.StartWordIndex();
     ASSERT_TRUE(wake.CollectUntil(work, [&] { return work.words() != nullptr; }));
-    EXPECT_EQ(work.words()->name_count(), 9u);
+    // Its file kept beside the runner map, and found there by the next start.
+    EXPECT_TRUE(work.words()->made());
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Words.idx"));
+    {
+        BackgroundWork again(data, folder / "Runners.map", wake);
+        again.StartWordIndex();
+        ASSERT_TRUE(wake.CollectUntil(again, [&] { return again.words() != nullptr; }));
+        EXPECT_FALSE(again.words()->made());
+        EXPECT_EQ(again.words()->entry_count(), work.words()->entry_count());
+    }
 
     const DataSetStamps stamps = StampsOfDataSet(platform::DiskFiles(), data);
     const DayNumber today = DateToDayNumber({2018, 12, 31});
