@@ -17,13 +17,13 @@ inline constexpr Point kDesignedPlace{192, 124};
 class IndexWindowLogic {
   public:
     enum class Placement { kCentred, kAsDesigned };
-    IndexWindowLogic(WindowView& view, Placement placement) : view_(view), placement_(placement) {}
+    IndexWindowLogic(ModalView& view, Placement placement) : view_(view), placement_(placement) {}
 
     void FormCreate() { view_.MoveTo(kDesignedPlace); }
     void ShowModal();
 
   private:
-    WindowView& view_;
+    ModalView& view_;
     Placement placement_;
 };
 

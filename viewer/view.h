@@ -32,8 +32,9 @@
 //   display only.
 // - Positions and sizes are pixels of the screen; a window's position is the top-left corner of
 //   its outer frame.
-// - ShowModal() returns when the window has closed; every modal window and every message box
-//   is owned by the main window, so it stays above it.
+// - Only the windows shown modally (ModalView) are shown and closed by ShowModal() and
+//   Close(); ShowModal() returns when the window has closed. Every modal window and every
+//   message box is owned by the main window, so it stays above it.
 // - Nothing here throws, except where a call is said to run logic that may.
 #pragma once
 
@@ -145,9 +146,15 @@ class WindowView {
     virtual void MoveTo(Point where) = 0;
     // The primary screen now.
     virtual ScreenInfo Screen() const = 0;
+};
+
+// A window shown only modally: the horse picker, the trainer and jockey index windows and the
+// pixels/dpi window.
+class ModalView : public WindowView {
+  public:
     // Shows the window while its owner waits; returns once it has closed.
     virtual void ShowModal() = 0;
-    // Closes it: a modal showing returns from ShowModal(); the chart and records windows hide.
+    // Closes it: ShowModal() returns.
     virtual void Close() = 0;
 };
 
@@ -213,14 +220,15 @@ class LinesView : public ToolWindowView {
   public:
     // Its lines (code page 437) and the marked one (-1: none); redrawn at once when open.
     virtual void SetLines(const std::vector<std::string>& lines, int selected) = 0;
-    // Close(): hides it, as its close button does.
+    // Hides it, as its close button does (Escape there).
+    virtual void Close() = 0;
 };
 // The race chart (F3) and the trainers' and jockeys' records (F4): the same kind of window.
 using ChartView = LinesView;
 using RecordsView = LinesView;
 
 // The horse picker `NoSuchHORSE`: one list of 15 lines.
-class HorseIndexView : public WindowView {
+class HorseIndexView : public ModalView {
   public:
     // Line `line`'s text; the selection stays.
     virtual void SetLine(int line, const std::string& text) = 0;
@@ -233,7 +241,7 @@ class HorseIndexView : public WindowView {
 };
 
 // The pixels/dpi window.
-class PixelsView : public WindowView {
+class PixelsView : public ModalView {
   public:
     // The texts of its two labels, `XYpixels` and `Zdpi`.
     virtual void SetTexts(const std::string& pixels, const std::string& dpi) = 0;

@@ -943,6 +943,45 @@ void TrainerIndexLists(Shell& shell, Checks& check) {
     check.True(shown, "the jockey index showed");
 }
 
+// Only the windows shown modally keep the main window waiting: the close button of each ends
+// its showing, and it shows again at the next click; a window beside the main window closes
+// with its button too (hidden, opened again by its key), and keeps nothing waiting.
+void ModalWindowsAndTheOthers(Shell& shell, Checks& check) {
+    for (const Window window : {Window::kTrainer, Window::kJockey}) {
+        const std::string what =
+            window == Window::kTrainer ? "the trainer index" : "the jockey index";
+        for (int showing = 1; showing <= 2; ++showing) {
+            bool shown = false;
+            shell.WhenModal([&](Window modal) {
+                shown = modal == window && shell.Shows(window);
+                shell.Close(window);
+            });
+            shell.ClickLabel(window);
+            check.True(shown, what + " showed, showing " + std::to_string(showing));
+            check.True(!shell.Shows(window), what + " hidden by its close button");
+        }
+    }
+    bool picked = false;
+    shell.WhenModal([&](Window modal) {
+        picked = modal == Window::kHorseIndex;
+        shell.Close(Window::kHorseIndex);
+    });
+    shell.Type("SILVERX");
+    shell.Press({Key::kEnter});
+    check.True(picked, "the picker showed for a name not on file");
+    check.True(!shell.Shows(Window::kHorseIndex), "the picker hidden by its close button");
+    shell.Press({viewer::FunctionKey(1)});
+    check.True(shell.Shows(Window::kLegend), "the legend opened beside the main window");
+    shell.Activate(Window::kMain);
+    shell.Type("AB");
+    check.Equal(shell.NameText(), std::string("AB"), "the name box typed into beside the legend");
+    check.True(shell.Shows(Window::kLegend), "the legend open while the name box is typed into");
+    shell.Close(Window::kLegend);
+    check.True(!shell.Shows(Window::kLegend), "the legend hidden by its close button");
+    shell.Press({viewer::FunctionKey(1)});
+    check.True(shell.Shows(Window::kLegend), "the legend opened again by its key");
+}
+
 // The pane's box pieces, one above the other in a column, as strokes of viewer/box_drawing to
 // the pixel.
 void BoxDrawingColumn(Shell& shell, Checks& check) {
@@ -1213,6 +1252,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"print key cancelled", PrintKeyCancelled},
         {"print key to pdf", PrintKeyToPdf},
         {"trainer index lists", TrainerIndexLists},
+        {"modal windows and the others", ModalWindowsAndTheOthers},
         {"chart window keys", ChartWindowKeys},
         {"records window lines", RecordsWindowLines},
         {"chart after the set is replaced", ChartAfterTheSetIsReplaced},

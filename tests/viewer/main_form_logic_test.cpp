@@ -74,8 +74,8 @@ class MainFormLogicTest : public ::testing::Test {
     test::ScratchFolder folder_{"stalvo-viewer-logic"};
     RecordingMainView view;
     RecordingHorseIndexView pickerView;
-    RecordingWindow<WindowView> trainerView;
-    RecordingWindow<WindowView> jockeyView;
+    RecordingModalWindow<ModalView> trainerView;
+    RecordingModalWindow<ModalView> jockeyView;
     RecordingPixelsView pixelsView;
     HorseIndexLogic horses{pickerView};
     IndexWindowLogic trainers{trainerView, IndexWindowLogic::Placement::kCentred};

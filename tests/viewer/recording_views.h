@@ -24,6 +24,15 @@ class RecordingWindow : public View {
     Size OuterSize() const override { return size; }
     void MoveTo(Point where) override { position = where; }
     ScreenInfo Screen() const override { return kTestScreen; }
+
+    Point position{10, 20};
+    Size size{100, 50};
+};
+
+// A window shown only modally: its showing runs `whenShown`, as the user would act.
+template <class View>
+class RecordingModalWindow : public RecordingWindow<View> {
+  public:
     void ShowModal() override {
         ++showings;
         open = true;
@@ -34,8 +43,6 @@ class RecordingWindow : public View {
     }
     void Close() override { open = false; }
 
-    Point position{10, 20};
-    Size size{100, 50};
     int showings = 0;
     bool open = false;
     std::function<void()> whenShown;
@@ -175,16 +182,13 @@ class RecordingLinesView final : public RecordingToolWindow<LinesView> {
         lines = shown;
         selected = line;
     }
-    void Close() override {
-        open = false;
-        opened = false;
-    }
+    void Close() override { opened = false; }
     std::vector<std::string> lines;
     int selected = -2;  // never set
 };
 
 // A list whose selection only the logic (or a test, as a press would) moves.
-class RecordingHorseIndexView final : public RecordingWindow<HorseIndexView> {
+class RecordingHorseIndexView final : public RecordingModalWindow<HorseIndexView> {
   public:
     void SetLine(int line, const std::string& text) override {
         lines.at(static_cast<std::size_t>(line)) = text;
@@ -207,7 +211,7 @@ class RecordingHorseIndexView final : public RecordingWindow<HorseIndexView> {
     bool listFocused = false;
 };
 
-class RecordingPixelsView final : public RecordingWindow<PixelsView> {
+class RecordingPixelsView final : public RecordingModalWindow<PixelsView> {
   public:
     void SetTexts(const std::string& pixelsText, const std::string& dpiText) override {
         pixels = pixelsText;

@@ -66,8 +66,8 @@ void HorseList::mousePressEvent(QMouseEvent* event) {
 }
 
 TNoSuchHORSE::TNoSuchHORSE(QWidget* owner)
-    : QtWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint),
+    : QtModalWindow(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint),
       logic_(*this),
       list_(new HorseList(logic_, this)) {
     const HorseIndexDesign design = HorseIndexDesignAt(kDesignDpi);

@@ -23,7 +23,7 @@ class HorseList final : public QListWidget {
     HorseIndexLogic& logic_;
 };
 
-class TNoSuchHORSE final : public QtWindow<QDialog, HorseIndexView> {
+class TNoSuchHORSE final : public QtModalWindow<HorseIndexView> {
   public:
     explicit TNoSuchHORSE(QWidget* owner = nullptr);
 

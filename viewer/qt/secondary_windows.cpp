@@ -29,7 +29,7 @@ QLabel* PixelLabel(const LabelDesign& design, const PixelsDesign& window, QWidge
 
 IndexWindow::IndexWindow(const IndexWindowDesign& design, IndexWindowLogic::Placement placement,
                          QWidget* owner)
-    : QtWindow(owner, kDialogFlags), logic_(*this, placement) {
+    : QtModalWindow(owner, kDialogFlags), logic_(*this, placement) {
     setObjectName(Text(design.id));
     setWindowTitle(Text(design.title));
     setWindowModality(Qt::ApplicationModal);
@@ -56,7 +56,7 @@ std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(QWidget* owner) {
 }
 
 TPixelDump::TPixelDump(QWidget* owner)
-    : QtWindow(owner, kDialogFlags),
+    : QtModalWindow(owner, kDialogFlags),
       pixels_(PixelLabel(PixelsDesignAt(kDesignDpi).labels[0], PixelsDesignAt(kDesignDpi), this)),
       dpi_(PixelLabel(PixelsDesignAt(kDesignDpi).labels[1], PixelsDesignAt(kDesignDpi), this)),
       logic_(*this) {

@@ -14,7 +14,7 @@
 namespace stalvo::viewer {
 
 // A window of two (empty) index lists, shown only modally, hidden again when closed.
-class IndexWindow final : public QtWindow<QDialog, WindowView> {
+class IndexWindow final : public QtModalWindow<ModalView> {
   public:
     IndexWindow(const IndexWindowDesign& design, IndexWindowLogic::Placement placement,
                 QWidget* owner);
@@ -28,7 +28,7 @@ class IndexWindow final : public QtWindow<QDialog, WindowView> {
 std::unique_ptr<IndexWindow> MakeNoSuchTRAINER(QWidget* owner);
 std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(QWidget* owner);
 
-class TPixelDump final : public QtWindow<QDialog, PixelsView> {
+class TPixelDump final : public QtModalWindow<PixelsView> {
   public:
     explicit TPixelDump(QWidget* owner = nullptr);
     PixelDumpLogic& logic() { return logic_; }

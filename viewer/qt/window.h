@@ -1,5 +1,6 @@
 // The part of every view that is the window itself (viewer/view.h's WindowView) for a Qt
-// window: position, outer size, the primary screen, modal showing and closing.
+// window: position, outer size, the primary screen; and the modal showing and closing of the
+// windows shown only modally (ModalView).
 #pragma once
 
 #include <QApplication>
@@ -45,27 +46,24 @@ class QtWindow : public QtBase, public View {
         QtBase::activateWindow();
     }
     ScreenInfo Screen() const override { return PrimaryScreenInfo(); }
+};
+
+// A window shown only modally (viewer/view.h's ModalView): a dialog with its own loop.
+template <class View>
+class QtModalWindow : public QtWindow<QDialog, View> {
+  public:
+    using QtWindow<QDialog, View>::QtWindow;
 
     void ShowModal() override {
         // The window that was active gets the keyboard back when this one closes, with or
         // without a window manager to hand it back.
         const QPointer<QWidget> before = QApplication::activeWindow();
-        if constexpr (std::is_base_of_v<QDialog, QtBase>) {
-            QtBase::exec();
-        } else {
-            QtBase::show();
-        }
+        QDialog::exec();
         if (before != nullptr && before->isVisible()) {
             before->activateWindow();
         }
     }
-    void Close() override {
-        if constexpr (std::is_base_of_v<QDialog, QtBase>) {
-            QtBase::done(0);
-        } else {
-            QtBase::close();
-        }
-    }
+    void Close() override { QDialog::done(0); }
 };
 
 }  // namespace stalvo::viewer

@@ -108,7 +108,7 @@ LRESULT TNoSuchHORSE::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         ::SetFocus(list_);
         return 0;
     }
-    return Win32View<HorseIndexView>::Handle(message, wParam, lParam);
+    return Win32ModalView<HorseIndexView>::Handle(message, wParam, lParam);
 }
 
 LRESULT TNoSuchHORSE::ListHandle(UINT message, WPARAM wParam, LPARAM lParam) {

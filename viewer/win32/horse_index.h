@@ -9,7 +9,7 @@
 
 namespace stalvo::viewer {
 
-class TNoSuchHORSE final : public Win32View<HorseIndexView> {
+class TNoSuchHORSE final : public Win32ModalView<HorseIndexView> {
   public:
     explicit TNoSuchHORSE(HWND owner);
     ~TNoSuchHORSE() override;

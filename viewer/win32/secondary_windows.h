@@ -13,7 +13,7 @@
 namespace stalvo::viewer {
 
 // A window of two (empty) index lists, shown only modally.
-class IndexWindow final : public Win32View<WindowView> {
+class IndexWindow final : public Win32ModalView<ModalView> {
   public:
     // Its design at a dpi: TrainerDesign or JockeyDesign.
     using DesignAt = IndexWindowDesign (*)(int dpi);
@@ -35,7 +35,7 @@ class IndexWindow final : public Win32View<WindowView> {
 std::unique_ptr<IndexWindow> MakeNoSuchTRAINER(HWND owner);
 std::unique_ptr<IndexWindow> MakeNoSuchJOCKEY(HWND owner);
 
-class TPixelDump final : public Win32View<PixelsView> {
+class TPixelDump final : public Win32ModalView<PixelsView> {
   public:
     explicit TPixelDump(HWND owner);
 

@@ -1,6 +1,7 @@
 // The part of every view that is the window itself (viewer/view.h's WindowView) for a Win32
-// window: position, outer size, the primary screen, modal showing and closing, and the showing
-// of a window that stands beside the main window.
+// window: position, outer size, the primary screen and the showing of a window that stands
+// beside the main window; and the modal showing and closing of the windows shown only modally
+// (ModalView).
 #pragma once
 
 #include <windows.h>
@@ -64,43 +65,6 @@ class Win32View : public win32::Window, public View {
     ScreenInfo Screen() const override { return PrimaryScreen(dpi_); }
     int dpi() const { return dpi_; }
 
-    // A nested message loop while the owner (the main window) waits, disabled.
-    void ShowModal() override {
-        const HWND owner = ::GetWindow(handle(), GW_OWNER);
-        if (owner != nullptr) {
-            ::EnableWindow(owner, FALSE);
-        }
-        closed_ = false;
-        ::ShowWindow(handle(), SW_SHOW);
-        ::SetForegroundWindow(handle());
-        Shown();
-        MSG message{};
-        bool quit = false;
-        while (!closed_) {
-            if (::GetMessageA(&message, nullptr, 0, 0) <= 0) {
-                quit = true;
-                break;
-            }
-            ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
-        }
-        // The owner is enabled before this one hides, so that it is the one activated next.
-        if (owner != nullptr) {
-            ::EnableWindow(owner, TRUE);
-        }
-        ::ShowWindow(handle(), SW_HIDE);
-        if (owner != nullptr) {
-            ::SetActiveWindow(owner);
-        }
-        if (quit) {
-            ::PostQuitMessage(static_cast<int>(message.wParam));
-        }
-    }
-    void Close() override {
-        closed_ = true;
-        ::PostMessageA(handle(), WM_NULL, 0, 0);
-    }
-
     // A window beside the main window: open until the user closes it (which hides it).
     bool IsWindowOpen() const { return ::IsWindowVisible(handle()) != FALSE; }
     void OpenAt(Rect frame) {
@@ -110,19 +74,16 @@ class Win32View : public win32::Window, public View {
     }
 
   protected:
-    // The window is on screen, its loop not yet running.
-    virtual void Shown() {}
     // Its windows are laid out at `dpi` from now on (a WM_DPICHANGED answered).
     void SetDpi(int dpi) { dpi_ = dpi; }
     // Lays the window out at `dpi`, where it stands; a window with nothing of its own to lay out
     // only takes the dpi.
     virtual void Rescale(int dpi) { SetDpi(dpi); }
 
-    // The close button of a modal window hides it; the window lives on. A dpi change lays it
-    // out again.
+    // A dpi change lays the window out again. Its close button does what the window says (a
+    // window that says nothing stays: none is ever destroyed before the program ends).
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_CLOSE) {
-            Close();
             return 0;
         }
         if (message == WM_DPICHANGED) {
@@ -138,8 +99,65 @@ class Win32View : public win32::Window, public View {
     }
 
   private:
-    bool closed_ = true;
     int dpi_ = StartDpi();
+};
+
+// A window shown only modally (viewer/view.h's ModalView): its own message loop while the main
+// window waits; its close button hides it and the window lives on.
+template <class View>
+class Win32ModalView : public Win32View<View> {
+  public:
+    // A nested message loop while the owner (the main window) waits, disabled.
+    void ShowModal() override {
+        const HWND owner = ::GetWindow(this->handle(), GW_OWNER);
+        if (owner != nullptr) {
+            ::EnableWindow(owner, FALSE);
+        }
+        closed_ = false;
+        ::ShowWindow(this->handle(), SW_SHOW);
+        ::SetForegroundWindow(this->handle());
+        Shown();
+        MSG message{};
+        bool quit = false;
+        while (!closed_) {
+            if (::GetMessageA(&message, nullptr, 0, 0) <= 0) {
+                quit = true;
+                break;
+            }
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        // The owner is enabled before this one hides, so that it is the one activated next.
+        if (owner != nullptr) {
+            ::EnableWindow(owner, TRUE);
+        }
+        ::ShowWindow(this->handle(), SW_HIDE);
+        if (owner != nullptr) {
+            ::SetActiveWindow(owner);
+        }
+        if (quit) {
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+        }
+    }
+    void Close() override {
+        closed_ = true;
+        ::PostMessageA(this->handle(), WM_NULL, 0, 0);
+    }
+
+  protected:
+    // The window is on screen, its loop not yet running.
+    virtual void Shown() {}
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE) {
+            Close();
+            return 0;
+        }
+        return Win32View<View>::Handle(message, wParam, lParam);
+    }
+
+  private:
+    bool closed_ = true;
 };
 
 }  // namespace stalvo::viewer
