@@ -29,6 +29,16 @@ void ChartWindowLogic::Render(bool chooseOwnRunner) {
     marked_ = selected_ < 0 ? -1 : static_cast<int>(chart_.firstRunnerLine) + selected_;
 }
 
+bool ChartWindowLogic::ReplayInto(Field& field) {
+    if (map() == nullptr || shown().count == 0) {
+        return false;
+    }
+    field.Replay(data(), *map(),
+                 ChartFactsOfStart(data(), *map(),
+                                   shown().table.Slot(static_cast<std::size_t>(start_) + 1)));
+    return true;
+}
+
 WindowAction ChartWindowLogic::OwnKey(Command command) {
     const int runners = static_cast<int>(chart_.runners.size());
     switch (command) {

@@ -6,6 +6,7 @@
 //   Page Up / Page Down    -> a newer / an older start of the block (kNewer, kOlder)
 //   Up / Down              -> the runner above / below
 //   Enter                  -> kShowHorse with the runner's name (nothing for one not on file)
+//   ReplayInto(field)      -> the race shown, as its field stood on the morning of its day
 //   Escape, Ctrl+C/S/P, F3, F4 as lines_window_logic.h says
 //
 // Until the runner map exists the window shows how far its making is (MapProgress).
@@ -14,6 +15,7 @@
 #include "data/data_set.h"
 #include "data/race_map.h"
 #include "viewer/lines/chart_text.h"
+#include "viewer/lines/field.h"
 #include "viewer/lines_window_logic.h"
 #include "viewer/run/run_report.h"
 
@@ -26,6 +28,11 @@ class ChartWindowLogic final : public LinesWindowLogic {
     int start() const { return start_; }
     int selected() const { return selected_; }
     const ChartText& chart() const { return chart_; }
+
+    // Makes `field` the field of the race the chart shows as it stood on the morning of that
+    // race's day (Field::Replay); false, and `field` left as it was, while the chart shows no
+    // race (no runner map yet, no start to chart). A failed read throws IoError.
+    bool ReplayInto(Field& field);
 
   private:
     void Opened() override { start_ = 0; }

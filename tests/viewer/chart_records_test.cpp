@@ -10,7 +10,9 @@
 #include <stdexcept>
 
 #include "common/platform/file.h"
+#include "data/chart_record.h"
 #include "data/runner_map_job.h"
+#include "report/date_text.h"
 #include "tests/support/scratch_folder.h"
 #include "tests/viewer/recording_views.h"
 #include "tools/datatool/writer.h"
@@ -164,6 +166,45 @@ TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
     chart.Open(Shown("DELTA"), &map, 1);  // no start on file
     EXPECT_EQ(view.lines,
               std::vector<std::string>{"No start to chart: look up a horse with races first."});
+}
+
+// The race the chart shows, replayed as its field stood that morning: the chart's runners in its
+// order, where each finished, no block holding a start on or after the race's day.
+TEST_F(RunnersWindows, TheChartsRaceReplayedIsTheRaceItShows) {
+    ChartWindowLogic chart(data);
+    chart.SetView(&view);
+    Field field;
+    field.Make(data, map, {"ECHO"}, {kToday, false});
+    chart.Open(Shown("ALPHA"), nullptr, 0.5);
+    EXPECT_FALSE(chart.ReplayInto(field));  // no map yet: the field stays as it was
+    EXPECT_EQ(field.rows().size(), 1u);
+    chart.MapProgress(&map, 1);
+    struct Case {
+        const char* day;
+        std::vector<std::string> names;  // the rows' NAME cells
+    };
+    const Case cases[] = {
+        {"2018-02-03", {"ALPHA", "(not on file)", "ECHO", "(not on file)"}},
+        {"2018-01-06", {"ALPHA", "BRAVO", "CHARLIE"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        ASSERT_TRUE(chart.ReplayInto(field));
+        ASSERT_TRUE(field.replayed());
+        EXPECT_EQ(IsoDateText(field.replayed()->day), c.day);
+        ASSERT_EQ(field.rows().size(), c.names.size());
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            const FieldRow& row = field.rows()[i];
+            EXPECT_EQ(row.Cell(FieldColumn::kName).text, c.names[i]);
+            EXPECT_EQ(row.Cell(FieldColumn::kRaceFinish).text, std::to_string(i + 1));
+            for (std::size_t k = 1; k <= row.shown.count; ++k) {
+                EXPECT_LT(KeyDay(row.shown.table.Slot(k), kEntryHalf), field.replayed()->day);
+            }
+        }
+        chart.Key(Command::kOlder);
+    }
+    chart.Open(Shown("DELTA"), &map, 1);  // no start to chart
+    EXPECT_FALSE(chart.ReplayInto(field));
 }
 
 TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart) {
