@@ -76,6 +76,22 @@ MainWindowDesign MainDesign(int dpi) {
     };
 }
 
+std::span<const std::string_view> FamiliesOf(Face face) {
+    static constexpr std::string_view kConsolas[] = {"Consolas", "DejaVu Sans Mono",
+                                                     "Liberation Mono", "Courier New"};
+    static constexpr std::string_view kLucidaConsole[] = {"Lucida Console", "DejaVu Sans Mono",
+                                                          "Liberation Mono", "Courier New"};
+    switch (face) {
+        case Face::kConsolas:
+            return kConsolas;
+        case Face::kLucidaConsole:
+            return kLucidaConsole;
+        case Face::kDialog:
+            break;
+    }
+    return {};
+}
+
 PaneGrid PaneGridIn(Size pane) {
     const Size cell{std::max(1, pane.width / kGridColumns), std::max(1, pane.height / kGridLines)};
     return {cell,
@@ -92,6 +108,13 @@ int FittingFontHeight(int largest, int columns, Size room, const MeasureFont& me
         }
     }
     return kSmallest;
+}
+
+FontDesign CellFontFor(Size cell, const MeasureFont& measure) {
+    // A font's line is never shorter than its pixel height: no larger one fits the cell.
+    FontDesign font = kCellFont;
+    font.height = FittingFontHeight(std::max(cell.height, 6), 1, cell, measure);
+    return font;
 }
 
 int NameFontHeight(const MainWindowDesign& design, const MeasureFont& measure) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +39,11 @@ inline constexpr Rgb kLightGrey{200, 200, 200};
 // The faces the windows name; a shell picks the nearest fixed-pitch face it has for the first
 // two, its own dialog font for the third.
 enum class Face { kConsolas, kLucidaConsole, kDialog };
+
+// The families a fixed-pitch face is drawn in, the first of them a shell has: the face named,
+// then the fixed-pitch faces with the box-drawing glyphs that other systems have in its place
+// (never a generic family, which may fall back to a proportional face). Empty for kDialog.
+std::span<const std::string_view> FamiliesOf(Face face);
 
 struct FontDesign {
     Face face = Face::kConsolas;
@@ -98,6 +104,14 @@ using MeasureFont = std::function<Size(int height)>;
 // The largest font height, at most `largest`, at which `columns` characters fit `room` across
 // and one fits it high; never below 6.
 int FittingFontHeight(int largest, int columns, Size room, const MeasureFont& measure);
+
+// The font of the pane's cells, on the screen and on a printed page: the design's face, regular.
+inline constexpr FontDesign kCellFont{Face::kConsolas, 0, false};
+
+// The cells' font for cells of `cell` pixels: kCellFont at the largest height at which one
+// character, as the shell measures the font it got, fits the cell across and down. The shell
+// draws each glyph in that font as it got it, never narrowed to the cell.
+FontDesign CellFontFor(Size cell, const MeasureFont& measure);
 
 // The name box's font: the largest height (at most the design's) at which `kNameEditMaxLength`
 // characters and the caret fit the box between its margins.

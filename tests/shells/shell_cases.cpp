@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <tuple>
 
 #include "common/layout.h"
 #include "common/platform/process.h"
@@ -1024,6 +1025,49 @@ void BoxDrawingColumn(Shell& shell, Checks& check) {
     }
 }
 
+// One font rule on every shell: the pane's glyphs are drawn in the cell font of the design
+// (CellFontFor: regular, the largest height whose character, as the shell measures it, fits the
+// cell; never narrowed to the cell), and the chart's and the records' lines in the regular font
+// LinesFontHeight gives, each as the system made it.
+void FontsOfTheDesign(Shell& shell, Checks& check) {
+    const auto measureOf = [&shell](viewer::FontDesign font) {
+        return [&shell, font](int height) {
+            viewer::FontDesign probe = font;
+            probe.height = height;
+            return shell.Measure(probe);
+        };
+    };
+    const auto asRuled = [&](const FontShot& got, const viewer::FontDesign& font,
+                             const std::string& what) {
+        check.Equal(got.height, font.height, what + ": the rule's height");
+        viewer::FontDesign asGot = font;
+        asGot.height = got.height;
+        check.Equal(got.character, shell.Measure(asGot),
+                    what + ": its character as the face's own at its height, not narrowed");
+        check.True(!got.bold, what + ": regular, as got");
+    };
+    const Size cell = shell.Pane().cell;
+    const FontShot pane = shell.PaneFont();
+    asRuled(pane, viewer::CellFontFor(cell, measureOf(viewer::kCellFont)), "the pane's font");
+    check.True(pane.character.width <= cell.width && pane.character.height <= cell.height,
+               "a character of the pane's font fits its cell of " + Shown(cell) + " (" +
+                   Shown(pane.character) + ")");
+    Enter(shell, "silver dawn");
+    const int dpi = shell.Scale().layoutDpi;
+    for (const auto& [key, window, design] :
+         {std::tuple{4, Window::kRecords, viewer::RecordsDesignAt(dpi)},
+          std::tuple{3, Window::kChart, viewer::ChartDesignAt(dpi)}}) {
+        shell.Press({FunctionKey(key)});
+        if (!check.True(shell.Shows(window), std::string(design.title) + " shows")) {
+            continue;
+        }
+        viewer::FontDesign font = design.font;
+        font.height = viewer::LinesFontHeight(design, measureOf(design.font));
+        asRuled(shell.ListFont(window), font, std::string(design.title) + "'s font");
+    }
+    NoErrors(shell, check);
+}
+
 // The windows at the screen's dpi: the main window's client area, the name box and the pane's
 // cells are the design's at that dpi in device pixels (within a pixel for the windows), every box
 // piece the report shows is painted on the pane as the strokes of its scaled cell, to the pixel,
@@ -1261,6 +1305,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"later word suggestions", LaterWordSuggestions},
         {"box drawing column", BoxDrawingColumn},
         {"windows at the screen's dpi", WindowsAtTheScreensDpi},
+        {"fonts of the design", FontsOfTheDesign},
         {"windows follow a dpi change", WindowsFollowADpiChange, 0, {}, "", kLargeScreen,
          kWin32},
     };

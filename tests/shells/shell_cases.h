@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/design.h"
 #include "viewer/keys.h"
 #include "viewer/text_grid.h"
 #include "viewer/view.h"
@@ -53,6 +54,13 @@ struct PaneShot {
     Size cell;   // a cell of its grid, device pixels
     // Its pixels, device pixels: one string a row, '#' where the text's colour is, '.' elsewhere.
     std::vector<std::string> pixels;
+};
+
+// A font of the windows as the shell got it.
+struct FontShot {
+    int height = 0;     // the pixel height it was asked for
+    Size character;     // one character of it, as the shell measures a font
+    bool bold = false;  // as got from the system, not as asked
 };
 
 class Shell {
@@ -138,6 +146,12 @@ class Shell {
 
     virtual ShellScale Scale() const = 0;
     virtual PaneShot Pane() const = 0;
+    // The font the pane draws its glyphs in; the chart's or the records' list font.
+    virtual FontShot PaneFont() const = 0;
+    virtual FontShot ListFont(Window window) const = 0;
+    // One character of the font the shell gets for `font`, as it measures a font (the size the
+    // rules of viewer/design.h are fed).
+    virtual Size Measure(const viewer::FontDesign& font) const = 0;
 
     // The shell's grid painter on its own: `grid` painted at `cell`, one string per pixel row,
     // '#' where the text's colour is, '.' elsewhere.

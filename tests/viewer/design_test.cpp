@@ -89,6 +89,26 @@ TEST(DesignTest, TheNameBoxFontIsTheLargestAtWhichThirtyCharactersAndTheCaretFit
     EXPECT_EQ(NameFontHeight(MainDesign(96), [](int) { return Size{100, 10}; }), 6);
 }
 
+TEST(DesignTest, TheCellFontIsTheRegularFaceAtTheLargestHeightWhoseCharacterFitsTheCell) {
+    // DejaVu Sans Mono as both shells measure it (an advance of 0.602 of the height, lines
+    // 1.164 of it): the pane's 10 x 18 cell takes 15 pixels, not the 18 of the cell's height.
+    const auto dejaVu = [](int height) {
+        return Size{static_cast<int>(std::lround(height * 0.602)),
+                    static_cast<int>(std::lround(height * 1.164))};
+    };
+    struct Case {
+        Size cell;
+        int height;
+    };
+    for (const Case& c : {Case{{10, 18}, 15}, Case{{15, 27}, 23}, Case{{8, 30}, 14},
+                          Case{{120, 190}, 163}, Case{{3, 4}, 6}}) {
+        const FontDesign font = CellFontFor(c.cell, dejaVu);
+        EXPECT_EQ(font.height, c.height) << c.cell.width << " x " << c.cell.height;
+        EXPECT_EQ(font.face, kCellFont.face);
+        EXPECT_FALSE(font.bold);
+    }
+}
+
 TEST(DesignTest, TheChartAndRecordsFontIsTheLargestAtWhichTheirColumnsFitBesideTheScrollBar) {
     for (const double share : {0.5, 0.55, 0.6, 0.62, 0.7}) {
         const auto measure = [share](int height) {

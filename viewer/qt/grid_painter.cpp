@@ -7,18 +7,9 @@
 #include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
-namespace {
-
-constexpr int kLargestCellFont = 64;
-
-}  // namespace
 
 QFont CellFont(QSize cell) {
-    return FixedFont(FittingPixelSize(1, 1, cell.width(), cell.height(), false, kLargestCellFont));
-}
-
-QFont PrintCellFont(QSize cell) {
-    return FixedFont(FittingPixelSize(1, 1, cell.width(), cell.height(), false, cell.height()));
+    return FontOf(CellFontFor({cell.width(), cell.height()}, MeasureOf(kCellFont)));
 }
 
 void PaintGrid(QPainter& painter, const TextGrid& grid, const GridStyle& style, QPoint origin,

@@ -19,12 +19,9 @@ struct GridStyle {
     QColor background;
 };
 
-// The largest fixed-pitch font whose glyphs fit a cell of `cell` size.
+// The cells' font for cells of `cell` size, on the screen or a printed page: the design's
+// (CellFontFor).
 QFont CellFont(QSize cell);
-
-// The largest fixed-pitch font whose glyphs fit a cell of `cell` size, however large (a
-// printer's cells are many times a screen's).
-QFont PrintCellFont(QSize cell);
 
 // Paints `rows` rows of `grid` from row `firstRow` on, the first with its top-left cell at
 // `origin`.

@@ -18,8 +18,8 @@ namespace {
 
 // How many times as tall as wide the fixed-pitch font's cell is.
 double CellAspect() {
-    const QFontMetrics metrics(FixedFont(kPrintProbeHeight));
-    return CellAspectOf(metrics.height(), metrics.horizontalAdvance(QLatin1Char('M')));
+    const Size probe = MeasureOf(kCellFont)(kPrintProbeHeight);
+    return CellAspectOf(probe.height, probe.width);
 }
 
 [[noreturn]] void OutputFailed(const QPrinter& printer) {
@@ -41,8 +41,8 @@ void PrintReportOn(QPrinter& printer, std::string_view report, const PrintTitle&
     const PrintLayout layout =
         LayOutPrint(area.width(), area.height(), CellAspect(), grid.RowCount());
     const QSize cell(layout.cellWidth, layout.cellHeight);
-    const GridStyle style{PrintCellFont(cell), cell, Qt::black, Qt::white};
-    QFont headerFont = PrintCellFont(cell);
+    const GridStyle style{CellFont(cell), cell, Qt::black, Qt::white};
+    const QFont headerFont = style.font;
     for (int page = 0; page < layout.pages; ++page) {
         if (page > 0) {
             printer.newPage();

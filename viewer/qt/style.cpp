@@ -1,33 +1,40 @@
 #include "viewer/qt/style.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QWidget>
 
 namespace stalvo::viewer {
 
-QFont FixedFont(int pixelSize, bool bold) {
-#ifdef _WIN32
-    QFont font(QStringLiteral("Consolas"));
-#else
-    QFont font(QStringLiteral("DejaVu Sans Mono"));
-#endif
-    font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
-    font.setFixedPitch(true);
-    font.setKerning(false);
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
+namespace {
+
+QString FamilyOf(Face face) {
+    const std::span<const std::string_view> families = FamiliesOf(face);
+    for (const std::string_view family : families) {
+        const QString name =
+            QString::fromLatin1(family.data(), static_cast<qsizetype>(family.size()));
+        if (QFontDatabase::hasFamily(name)) {
+            return name;
+        }
+    }
+    return QString::fromLatin1(families.front().data(),
+                               static_cast<qsizetype>(families.front().size()));
 }
 
+}  // namespace
+
 QFont FontOf(const FontDesign& design) {
-    if (design.face == Face::kDialog) {
-        QFont font = QApplication::font();
-        font.setPixelSize(design.height);
-        font.setBold(design.bold);
-        return font;
+    QFont font = QApplication::font();
+    if (design.face != Face::kDialog) {
+        font = QFont(FamilyOf(design.face));
+        font.setStyleHint(QFont::TypeWriter, QFont::PreferMatch);
+        font.setFixedPitch(true);
+        font.setKerning(false);
     }
-    return FixedFont(design.height, design.bold);
+    font.setPixelSize(design.height);
+    font.setBold(design.bold);
+    return font;
 }
 
 MeasureFont MeasureOf(const FontDesign& font) {
@@ -37,19 +44,6 @@ MeasureFont MeasureOf(const FontDesign& font) {
         const QFontMetrics metrics(FontOf(probe));
         return Size{metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()};
     };
-}
-
-int FittingPixelSize(int columns, int lines, int width, int height, bool bold, int ceiling) {
-    int best = 6;
-    for (int size = 6; size <= ceiling; ++size) {
-        const QFontMetrics metrics(FixedFont(size, bold));
-        if (columns * metrics.horizontalAdvance(QLatin1Char('M')) > width ||
-            lines * metrics.height() > height) {
-            break;
-        }
-        best = size;
-    }
-    return best;
 }
 
 void SetTextColours(QWidget* widget, Rgb background, Rgb text) {

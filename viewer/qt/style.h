@@ -13,11 +13,8 @@ inline QColor Colour(Rgb rgb) {
     return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-// A fixed-pitch font with the box-drawing glyphs. A generic "Monospace" may fall back to a
-// proportional face, so the family is named and never substituted by style hint alone.
-QFont FixedFont(int pixelSize, bool bold = false);
-
-// The font a design names, at its pixel height.
+// The font a design names, at its pixel height: for a fixed-pitch face the first of its
+// families (FamiliesOf) that is installed.
 QFont FontOf(const FontDesign& font);
 
 // How the fonts `font` names measure at each height: one character's advance and height.
@@ -29,10 +26,6 @@ inline QRect ToQRect(Rect r) {
 inline QSize ToQSize(Size s) {
     return QSize(s.width, s.height);
 }
-
-// The largest pixel size (at most `ceiling`) at which `columns` characters fit `width` and
-// `lines` lines fit `height`.
-int FittingPixelSize(int columns, int lines, int width, int height, bool bold, int ceiling);
 
 // Sets the base (background) and text colours of `widget` in every colour group.
 void SetTextColours(QWidget* widget, Rgb background, Rgb text);

@@ -55,11 +55,10 @@ void GraphWindow::Paint(HDC target) {
     ::GetClientRect(handle(), &client);
     const Brush background(::CreateSolidBrush(Colour(design_.background)));
     ::FillRect(target, &client, background.get());
+    const Size character = CharacterSize(font_.get(), target);
     const HGDIOBJ oldFont = ::SelectObject(target, font_.get());
-    TEXTMETRICW metrics{};
-    ::GetTextMetricsW(target, &metrics);
     const GraphGeometry g =
-        LayOutGraph(graph_, client.right, client.bottom, metrics.tmAveCharWidth, metrics.tmHeight);
+        LayOutGraph(graph_, client.right, client.bottom, character.width, character.height);
     ::SetBkMode(target, TRANSPARENT);
     ::SetTextColor(target, Colour(design_.text));
     const std::wstring title(g.title.begin(), g.title.end());

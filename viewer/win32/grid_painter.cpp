@@ -6,13 +6,7 @@
 namespace stalvo::viewer {
 
 HFONT CellFont(HDC target, Size cell) {
-    const FontDesign face{Face::kConsolas, cell.height, false};
-    Font probe(FontOf(face));
-    const HGDIOBJ before = ::SelectObject(target, probe.get());
-    TEXTMETRICA metrics{};
-    ::GetTextMetricsA(target, &metrics);
-    ::SelectObject(target, before);
-    return FontOf(face, metrics.tmAveCharWidth > cell.width ? cell.width : 0);
+    return FontOf(CellFontFor(cell, MeasureOf(kCellFont, target)));
 }
 
 void PaintGridRows(HDC target, const TextGrid& grid, int first, int end, const GridPaint& paint) {

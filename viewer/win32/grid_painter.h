@@ -21,8 +21,8 @@ struct GridPaint {
 // Rows `first` up to (not including) `end` of `grid`, the first at `paint.origin`.
 void PaintGridRows(HDC target, const TextGrid& grid, int first, int end, const GridPaint& paint);
 
-// A fixed-pitch font for cells of `cell` size: the face's own width for the cell's height,
-// narrowed when that is wider than the cell.
+// The cells' font for cells of `cell` size on `target`: the design's (CellFontFor), measured
+// there.
 HFONT CellFont(HDC target, Size cell);
 
 }  // namespace stalvo::viewer

@@ -13,12 +13,10 @@ void PrintReportOn(HDC printer, std::string_view report, const PrintRequest& req
     const TextGrid grid = TextGrid::FromReport(report);
     const int width = ::GetDeviceCaps(printer, HORZRES);
     const int height = ::GetDeviceCaps(printer, VERTRES);
-    Font probe(FontOf({Face::kConsolas, kPrintProbeHeight, false}));
-    const HGDIOBJ before = ::SelectObject(printer, probe.get());
-    TEXTMETRICA metrics{};
-    ::GetTextMetricsA(printer, &metrics);
-    ::SelectObject(printer, before);
-    const double aspect = CellAspectOf(metrics.tmHeight, metrics.tmAveCharWidth);
+    FontDesign probeFont = kCellFont;
+    probeFont.height = kPrintProbeHeight;
+    const Size probe = MeasureOf(probeFont, printer)(kPrintProbeHeight);
+    const double aspect = CellAspectOf(probe.height, probe.width);
     const PrintLayout layout = LayOutPrint(width, height, aspect, grid.RowCount());
     const Size cell{layout.cellWidth, layout.cellHeight};
     const Font font(CellFont(printer, cell));

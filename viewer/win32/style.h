@@ -40,17 +40,17 @@ using Font = GdiObject<HFONT>;
 using Brush = GdiObject<HBRUSH>;
 using Pen = GdiObject<HPEN>;
 
-// The font a design names: for a fixed-pitch face the one named when it is installed, else the
-// nearest fixed-pitch face that is (never a generic family, which may fall back to a
-// proportional one). `width` is the average character width (0: the face's own).
-HFONT FontOf(const FontDesign& font, int width = 0);
+// The font a design names: for a fixed-pitch face the first of its families (FamiliesOf) that
+// is installed, at the face's own width.
+HFONT FontOf(const FontDesign& font);
 
-// One character of `font` on the screen: the advance of 'M' (as the Qt shell measures) and the
-// font's height.
-Size CharacterSize(HFONT font);
+// One character of `font` on `target` (null: the screen): the advance of 'M', as the Qt shell
+// measures, and the font's height. The one character size every rule of the windows is fed.
+Size CharacterSize(HFONT font, HDC target = nullptr);
 
-// How the fonts `font` names measure at each height: one character's width and height.
-MeasureFont MeasureOf(const FontDesign& font);
+// How the fonts `font` names measure at each height on `target` (null: the screen): one
+// character's width and height.
+MeasureFont MeasureOf(const FontDesign& font, HDC target = nullptr);
 
 // WM_SETFONT without redrawing.
 inline void SetFont(HWND control, HFONT font) {

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
@@ -118,6 +119,14 @@ void OnModal(QObject* owner, std::function<void(QWidget*)> act) {
         });
     });
     poll->start(10);
+}
+
+// A font as the shell got it: measured as its windows measure one, its weight as matched.
+FontShot ShotOf(const QFont& font) {
+    const QFontMetrics metrics(font);
+    return {font.pixelSize(),
+            {metrics.horizontalAdvance(QLatin1Char('M')), metrics.height()},
+            QFontInfo(font).weight() > QFont::Medium};
 }
 
 class QtShell final : public Shell {
@@ -419,6 +428,20 @@ class QtShell final : public Shell {
             shot.pixels.push_back(row);
         }
         return shot;
+    }
+
+    FontShot PaneFont() const override {
+        viewer::Glass* glass = main().glass();
+        glass->grab();  // the cells' font is made for the cells it paints
+        return ShotOf(glass->cellFont());
+    }
+    FontShot ListFont(Window window) const override {
+        const QListWidget* list = window == Window::kChart ? main().chartWindow()->list()
+                                                           : main().recordsWindow()->list();
+        return ShotOf(list->font());
+    }
+    Size Measure(const viewer::FontDesign& font) const override {
+        return viewer::MeasureOf(font)(font.height);
     }
 
     std::vector<std::string> PaintedGrid(const viewer::TextGrid& grid, Size cell) const override {

@@ -162,6 +162,21 @@ void SetModifiersDown(bool control, bool alt) {
 class Win32Shell;
 Win32Shell* active = nullptr;  // the shell the thread's timer serves
 
+// A font as the shell got it: measured as its windows measure one, its weight as the font mapper
+// made it.
+FontShot ShotOf(HFONT font) {
+    LOGFONTW asked{};
+    ::GetObjectW(font, sizeof asked, &asked);
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ before = ::SelectObject(screen, font);
+    TEXTMETRICW got{};
+    ::GetTextMetricsW(screen, &got);
+    ::SelectObject(screen, before);
+    ::ReleaseDC(nullptr, screen);
+    return {static_cast<int>(asked.lfHeight < 0 ? -asked.lfHeight : asked.lfHeight),
+            viewer::CharacterSize(font), got.tmWeight > FW_MEDIUM};
+}
+
 class Win32Shell final : public Shell {
   public:
     explicit Win32Shell(const ShellCase& c) {
@@ -529,6 +544,16 @@ class Win32Shell final : public Shell {
     }
 
     // Read back from the pane's window as it is painted on the screen.
+    FontShot PaneFont() const override { return ShotOf(main_->glass().CellFontHandle()); }
+    FontShot ListFont(Window window) const override {
+        const HWND list =
+            window == Window::kChart ? main_->chartWindow().list() : main_->recordsWindow().list();
+        return ShotOf(reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0)));
+    }
+    Size Measure(const viewer::FontDesign& font) const override {
+        return viewer::MeasureOf(font)(font.height);
+    }
+
     PaneShot Pane() const override {
         const HWND glass = OnlyChild(main_->handle(), "TGlass");
         ::UpdateWindow(glass);
