@@ -238,6 +238,37 @@ int LinesFontHeight(const LinesWindowDesign& design, const MeasureFont& measure)
                              {design.client.width - design.scrollBar, design.rowHeight}, measure);
 }
 
+FieldWindowDesign FieldDesignAt(int dpi) {
+    return {.id = "Field",
+            .title = "Stalvo32: field",
+            .client = Scaled(Size{1180, 600}, dpi),
+            .nameBox = Scaled(Rect{8, 8, 340, 30}, dpi),
+            .boxFont = ScaledFont(FontDesign{Face::kConsolas, 18, false}, dpi),
+            .boxMargin = Scaled(4, dpi),
+            .boxColours = {kDesktopColour, kAqua},
+            .hint = {"FieldHint",
+                     "Type a name and press Enter to add it; Ctrl+V pastes names, Ctrl+O reads "
+                     "them from a file; Tab goes to the table",
+                     Scaled(Rect{360, 8, 812, 30}, dpi)},
+            .hintFont = ScaledFont(FontDesign{Face::kDialog, 12, false}, dpi),
+            .hintColours = {kButtonFace, kBlack},
+            .table = Scaled(Rect{0, 46, 1180, 554}, dpi),
+            .rowHeight = Scaled(18, dpi),
+            .tableFont = ScaledFont(FontDesign{Face::kConsolas, 14, false}, dpi),
+            .tableColours = {kDesktopColour, kAqua},
+            .background = kButtonFace,
+            .suggestions = {.rows = 10,
+                            .rowHeight = Scaled(22, dpi),
+                            .font = ScaledFont(FontDesign{Face::kConsolas, 16, false}, dpi),
+                            .colours = {kBlack, kAqua}}};
+}
+
+int FieldBoxFontHeight(const FieldWindowDesign& design, const MeasureFont& measure) {
+    return FittingFontHeight(design.boxFont.height, kNameEditMaxLength + 1,
+                             {design.nameBox.width - 2 * design.boxMargin, design.nameBox.height},
+                             measure);
+}
+
 GraphDesign GraphDesignAt(int dpi) {
     return {.title = "Stalvo32: figure graph",
             .client = Scaled(Size{720, 420}, dpi),

@@ -200,6 +200,32 @@ LinesWindowDesign RecordsDesignAt(int dpi);
 // the client beside the scroll bar and a character fits a row.
 int LinesFontHeight(const LinesWindowDesign& design, const MeasureFont& measure);
 
+// The field window (F5): a name box over a list of lines, the table's head line first, then one
+// line a horse; the list scrolls both ways, as the table is wider than the window.
+struct FieldWindowDesign {
+    std::string_view id;  // the window's name
+    std::string_view title;
+    Size client;
+    Rect nameBox;
+    FontDesign boxFont;  // the largest size; FieldBoxFontHeight gives the one that fits
+    int boxMargin = 0;   // left and right, inside the box
+    Colours boxColours;
+    LabelDesign hint;  // what the box takes, beside it
+    FontDesign hintFont;
+    Colours hintColours;
+    Rect table;
+    int rowHeight = 0;  // one line of the table
+    FontDesign tableFont;
+    Colours tableColours;
+    Rgb background;
+    SuggestionListDesign suggestions;  // under the name box
+};
+FieldWindowDesign FieldDesignAt(int dpi);
+
+// The field's name box font: the largest height (at most the design's) at which the name box's
+// 30 characters and one more fit the box between its margins.
+int FieldBoxFontHeight(const FieldWindowDesign& design, const MeasureFont& measure);
+
 // The figure graph (F2).
 struct GraphDesign {
     std::string_view title;
@@ -232,7 +258,19 @@ inline constexpr std::string_view kPdfPattern = "*.pdf";
 inline constexpr std::string_view kPdfExtension = "pdf";
 
 // What the viewer's windows are, for the key table and for placing the legend and the graph.
-enum class ViewerWindow { kMain, kNameBox, kLegend, kGraph, kChart, kRecords, kPicker, kOther };
+// kField: the field window's table has the keyboard; kFieldBox: its name box has it.
+enum class ViewerWindow {
+    kMain,
+    kNameBox,
+    kLegend,
+    kGraph,
+    kChart,
+    kRecords,
+    kField,
+    kFieldBox,
+    kPicker,
+    kOther
+};
 
 // Where a window that stands beside the main window goes (the legend, the graph): `wanted` is
 // its outer size, `main` the main window's outer frame and `nameBox` the name box on the screen.

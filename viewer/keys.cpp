@@ -8,26 +8,36 @@ namespace {
 
 constexpr unsigned kMainWindow = kInMain | kInNameBox;
 constexpr unsigned kLinesWindows = kInChart | kInRecords;
-// The legend, the graph, the chart and the records also come up from each other's windows;
-// copy, save and print work on the main window's report and on the chart's and the records'
-// lines (Ctrl+C in the legend copies its own text).
-constexpr unsigned kViewWindows = kMainWindow | kInLegend | kInGraph | kLinesWindows;
+// The field window: its name box and its table.
+constexpr unsigned kFieldWindow = kInField | kInFieldBox;
+// The legend, the graph, the chart, the records and the field also come up from each other's
+// windows; copy, save and print work on the main window's report, on the chart's and the
+// records' lines and on the field (Ctrl+C in the legend copies its own text).
+constexpr unsigned kViewWindows = kMainWindow | kInLegend | kInGraph | kLinesWindows | kFieldWindow;
+constexpr unsigned kTextWindows = kMainWindow | kLinesWindows | kFieldWindow;
 
-constexpr std::array<KeyBinding, 14> kTable = {{
-    {{Key::kEnter}, Command::kRun, kInNameBox | kInChart | kInPicker, "Enter"},
-    {{Key::kEscape}, Command::kClose, kInNameBox | kLinesWindows, "Escape"},
+constexpr std::array<KeyBinding, 21> kTable = {{
+    {{Key::kEnter}, Command::kRun, kInNameBox | kInChart | kInPicker | kFieldWindow, "Enter"},
+    {{Key::kEscape}, Command::kClose, kInNameBox | kLinesWindows | kFieldWindow, "Escape"},
     {{Key::kEscape}, Command::kNothing, kInPicker, "Escape"},
-    {{Key::kUp}, Command::kUp, kInNameBox | kInChart | kInPicker, "Up"},
-    {{Key::kDown}, Command::kDown, kInNameBox | kInChart | kInPicker, "Down"},
+    {{Key::kUp}, Command::kUp, kInNameBox | kInChart | kInPicker | kFieldWindow, "Up"},
+    {{Key::kDown}, Command::kDown, kInNameBox | kInChart | kInPicker | kFieldWindow, "Down"},
+    {{Key::kTab}, Command::kSwitch, kFieldWindow, "Tab"},
+    {{Key::kDelete}, Command::kRemove, kInField, "Delete"},
+    {{Key::kLeft}, Command::kSortPrevious, kInField, "Left"},
+    {{Key::kRight}, Command::kSortNext, kInField, "Right"},
     {{Key::kPageUp}, Command::kNewer, kInChart, "Page Up"},
     {{Key::kPageDown}, Command::kOlder, kInChart, "Page Down"},
     {{FunctionKey(1)}, Command::kLegend, kViewWindows, "F1"},
     {{FunctionKey(2)}, Command::kGraph, kViewWindows, "F2"},
     {{FunctionKey(3)}, Command::kChart, kViewWindows, "F3"},
     {{FunctionKey(4)}, Command::kRecords, kViewWindows, "F4"},
-    {{LetterKey('C'), true}, Command::kCopy, kMainWindow | kLinesWindows, "Ctrl+C"},
-    {{LetterKey('S'), true}, Command::kSave, kMainWindow | kLinesWindows, "Ctrl+S"},
-    {{LetterKey('P'), true}, Command::kPrint, kMainWindow | kLinesWindows, "Ctrl+P"},
+    {{FunctionKey(5)}, Command::kField, kViewWindows, "F5"},
+    {{LetterKey('C'), true}, Command::kCopy, kTextWindows, "Ctrl+C"},
+    {{LetterKey('S'), true}, Command::kSave, kTextWindows, "Ctrl+S"},
+    {{LetterKey('P'), true}, Command::kPrint, kTextWindows, "Ctrl+P"},
+    {{LetterKey('V'), true}, Command::kPaste, kFieldWindow, "Ctrl+V"},
+    {{LetterKey('O'), true}, Command::kOpen, kFieldWindow, "Ctrl+O"},
 }};
 
 }  // namespace

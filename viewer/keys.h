@@ -22,6 +22,9 @@ enum class Key : int {
     kPageUp,
     kPageDown,
     kBackspace,
+    kDelete,
+    kLeft,
+    kRight,
     kF1 = 0x200,  // kF1 + n - 1 is Fn
 };
 inline constexpr int kFunctionKeys = 24;
@@ -46,24 +49,32 @@ struct KeyStroke {
 enum class KeyAnswer { kPass, kDrop, kHandled };
 
 // What a command does depends on the window: in the name box the suggestions and the recent
-// lookups, in the chart window its runners and starts (chart_window_logic.h); copy, save and
-// print take the text of the window they are pressed in.
+// lookups, in the chart window its runners and starts (chart_window_logic.h), in the field
+// window its list and rows (field_window_logic.h); copy, save and print take the text of the
+// window they are pressed in.
 enum class Command {
-    kRun,      // Enter: look up the chosen suggestion or the typed text; the chart's runner
-    kClose,    // Escape: close the suggestions; close the chart or records window
-    kUp,       // the suggestion above, or the name looked up before; the runner above
-    kDown,     // the suggestion below, or the name looked up after; the runner below
-    kLegend,   // F1
-    kGraph,    // F2
-    kCopy,     // Ctrl+C
-    kSave,     // Ctrl+S
-    kPrint,    // Ctrl+P
-    kChart,    // F3
-    kRecords,  // F4
-    kNewer,    // Page Up in the chart: a newer start of the block
-    kOlder,    // Page Down in the chart: an older start
-    kNothing,  // a key the window swallows: Escape in the picker, which only a pick or its close
-               // button ends
+    kRun,           // Enter: look up the chosen suggestion or the typed text; the chart's runner
+    kClose,         // Escape: close the suggestions; close the chart or records window
+    kUp,            // the suggestion above, or the name looked up before; the runner above
+    kDown,          // the suggestion below, or the name looked up after; the runner below
+    kLegend,        // F1
+    kGraph,         // F2
+    kCopy,          // Ctrl+C
+    kSave,          // Ctrl+S
+    kPrint,         // Ctrl+P
+    kChart,         // F3
+    kRecords,       // F4
+    kNewer,         // Page Up in the chart: a newer start of the block
+    kOlder,         // Page Down in the chart: an older start
+    kField,         // F5: the field window
+    kPaste,         // Ctrl+V in the field: names, one a line
+    kOpen,          // Ctrl+O in the field: names read from a text file
+    kRemove,        // Delete in the field's table: the chosen row goes
+    kSortPrevious,  // Left in the field's table: sorted by the column before
+    kSortNext,      // Right in the field's table: sorted by the column after
+    kSwitch,        // Tab in the field: between its name box and its table
+    kNothing,       // a key the window swallows: Escape in the picker, which only a pick or its
+                    // close button ends
 };
 
 // The windows a key works in, as a set.
@@ -75,6 +86,8 @@ enum WindowSet : unsigned {
     kInChart = 1U << static_cast<unsigned>(ViewerWindow::kChart),
     kInRecords = 1U << static_cast<unsigned>(ViewerWindow::kRecords),
     kInPicker = 1U << static_cast<unsigned>(ViewerWindow::kPicker),
+    kInField = 1U << static_cast<unsigned>(ViewerWindow::kField),
+    kInFieldBox = 1U << static_cast<unsigned>(ViewerWindow::kFieldBox),
 };
 
 struct KeyBinding {

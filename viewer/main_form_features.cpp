@@ -4,6 +4,7 @@
 #include <array>
 #include <exception>
 
+#include "common/text_out.h"
 #include "data/horse_words.h"
 #include "data/runner_map_job.h"
 #include "viewer/design.h"
@@ -26,6 +27,17 @@ constexpr std::array<SaveType, 2> kSaveTypes = {{
     {"The report file's own bytes, code page 437", "*.txt", SaveForm::kReportBytes},
 }};
 
+// The field saves as text (the table, then every block) or as the table in CSV.
+constexpr std::array<SaveType, 2> kFieldSaveTypes = {{
+    {"UTF-8 text", "*.txt", SaveForm::kUtf8Text},
+    {"CSV, comma-separated values (UTF-8)", "*.csv", SaveForm::kUtf8Text},
+}};
+
+// The folder `path` lies in, its separator kept.
+std::string FolderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of("/\\") + 1);
+}
+
 }  // namespace
 
 MainFormFeatures::MainFormFeatures(MainView& view, DataSet& data, std::string recentPath,
@@ -38,6 +50,7 @@ MainFormFeatures::MainFormFeatures(MainView& view, DataSet& data, std::string re
       runs_(std::move(runs)),
       chart_(data),
       records_(data),
+      field_(data, FolderOf(recentPath) + std::string(kFieldListFileName)),
       recent_(std::move(recentPath)) {
     if (documentsFolder_.empty()) {
         // No documents folder known: beside the history, in the exec folder with the report.
@@ -48,6 +61,16 @@ MainFormFeatures::MainFormFeatures(MainView& view, DataSet& data, std::string re
 
 void MainFormFeatures::Start() {
     recent_.Load();
+    field_.Load();
+}
+
+void MainFormFeatures::SetFieldWindow(FieldView* field) {
+    fieldWindow_ = field;
+    field_.SetView(field);
+}
+
+CalendarDate MainFormFeatures::Today() const {
+    return runs_.today ? runs_.today() : LocalDateNow();
 }
 
 void MainFormFeatures::SetToolWindows(LegendView* legend, GraphView* graph, ChartView* chart,
@@ -89,6 +112,10 @@ void MainFormFeatures::WorkerWoke() {
     if (recordsWindow_ != nullptr && recordsWindow_->IsOpen()) {
         Guarded([&] { records_.MapProgress(map, progress); });
     }
+    if (fieldWindow_ != nullptr && fieldWindow_->IsOpen()) {
+        const RaceMap* fieldMap = MapFor(field_.day(), false);
+        Guarded([&] { field_.MapProgress(fieldMap, progress); });
+    }
 }
 
 double MainFormFeatures::MapProgressNow() const {
@@ -99,21 +126,27 @@ double MainFormFeatures::MapProgressNow() const {
 }
 
 const RaceMap* MainFormFeatures::CurrentMap(bool ask) {
-    if (background_ == nullptr || races_.horseName.empty()) {
+    if (races_.horseName.empty()) {
+        return nullptr;
+    }
+    return MapFor(races_.madeFor, ask);
+}
+
+const RaceMap* MainFormFeatures::MapFor(DayNumber day, bool ask) {
+    if (background_ == nullptr) {
         return nullptr;
     }
     // The files as the folder holds them now: a set replaced since the block was shown is
     // read from here on, and its map made (the block's starts are found in it again).
     const DataSetStamps now = FreshStampsOfOpenSet(data_);
     const RaceMap* map = background_->runner_map();
-    if (map != nullptr && background_->runner_stamps() == now &&
-        background_->runner_day() == races_.madeFor) {
+    if (map != nullptr && background_->runner_stamps() == now && background_->runner_day() == day) {
         return map;
     }
     // Not made yet, made from files that have changed since, or for another day.
     // Files that cannot be read now are asked for too: the worker's error says why.
     if (ask && !background_->runner_busy()) {
-        background_->RequestRunnerMap(races_.madeFor, now);
+        background_->RequestRunnerMap(day, now);
     }
     return nullptr;
 }
@@ -189,10 +222,12 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
     if (what != nullptr) {
         name += name.empty() ? what : std::string(" ") + what;
     }
-    const PrintRequest request{
-        races_.horseName.empty() ? std::string(kPrintDocument) : races_.horseName,
-        SuggestedFilePath(documentsFolder_, name, races_.madeFor, kPdfExtension),
-        PrintTitle{races_.horseName, races_.madeFor, dataFolder_}};
+    Print(text, {races_.horseName.empty() ? std::string(kPrintDocument) : races_.horseName,
+                 SuggestedFilePath(documentsFolder_, name, races_.madeFor, kPdfExtension),
+                 PrintTitle{races_.horseName, races_.madeFor, dataFolder_}});
+}
+
+void MainFormFeatures::Print(const std::string& text, const PrintRequest& request) {
     const PrintAnswer answer = view_.PrintReport(text, request);
     if (answer.end == PrintEnd::kToPdf) {
         // The dialog chose the file: the PDF is the same as the one offered below.
@@ -213,10 +248,139 @@ void MainFormFeatures::PrintText(const std::string& text, const char* what) {
     }
 }
 
+void MainFormFeatures::SaveField() {
+    SaveRequest request{std::string(kSaveTitle),
+                        SuggestedFilePath(documentsFolder_, field_.fileName(), field_.day(), "txt"),
+                        {},
+                        std::string(kSaveExtension)};
+    for (const SaveType& type : kFieldSaveTypes) {
+        request.types.push_back({std::string(type.label), std::string(type.pattern)});
+    }
+    if (const auto choice = view_.AskSavePath(request)) {
+        if (choice->type == 1) {
+            WriteFileBeside(choice->path, field_.Csv());
+        } else {
+            SaveReport(choice->path, field_.Text(), SaveForm::kUtf8Text);
+        }
+    }
+}
+
+void MainFormFeatures::PrintField() {
+    Print(field_.PrintText(),
+          {field_.fileName(),
+           SuggestedFilePath(documentsFolder_, field_.fileName(), field_.day(), kPdfExtension),
+           PrintTitle{field_.fileName(), field_.day(), dataFolder_}});
+}
+
+void MainFormFeatures::OpenField() {
+    if (fieldWindow_ == nullptr) {
+        return;
+    }
+    const CalendarDate today = Today();
+    mapFailed_ = false;
+    retryMap_ = true;
+    const RaceMap* map = MapFor(DateToDayNumber(today.year, today.month, today.day), true);
+    const double progress = MapProgressNow();
+    Guarded([&] { field_.Open(today, map, progress); });
+    OpenBeside(*fieldWindow_, fieldSize_);
+}
+
+void MainFormFeatures::FieldCommand(Command command, bool inBox) {
+    FieldAction action;
+    Guarded([&] { action = field_.Key(command, inBox); });
+    switch (action.kind) {
+        case FieldAction::Kind::kShowHorse:
+            CloseSuggestions();
+            if (runs_.typedName) {
+                runs_.typedName(action.horseName);
+            }
+            return;
+        case FieldAction::Kind::kClose:
+            fieldWindow_->Close();
+            return;
+        case FieldAction::Kind::kCopy:
+            view_.CopyToClipboard(ReportAsUtf8(field_.TableText(), LineEnds::kLineFeeds));
+            return;
+        case FieldAction::Kind::kSave:
+            Guarded([this] { SaveField(); });
+            return;
+        case FieldAction::Kind::kPrint:
+            Guarded([this] { PrintField(); });
+            return;
+        case FieldAction::Kind::kOpenFile: {
+            const SaveRequest request{"Read the names of a field",
+                                      SuggestedFilePath(documentsFolder_, {}, 0, "txt"),
+                                      {{"Text, one name a line", "*.txt"}, {"Any file", "*"}},
+                                      "txt"};
+            const auto path = fieldWindow_->AskOpenPath(request);
+            if (path) {
+                Guarded([&] { field_.ReadFile(*path); });
+            }
+            return;
+        }
+        case FieldAction::Kind::kNone:
+            return;
+    }
+}
+
+std::vector<std::string> MainFormFeatures::Suggest(const std::string& text) {
+    std::vector<std::string> names;
+    try {
+        // Names are offered from the files as they are now, as the next lookup will read them:
+        // each completion is a run of its own over the horse files.
+        data_.files.StartRun();
+        data_.files.PollChanges();
+        // The word index answers only for the horse file it was made from; another file in
+        // its place (the set replaced) gets one of its own, made again on the worker.
+        const HorseWords* words = background_ != nullptr ? background_->words() : nullptr;
+        if (words != nullptr && words->stamp() != horses_.index_file().FileStamp()) {
+            words = nullptr;
+        }
+        CompleteHorseNames(horses_, text, found_, words);
+        if (background_ != nullptr && words == nullptr) {
+            background_->RequestWordIndex(horses_.index_file().FileStamp());
+        }
+        const auto shown = std::min<std::size_t>(
+            found_.size(), static_cast<std::size_t>(MainDesign(kDesignDpi).suggestions.rows));
+        for (std::size_t i = 0; i < shown; ++i) {
+            names.emplace_back(found_[i]);
+        }
+    } catch (const std::exception&) {
+        // A data file that cannot be read gives no suggestions; Enter reports the error.
+        names.clear();
+    }
+    return names;
+}
+
+void MainFormFeatures::FieldBoxEdited(const std::string& text) {
+    field_.BoxEdited(text, text.empty() ? std::vector<std::string>{} : Suggest(text));
+}
+
+void MainFormFeatures::FieldSuggestionClicked(int index) {
+    Guarded([&] { field_.SuggestionClicked(index); });
+}
+
+void MainFormFeatures::FieldLineClicked(int line, int column) {
+    Guarded([&] { field_.LineClicked(line, column); });
+}
+
 KeyAnswer MainFormFeatures::Do(Command command, ViewerWindow where) {
-    // The chart's and the records' keys are theirs, F1 and F2 aside.
+    const bool tool = command == Command::kLegend || command == Command::kGraph ||
+                      command == Command::kField || command == Command::kChart ||
+                      command == Command::kRecords;
+    if (where == ViewerWindow::kField || where == ViewerWindow::kFieldBox) {
+        if (!tool) {
+            FieldCommand(command, where == ViewerWindow::kFieldBox);
+            return KeyAnswer::kHandled;
+        }
+        if (command == Command::kField) {
+            OpenField();
+            return KeyAnswer::kHandled;
+        }
+    }
+    // The chart's and the records' keys are theirs, F1, F2 and F5 aside.
     if ((where == ViewerWindow::kChart || where == ViewerWindow::kRecords) &&
-        command != Command::kLegend && command != Command::kGraph) {
+        command != Command::kLegend && command != Command::kGraph && command != Command::kField) {
         if (where == ViewerWindow::kChart) {
             LinesCommand(chart_, chartWindow_, command, "chart");
         } else {
@@ -269,9 +433,18 @@ KeyAnswer MainFormFeatures::Do(Command command, ViewerWindow where) {
         case Command::kRecords:
             OpenLines(records_, recordsWindow_, recordsSize_);
             return KeyAnswer::kHandled;
+        case Command::kField:
+            OpenField();
+            return KeyAnswer::kHandled;
         case Command::kNewer:
         case Command::kOlder:
         case Command::kNothing:
+        case Command::kPaste:
+        case Command::kOpen:
+        case Command::kRemove:
+        case Command::kSortPrevious:
+        case Command::kSortNext:
+        case Command::kSwitch:
             return KeyAnswer::kPass;
     }
     return KeyAnswer::kPass;
@@ -311,31 +484,7 @@ void MainFormFeatures::NameTextEdited(const std::string& text) {
     boxText_ = text;
     cursor_.Reset();
     selected_ = -1;
-    suggestions_.clear();
-    try {
-        // Names are offered from the files as they are now, as the next lookup will read them:
-        // each completion is a run of its own over the horse files.
-        data_.files.StartRun();
-        data_.files.PollChanges();
-        // The word index answers only for the horse file it was made from; another file in
-        // its place (the set replaced) gets one of its own, made again on the worker.
-        const HorseWords* words = background_ != nullptr ? background_->words() : nullptr;
-        if (words != nullptr && words->stamp() != horses_.index_file().FileStamp()) {
-            words = nullptr;
-        }
-        CompleteHorseNames(horses_, text, found_, words);
-        if (background_ != nullptr && words == nullptr) {
-            background_->RequestWordIndex(horses_.index_file().FileStamp());
-        }
-        const auto shown = std::min<std::size_t>(
-            found_.size(), static_cast<std::size_t>(MainDesign(kDesignDpi).suggestions.rows));
-        for (std::size_t i = 0; i < shown; ++i) {
-            suggestions_.emplace_back(found_[i]);
-        }
-    } catch (const std::exception&) {
-        // A data file that cannot be read gives no suggestions; Enter reports the error.
-        suggestions_.clear();
-    }
+    suggestions_ = Suggest(text);
     view_.ShowSuggestions(suggestions_, selected_);
 }
 
@@ -356,7 +505,7 @@ void MainFormFeatures::NameBoxLeft() {
 }
 
 void MainFormFeatures::WindowsRescaled() {
-    legendSize_ = graphSize_ = chartSize_ = recordsSize_ = Size{};
+    legendSize_ = graphSize_ = chartSize_ = recordsSize_ = fieldSize_ = Size{};
 }
 
 void MainFormFeatures::CloseSuggestions() {

@@ -20,6 +20,7 @@
 #include "data/name_completion.h"
 #include "viewer/background_work.h"
 #include "viewer/chart_window_logic.h"
+#include "viewer/field_window_logic.h"
 #include "viewer/figure_graph.h"
 #include "viewer/keys.h"
 #include "viewer/print_layout.h"
@@ -45,6 +46,8 @@ class MainFormFeatures final {
     struct Runs {
         std::function<void()> nameInBox;
         std::function<void(const std::string&)> typedName;
+        // The day taken as today (the field is made for it); none: the local calendar's.
+        std::function<CalendarDate()> today;
     };
     // `data` is the open data set (the suggestions, the chart and records windows read it);
     // `recentPath` the history file; `dataFolder` and `documentsFolder` head the printed pages
@@ -57,6 +60,8 @@ class MainFormFeatures final {
     // The windows beside the main window, once they exist (any may be null).
     void SetToolWindows(LegendView* legend, GraphView* graph, ChartView* chart,
                         RecordsView* records);
+    // The field window (F5), once it exists (null: none).
+    void SetFieldWindow(FieldView* field);
     // The worker that makes the word index (started here) and the runner map; null: none.
     void SetBackground(BackgroundWork* work);
     void WorkerWoke();
@@ -69,6 +74,12 @@ class MainFormFeatures final {
     void NameTextEdited(const std::string& text);
     void SuggestionClicked(int index);
     void NameBoxLeft();
+    // The field's name box: the text it keeps after a change, the user's edits (its
+    // suggestions), a suggestion clicked, a click on a line of its table.
+    std::string FieldBoxChange(const std::string& text) const { return field_.BoxChange(text); }
+    void FieldBoxEdited(const std::string& text);
+    void FieldSuggestionClicked(int index);
+    void FieldLineClicked(int line, int column);
     // The main window showed a report; the ruler: bytes empty and no races.
     void ReportShown(std::string_view report, const ShownRaces* races);
 
@@ -79,11 +90,23 @@ class MainFormFeatures final {
     void FlushRecent() { recent_.Flush(); }
     const ChartWindowLogic& chart() const { return chart_; }
     const RecordsWindowLogic& records() const { return records_; }
+    FieldWindowLogic& field() { return field_; }
 
   private:
     // The runner map for the shown block's day and the open files, or null (then, with `ask`,
     // asked of the worker).
     const RaceMap* CurrentMap(bool ask);
+    // The runner map for `day` and the open files, or null (then, with `ask`, asked of the
+    // worker).
+    const RaceMap* MapFor(DayNumber day, bool ask);
+    // The day taken as today.
+    CalendarDate Today() const;
+    // Opens the field window beside the main window, its rows made for today.
+    void OpenField();
+    // A command in the field window (`inBox`: its name box has the keyboard).
+    void FieldCommand(Command command, bool inBox);
+    // The names on file the typed text suggests (none when the files cannot be read).
+    std::vector<std::string> Suggest(const std::string& text);
     // How far the map is, or kMapFailed.
     double MapProgressNow() const;
     // Opens the chart or records window on the shown block, beside the main window.
@@ -93,6 +116,10 @@ class MainFormFeatures final {
                       const char* what);
     void SaveText(const std::string& text, const char* what);
     void PrintText(const std::string& text, const char* what);
+    // Prints `text` as `request` says: the print dialog, or the PDF file.
+    void Print(const std::string& text, const PrintRequest& request);
+    void SaveField();
+    void PrintField();
     bool SuggestionKey(Command command);
     bool HistoryKey(Command command);
     void ShowName(std::string_view name);
@@ -113,16 +140,19 @@ class MainFormFeatures final {
     GraphView* graph_ = nullptr;
     ChartView* chartWindow_ = nullptr;
     RecordsView* recordsWindow_ = nullptr;
+    FieldView* fieldWindow_ = nullptr;
     Size legendSize_;  // as the window was made: what it gets when the screen has room
     Size graphSize_;
     Size chartSize_;
     Size recordsSize_;
+    Size fieldSize_;
     // The tool windows in the order they were opened (the newest in front); closed ones are
     // passed over.
     std::vector<const ToolWindowView*> opened_;
     BackgroundWork* background_ = nullptr;
     ChartWindowLogic chart_;
     RecordsWindowLogic records_;
+    FieldWindowLogic field_;
     bool mapFailed_ = false;  // the last making of the map ended in an error
     bool retryMap_ = false;   // one more request is allowed without a key
     RecentLookups recent_;

@@ -21,11 +21,13 @@ MainFormLogic::MainFormLogic(MainView& view, ViewerSetup setup)
       features_(
           view, data_, RecentLookupsPath(setup_.profile), DataFolder(setup_.profile),
           setup_.documentsFolder,
-          {[this] { RunNameInBox(); }, [this](const std::string& name) { RunTypedName(name); }}) {}
+          {[this] { RunNameInBox(); }, [this](const std::string& name) { RunTypedName(name); },
+           [this] { return setup_.today ? setup_.today() : LocalDateNow(); }}) {}
 
 void MainFormLogic::SetSecondaryWindows(const SecondaryWindows& windows) {
     windows_ = windows;
     features_.SetToolWindows(windows.legend, windows.graph, windows.chart, windows.records);
+    features_.SetFieldWindow(windows.field);
 }
 
 Size MainFormLogic::Caret() const {
@@ -107,7 +109,11 @@ KeyAnswer MainFormLogic::KeyDown(ViewerWindow where, KeyStroke stroke) {
         view_.ShowNameCaret(Caret());
     }
     const std::optional<Command> command = CommandOf(where, stroke);
-    const bool linesWindow = where == ViewerWindow::kChart || where == ViewerWindow::kRecords;
+    const bool linesWindow = where == ViewerWindow::kChart || where == ViewerWindow::kRecords ||
+                             where == ViewerWindow::kField;
+    if (where == ViewerWindow::kFieldBox) {
+        return command ? features_.Do(*command, where) : KeyAnswer::kPass;
+    }
     if (!command) {
         return linesWindow ? KeyAnswer::kDrop : KeyAnswer::kPass;
     }

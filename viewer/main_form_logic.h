@@ -38,6 +38,7 @@ struct SecondaryWindows {
     GraphView* graph = nullptr;
     ChartView* chart = nullptr;
     RecordsView* records = nullptr;
+    FieldView* field = nullptr;
 };
 
 class MainFormLogic {
@@ -53,8 +54,8 @@ class MainFormLogic {
     void NameEditFocusIn(FocusCause cause);
     void NameEditFocusOut(FocusCause cause);
     // A key down in `where` (kNameBox when the name box has the keyboard), before the control's
-    // own handling. The chart's and the records' lists move only as the logic says: a key
-    // the table does not bind there is dropped.
+    // own handling. The chart's, the records' and the field's lists move only as the logic
+    // says: a key the table does not bind there is dropped.
     KeyAnswer KeyDown(ViewerWindow where, KeyStroke stroke);
     // A character typed in the name box (8-bit), before the box takes it. Never kHandled.
     KeyAnswer NameBoxChar(char c);

@@ -9,7 +9,8 @@
 //     created, shown the first time     FormCreate(), FormShow()
 //     name box focus in / out           NameEditFocusIn(cause), NameEditFocusOut(cause)
 //     key down in any window            KeyDown(window, stroke) -> pass / drop / handled
-//                                       (the legend, graph, chart and records windows too)
+//                                       (the legend, graph, chart, records and field windows
+//                                       too)
 //     character typed in the name box   NameBoxChar(c) -> pass / drop
 //     the box's text changed            NameEditChange(text) -> the text the box keeps
 //     the user edited the box's text    NameTextEdited(text) (the suggestions)
@@ -19,6 +20,11 @@
 //     label clicks                      TrainerLabelClick(), JockeyLabelClick() (the chart
 //                                       label takes none)
 //     window closes                     FormClose()
+//   field window (FieldWindowLogic, field_window_logic.h, through MainFormLogic::features())
+//     the name box's text changed       FieldBoxChange(text) -> the text the box keeps
+//     the user edited it                FieldBoxEdited(text) (the suggestions)
+//     a suggestion clicked              FieldSuggestionClicked(i)
+//     a line of the table clicked       FieldLineClicked(line, column) (the head: sorts)
 //   horse picker (HorseIndexLogic, horse_index_logic.h)
 //     created                           FormCreate()
 //     key down, character, mouse press  HorseListKeyDown(stroke), HorseListKeyPress(c),
@@ -226,6 +232,29 @@ class LinesView : public ToolWindowView {
 // The race chart (F3) and the trainers' and jockeys' records (F4): the same kind of window.
 using ChartView = LinesView;
 using RecordsView = LinesView;
+
+// The field window (F5): a name box with its suggestions over the table, a list of lines.
+class FieldView : public ToolWindowView {
+  public:
+    // The window's caption.
+    virtual void SetTitle(const std::string& title) = 0;
+    // Puts a text into the name box, the caret at its end; no FieldBoxEdited follows.
+    virtual void SetBoxText(const std::string& text) = 0;
+    // The list under the name box (no names: hidden); `selected` -1 when no line is chosen.
+    virtual void ShowSuggestions(const std::vector<std::string>& names, int selected) = 0;
+    // The table's lines (code page 437), its head first, and the marked one (-1: none);
+    // redrawn at once when open.
+    virtual void SetLines(const std::vector<std::string>& lines, int selected) = 0;
+    // Focus moves the logic makes, within the window.
+    virtual void FocusBox() = 0;
+    virtual void FocusTable() = 0;
+    // The system's clipboard's text, UTF-8; empty when it holds none.
+    virtual std::string ClipboardText() const = 0;
+    // The open dialog (the request's path: the folder and file it opens on); nullopt when the
+    // user cancels.
+    virtual std::optional<std::string> AskOpenPath(const SaveRequest& request) = 0;
+    // Close(): hides it, as its close button does.
+};
 
 // The horse picker `NoSuchHORSE`: one list of 15 lines.
 class HorseIndexView : public ModalView {

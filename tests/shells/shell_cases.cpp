@@ -19,6 +19,7 @@
 #include "viewer/box_drawing.h"
 #include "viewer/design.h"
 #include "viewer/legend.h"
+#include "viewer/lines/field.h"
 #include "viewer/print_layout.h"
 #include "viewer/report_export.h"
 #include "viewer/report_pdf.h"
@@ -1269,6 +1270,80 @@ std::string Checks::Show(const Size& size) {
     return std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
+// The names of the field's rows as its window shows them: each row's line to its first two
+// blanks (the name column's end), the head line left out; none until the table is made.
+std::vector<std::string> FieldNames(Shell& shell) {
+    const auto lines = shell.FieldLines();
+    std::vector<std::string> names;
+    if (lines.empty() || !lines.front().starts_with("NAME ")) {
+        return names;
+    }
+    for (std::size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
+        names.push_back(lines[i].substr(0, lines[i].find("  ")));
+    }
+    return names;
+}
+
+// F5 with the runner map made: the field window shows, its name box has the keyboard.
+bool OpenField(Shell& shell, Checks& check) {
+    shell.Press({FunctionKey(5)});
+    if (!check.True(shell.Shows(Window::kField), "F5 shows the field")) {
+        return false;
+    }
+    const bool made = shell.WaitFor([&] {
+        return !shell.FieldLines().empty() && shell.FieldLines().front().starts_with("No horse");
+    });
+    return check.True(made, "the field is ready once the runners are found");
+}
+
+// A field typed a name at a time: each name goes into the table in the order given; one not on
+// file stays, marked with its nearest name on file, and Enter on its row takes that name; Right
+// sorts by the next column, up to the last figure (highest first); Enter on a row shows its
+// block in the main window; Delete takes a row out.
+void FieldTyped(Shell& shell, Checks& check) {
+    if (!OpenField(shell, check)) {
+        return;
+    }
+    for (const std::string_view name : {"silver dawn", "alpine", "zip code"}) {
+        shell.Type(name);
+        shell.Press({Key::kEnter});
+    }
+    check.Equal(FieldNames(shell),
+                std::vector<std::string>{"SILVER DAWN", "ALPINE (not on file; nearest ALPINE LAD)",
+                                         "ZIP CODE"},
+                "the rows in the order typed");
+    shell.Press({Key::kTab});
+    check.Equal(shell.FieldSelected(), 1, "Tab: the table, its first row chosen");
+    shell.Press({Key::kDown});
+    shell.Press({Key::kEnter});
+    check.Equal(FieldNames(shell),
+                std::vector<std::string>{"SILVER DAWN", "ALPINE LAD", "ZIP CODE"},
+                "Enter on the row not on file takes the nearest name");
+    check.True(shell.Shows(Window::kField), "the picker never opened over the field");
+    for (int column = 0; column <= static_cast<int>(viewer::FieldColumn::kLastFigure); ++column) {
+        shell.Press({Key::kRight});
+    }
+    check.Equal(FieldNames(shell),
+                std::vector<std::string>{"ALPINE LAD", "SILVER DAWN", "ZIP CODE"},
+                "sorted by the last figure, highest first");
+    check.Equal(shell.FieldLines().back(), "Sorted by FIG, highest first.", "the sort is said");
+    check.Equal(shell.FieldSelected(), 1, "the chosen horse stays chosen as its row moves");
+    shell.Press({Key::kDown});
+    shell.Press({Key::kEnter});
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"),
+                "Enter shows the row's block in the main window");
+    check.True(shell.Shows(Window::kField), "the field stays open");
+    shell.Activate(Window::kField);  // its table has the keyboard again
+    shell.Press({Key::kDelete});
+    check.Equal(FieldNames(shell), std::vector<std::string>{"ALPINE LAD", "ZIP CODE"},
+                "Delete takes the chosen row out");
+    check.Equal(FileText(ExecFolder(shell.Home()) + "Field.txt"), "ALPINE LAD\r\nZIP CODE\r\n",
+                "the list is kept in the exec folder, in the order given");
+    shell.Press({Key::kEscape});
+    check.True(!shell.Shows(Window::kField), "Escape closes the field");
+    NoErrors(shell, check);
+}
+
 const std::vector<ShellCase>& ShellCases() {
     using enum ShellKind;
     // One row a case: its name, its steps and checks, the filler horses its data set needs,
@@ -1298,6 +1373,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"trainer index lists", TrainerIndexLists},
         {"modal windows and the others", ModalWindowsAndTheOthers},
         {"chart window keys", ChartWindowKeys},
+        {"field typed", FieldTyped},
         {"records window lines", RecordsWindowLines},
         {"chart after the set is replaced", ChartAfterTheSetIsReplaced},
         {"chart and records follow the main window", ChartAndRecordsFollowTheMain},

@@ -31,7 +31,17 @@ using viewer::KeyStroke;
 using viewer::Rect;
 using viewer::Size;
 
-enum class Window { kMain, kHorseIndex, kLegend, kGraph, kTrainer, kJockey, kChart, kRecords };
+enum class Window {
+    kMain,
+    kHorseIndex,
+    kLegend,
+    kGraph,
+    kTrainer,
+    kJockey,
+    kChart,
+    kRecords,
+    kField
+};
 
 // What a shell's name box shows once text is in it.
 struct NameFit {
@@ -75,9 +85,12 @@ class Shell {
 
     // Steps. Each returns once the windows have handled it; a step that opens a modal window
     // returns when that window has closed.
-    virtual void Type(std::string_view text) = 0;  // into the name box, a character a key
+    // Into the name box, a character a key; into the field's name box while it has the keyboard.
+    virtual void Type(std::string_view text) = 0;
     // Puts `utf8` on the clipboard and pastes it into the name box, as Ctrl+V does.
     virtual void Paste(std::string_view utf8) = 0;
+    // Puts `utf8` on the clipboard, and nothing more.
+    virtual void SetClipboard(std::string_view utf8) = 0;
     // To the control that has the keyboard in the active window, as the keyboard sends it.
     virtual void Press(KeyStroke stroke) = 0;
     virtual void ClickSuggestion(int row) = 0;
@@ -123,6 +136,10 @@ class Shell {
     virtual std::vector<std::string> ChartLines() const = 0;
     virtual int ChartSelected() const = 0;
     virtual std::vector<std::string> RecordsLines() const = 0;
+    // The field window's lines (UTF-8: the table's head, its rows, the notes) and the marked one
+    // (-1: none).
+    virtual std::vector<std::string> FieldLines() const = 0;
+    virtual int FieldSelected() const = 0;
     // How many characters of its list's font fit across the chart's or the records' list.
     virtual int ListColumns(Window window) const = 0;
     // The size one character of the font the legend got takes, as the shell measures a font.

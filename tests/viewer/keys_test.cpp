@@ -41,7 +41,15 @@ TEST(KeyTableTest, EachKeyWorksInItsWindowsOnly) {
         {ViewerWindow::kMain, {LetterKey('C'), true, true}, std::nullopt},   // Ctrl+Alt+C
         {ViewerWindow::kMain, {FunctionKey(3)}, Command::kChart},
         {ViewerWindow::kGraph, {FunctionKey(4)}, Command::kRecords},
-        {ViewerWindow::kMain, {FunctionKey(5)}, std::nullopt},
+        {ViewerWindow::kMain, {FunctionKey(5)}, Command::kField},
+        {ViewerWindow::kChart, {FunctionKey(5)}, Command::kField},
+        {ViewerWindow::kMain, {FunctionKey(6)}, std::nullopt},
+        {ViewerWindow::kFieldBox, {LetterKey('V'), true}, Command::kPaste},
+        {ViewerWindow::kNameBox, {LetterKey('V'), true}, std::nullopt},  // the box pastes
+        {ViewerWindow::kField, {Key::kDelete}, Command::kRemove},
+        {ViewerWindow::kFieldBox, {Key::kDelete}, std::nullopt},  // the box deletes
+        {ViewerWindow::kFieldBox, {Key::kLeft}, std::nullopt},
+        {ViewerWindow::kField, {Key::kRight}, Command::kSortNext},
         // The chart's runners and starts; the records have none of those keys.
         {ViewerWindow::kChart, enter, Command::kRun},
         {ViewerWindow::kRecords, enter, std::nullopt},

@@ -469,7 +469,7 @@ void Field::Remove(std::size_t row) {
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row));
 }
 
-std::vector<std::string> Field::TableLines() const {
+std::array<std::size_t, kReplayColumns> Field::ColumnWidths() const {
     const std::size_t shownColumns = columns();
     std::array<std::size_t, kReplayColumns> widths{};
     for (std::size_t c = 0; c < shownColumns; ++c) {
@@ -478,6 +478,12 @@ std::vector<std::string> Field::TableLines() const {
             widths.at(c) = std::max(widths.at(c), row.cells.at(c).text.size());
         }
     }
+    return widths;
+}
+
+std::vector<std::string> Field::TableLines() const {
+    const std::size_t shownColumns = columns();
+    const std::array<std::size_t, kReplayColumns> widths = ColumnWidths();
     auto line = [&](auto textOf) {
         std::string text;
         for (std::size_t c = 0; c < shownColumns; ++c) {

@@ -137,6 +137,9 @@ class Field {
     // The table: a head line, then one line a row (code page 437, no line ends); numbers to the
     // right of their columns, texts to the left.
     std::vector<std::string> TableLines() const;
+    // Each shown column's width in TableLines (its head or its widest cell; 0 past columns()); the
+    // columns stand two blanks apart.
+    std::array<std::size_t, kReplayColumns> ColumnWidths() const;
     // RFC 4180: a head row, then one record a row, each ended by CR LF; UTF-8; dates ISO
     // (YYYY-MM-DD); a field holding a comma, a quote, a CR or an LF is quoted, its quotes doubled.
     std::string Csv() const;

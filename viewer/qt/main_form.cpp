@@ -44,6 +44,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
       graph_(new GraphWindow(this)),
       chart_(new LinesWindow(this, ChartDesignAt(kDesignDpi))),
       records_(new LinesWindow(this, RecordsDesignAt(kDesignDpi))),
+      field_(new FieldWindow(this, FieldDesignAt(kDesignDpi))),
       logic_(std::make_unique<MainFormLogic>(*this, std::move(setup))),
       background_(std::make_unique<BackgroundWork>(
           DataFolder(logic_->setup().profile),
@@ -80,6 +81,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
             [this](int row) { logic_->SuggestionClicked(row); });
     MainFormFeatures& features = logic_->features();
     features.SetBackground(background_.get());
+    field_->SetFeatures(&features);
     // Every key of the program passes the key table first; the name box asks for its own.
     qApp->installEventFilter(this);
     logic_->FormCreate();
@@ -88,6 +90,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
 TMainForm::~TMainForm() {
     background_.reset();
     qApp->removeEventFilter(this);
+    field_->SetFeatures(nullptr);
     logic_->FormClose();
     nameEdit_->setLogic(nullptr);
 }
@@ -97,12 +100,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     const QWidget* window = static_cast<QWidget*>(watched)->window();
-    const ViewerWindow where = window == this       ? ViewerWindow::kMain
-                               : window == legend_  ? ViewerWindow::kLegend
-                               : window == graph_   ? ViewerWindow::kGraph
-                               : window == chart_   ? ViewerWindow::kChart
-                               : window == records_ ? ViewerWindow::kRecords
-                                                    : ViewerWindow::kOther;
+    const ViewerWindow where =
+        window == this       ? ViewerWindow::kMain
+        : window == legend_  ? ViewerWindow::kLegend
+        : window == graph_   ? ViewerWindow::kGraph
+        : window == chart_   ? ViewerWindow::kChart
+        : window == records_ ? ViewerWindow::kRecords
+        : window == field_
+            ? (watched == field_->box() ? ViewerWindow::kFieldBox : ViewerWindow::kField)
+            : ViewerWindow::kOther;
     if (where == ViewerWindow::kOther) {
         return false;
     }

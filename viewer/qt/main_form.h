@@ -1,7 +1,7 @@
 // The Qt shell of the viewer's main window `MainForm`: the name box, the text pane, the three
-// labels and the suggestion list, laid out from the design table, with the legend, graph, chart
-// and records windows it owns and the save and print dialogs. Its events go to MainFormLogic, which
-// owns the four data file pairs from the window's creation to its closing.
+// labels and the suggestion list, laid out from the design table, with the legend, graph, chart,
+// records and field windows it owns and the save and print dialogs. Its events go to MainFormLogic,
+// which owns the four data file pairs from the window's creation to its closing.
 #pragma once
 
 #include <QWidget>
@@ -12,6 +12,7 @@
 #include "viewer/main_form_logic.h"
 #include "viewer/qt/click_label.h"
 #include "viewer/qt/error_box.h"
+#include "viewer/qt/field_window.h"
 #include "viewer/qt/glass.h"
 #include "viewer/qt/graph_window.h"
 #include "viewer/qt/legend_window.h"
@@ -36,6 +37,7 @@ class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
     GraphWindow* graphWindow() const { return graph_; }
     LinesWindow* chartWindow() const { return chart_; }
     LinesWindow* recordsWindow() const { return records_; }
+    FieldWindow* fieldWindow() const { return field_; }
     DataSet& data() { return logic_->data(); }
     const std::string& reportPath() const { return logic_->reportPath(); }
 
@@ -74,6 +76,7 @@ class TMainForm final : public QtWindow<QWidget, MainView>, public Wake {
     GraphWindow* graph_;
     LinesWindow* chart_;
     LinesWindow* records_;
+    FieldWindow* field_;
     std::unique_ptr<MainFormLogic> logic_;
     // Last: stopped (its thread joined) before anything it may wake is gone.
     std::unique_ptr<BackgroundWork> background_;

@@ -71,6 +71,9 @@ constexpr NamedKey kNamedKeys[] = {
     {Qt::Key_PageUp, Key::kPageUp},
     {Qt::Key_PageDown, Key::kPageDown},
     {Qt::Key_Backspace, Key::kBackspace},
+    {Qt::Key_Delete, Key::kDelete},
+    {Qt::Key_Left, Key::kLeft},
+    {Qt::Key_Right, Key::kRight},
 };
 
 Key KeyOf(int key) {

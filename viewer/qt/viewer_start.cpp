@@ -58,7 +58,8 @@ class QtWindowMaker final : public ViewerWindowMaker {
             {&windows_.NoSuchHORSE->logic(), &windows_.NoSuchTRAINER->logic(),
              &windows_.NoSuchJOCKEY->logic(), &windows_.PixelDump->logic(),
              windows_.MainForm->legendWindow(), windows_.MainForm->graphWindow(),
-             windows_.MainForm->chartWindow(), windows_.MainForm->recordsWindow()});
+             windows_.MainForm->chartWindow(), windows_.MainForm->recordsWindow(),
+             windows_.MainForm->fieldWindow()});
     }
 
   private:

@@ -62,11 +62,13 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
     graph_ = std::make_unique<GraphWindow>(handle());
     chart_ = std::make_unique<LinesWindow>(handle(), &ChartDesignAt);
     records_ = std::make_unique<LinesWindow>(handle(), &RecordsDesignAt);
+    field_ = std::make_unique<FieldWindow>(handle());
     logic_ = std::make_unique<MainFormLogic>(*this, std::move(setup));
     background_ = std::make_unique<BackgroundWork>(
         DataFolder(logic_->setup().profile),
         ExecFolder(logic_->setup().profile) + std::string(kRunnerMapFileName), *this);
     logic_->features().SetBackground(background_.get());
+    field_->SetFeatures(&logic_->features());
     nameEdit_->SetLogic(logic_.get());
     glass_->onClick = [this] { logic_->GLASSClick(); };
     glass_->onDoubleClick = [this] { logic_->GLASSDblClick(); };
@@ -79,6 +81,7 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
 TMainForm::~TMainForm() {
     background_.reset();
     logic_->FormClose();
+    field_->SetFeatures(nullptr);
     nameEdit_->SetLogic(nullptr);
 }
 
@@ -95,12 +98,15 @@ bool TMainForm::WindowKey(const MSG& message) {
     }
     // A window waiting for a modal one takes no keys.
     const HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
-    const ViewerWindow where = root == handle() && ::IsWindowEnabled(handle()) ? ViewerWindow::kMain
-                               : root == legend_->handle()  ? ViewerWindow::kLegend
-                               : root == graph_->handle()   ? ViewerWindow::kGraph
-                               : root == chart_->handle()   ? ViewerWindow::kChart
-                               : root == records_->handle() ? ViewerWindow::kRecords
-                                                            : ViewerWindow::kOther;
+    const ViewerWindow where =
+        root == handle() && ::IsWindowEnabled(handle()) ? ViewerWindow::kMain
+        : root == legend_->handle()                     ? ViewerWindow::kLegend
+        : root == graph_->handle()                      ? ViewerWindow::kGraph
+        : root == chart_->handle()                      ? ViewerWindow::kChart
+        : root == records_->handle()                    ? ViewerWindow::kRecords
+        : root == field_->handle()
+            ? (message.hwnd == field_->box() ? ViewerWindow::kFieldBox : ViewerWindow::kField)
+            : ViewerWindow::kOther;
     if (where == ViewerWindow::kOther) {
         return false;
     }

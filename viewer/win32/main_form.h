@@ -1,8 +1,8 @@
 // The Win32 shell of the viewer's main window `MainForm`: the name box, the text pane, the
 // three labels and the suggestion list, laid out from the design table on a fixed frame with a
-// minimise button only, with the legend, graph, chart and records windows it owns and the save
-// and print dialogs. Its events go to MainFormLogic, which owns the four data file pairs from the
-// window's creation to its closing.
+// minimise button only, with the legend, graph, chart, records and field windows it owns and the
+// save and print dialogs. Its events go to MainFormLogic, which owns the four data file pairs from
+// the window's creation to its closing.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include "viewer/background_work.h"
 #include "viewer/main_form_logic.h"
 #include "viewer/win32/click_label.h"
+#include "viewer/win32/field_window.h"
 #include "viewer/win32/glass.h"
 #include "viewer/win32/graph_window.h"
 #include "viewer/win32/legend_window.h"
@@ -35,6 +36,7 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     GraphWindow& graphWindow() { return *graph_; }
     LinesWindow& chartWindow() { return *chart_; }
     LinesWindow& recordsWindow() { return *records_; }
+    FieldWindow& fieldWindow() { return *field_; }
     const Glass& glass() const { return *glass_; }
     // The first showing: centred, the name box focused.
     void Show();
@@ -77,6 +79,7 @@ class TMainForm final : public Win32View<MainView>, public Wake {
     std::unique_ptr<GraphWindow> graph_;
     std::unique_ptr<LinesWindow> chart_;
     std::unique_ptr<LinesWindow> records_;
+    std::unique_ptr<FieldWindow> field_;
     std::unique_ptr<MainFormLogic> logic_;
     // Last: stopped (its thread joined) before anything it may wake is gone.
     std::unique_ptr<BackgroundWork> background_;

@@ -12,7 +12,8 @@ namespace {
 constexpr NamedKey kNamedKeys[] = {
     {VK_RETURN, Key::kEnter},  {VK_ESCAPE, Key::kEscape},  {VK_TAB, Key::kTab},
     {VK_UP, Key::kUp},         {VK_DOWN, Key::kDown},      {VK_PRIOR, Key::kPageUp},
-    {VK_NEXT, Key::kPageDown}, {VK_BACK, Key::kBackspace},
+    {VK_NEXT, Key::kPageDown}, {VK_BACK, Key::kBackspace}, {VK_DELETE, Key::kDelete},
+    {VK_LEFT, Key::kLeft},     {VK_RIGHT, Key::kRight},
 };
 
 }  // namespace

@@ -48,7 +48,7 @@ class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
         mainForm_->logic().SetSecondaryWindows(
             {&noSuchHorse_->logic(), &noSuchTrainer_->logic(), &noSuchJockey_->logic(),
              &pixelDump_->logic(), &mainForm_->legendWindow(), &mainForm_->graphWindow(),
-             &mainForm_->chartWindow(), &mainForm_->recordsWindow()});
+             &mainForm_->chartWindow(), &mainForm_->recordsWindow(), &mainForm_->fieldWindow()});
     }
     void HideSplash() override { splash_->Hide(); }
     void ShowMainWindow() override { mainForm_->Show(); }

@@ -153,7 +153,16 @@ class QtShell final : public Shell {
 
     void Type(std::string_view text) override {
         SettleFocus();
-        QTest::keyClicks(main().nameEdit(), QString::fromLatin1(text.data(), text.size()));
+        QWidget* target = main().nameEdit();
+        if (QApplication::focusWidget() == main().fieldWindow()->box()) {
+            target = main().fieldWindow()->box();
+        }
+        QTest::keyClicks(target, QString::fromLatin1(text.data(), text.size()));
+    }
+
+    void SetClipboard(std::string_view utf8) override {
+        QApplication::clipboard()->setText(
+            QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
     }
 
     void Paste(std::string_view utf8) override {
@@ -347,6 +356,10 @@ class QtShell final : public Shell {
     std::vector<std::string> RecordsLines() const override {
         return main().recordsWindow()->ShownLines();
     }
+    std::vector<std::string> FieldLines() const override {
+        return main().fieldWindow()->ShownLines();
+    }
+    int FieldSelected() const override { return main().fieldWindow()->SelectedLine(); }
     int ListColumns(Window window) const override {
         const QListWidget* list = window == Window::kChart ? main().chartWindow()->list()
                                                            : main().recordsWindow()->list();
@@ -507,7 +520,7 @@ class QtShell final : public Shell {
         if (active != nullptr &&
             (active == WidgetOf(Window::kMain) || active == WidgetOf(Window::kLegend) ||
              active == WidgetOf(Window::kGraph) || active == WidgetOf(Window::kChart) ||
-             active == WidgetOf(Window::kRecords))) {
+             active == WidgetOf(Window::kRecords) || active == WidgetOf(Window::kField))) {
             return;
         }
         // The offscreen platform gives the keyboard back to no window by itself.
@@ -533,6 +546,8 @@ class QtShell final : public Shell {
                 return main().chartWindow();
             case Window::kRecords:
                 return main().recordsWindow();
+            case Window::kField:
+                return main().fieldWindow();
         }
         return nullptr;
     }

@@ -217,6 +217,12 @@ class Win32Shell final : public Shell {
     }
 
     void Paste(std::string_view utf8) override {
+        SetClipboard(utf8);
+        // Ctrl+V in an edit control is WM_PASTE.
+        Post(nameBox(), WM_PASTE, 0, 0);
+    }
+
+    void SetClipboard(std::string_view utf8) override {
         const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(),
                                                  static_cast<int>(utf8.size()), nullptr, 0);
         const HGLOBAL data =
@@ -232,8 +238,6 @@ class Win32Shell final : public Shell {
         ::EmptyClipboard();
         ::SetClipboardData(CF_UNICODETEXT, data);
         ::CloseClipboard();
-        // Ctrl+V in an edit control is WM_PASTE.
-        Post(nameBox(), WM_PASTE, 0, 0);
     }
 
     void Press(KeyStroke stroke) override {
@@ -411,6 +415,12 @@ class Win32Shell final : public Shell {
     }
     std::vector<std::string> RecordsLines() const override {
         return ListLines(main_->recordsWindow().list());
+    }
+    std::vector<std::string> FieldLines() const override {
+        return ListLines(main_->fieldWindow().list());
+    }
+    int FieldSelected() const override {
+        return static_cast<int>(::SendMessageW(main_->fieldWindow().list(), LB_GETCURSEL, 0, 0));
     }
     int ListColumns(Window window) const override {
         const HWND list =
@@ -641,10 +651,10 @@ class Win32Shell final : public Shell {
         trainer_ = viewer::MakeNoSuchTRAINER(main_->handle());
         jockey_ = viewer::MakeNoSuchJOCKEY(main_->handle());
         pixels_.emplace(main_->handle());
-        main_->logic().SetSecondaryWindows({&picker_->logic(), &trainer_->logic(),
-                                            &jockey_->logic(), &pixels_->logic(),
-                                            &main_->legendWindow(), &main_->graphWindow(),
-                                            &main_->chartWindow(), &main_->recordsWindow()});
+        main_->logic().SetSecondaryWindows(
+            {&picker_->logic(), &trainer_->logic(), &jockey_->logic(), &pixels_->logic(),
+             &main_->legendWindow(), &main_->graphWindow(), &main_->chartWindow(),
+             &main_->recordsWindow(), &main_->fieldWindow()});
         main_->Show();
         ::SetForegroundWindow(main_->handle());
         Pump();
@@ -837,6 +847,8 @@ class Win32Shell final : public Shell {
                 return main_ ? main_->chartWindow().handle() : nullptr;
             case Window::kRecords:
                 return main_ ? main_->recordsWindow().handle() : nullptr;
+            case Window::kField:
+                return main_ ? main_->fieldWindow().handle() : nullptr;
         }
         return nullptr;
     }
