@@ -1,5 +1,11 @@
 #include "data/charts.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+
 #include "data/data_files.h"
 #include "data/two_run_search.h"
 
@@ -22,6 +28,21 @@ ProbeOrder CompareRaceKey(Bytes probed, const ChartKey& masked) {
 }
 
 }  // namespace
+
+Charts::Charts(DataFiles* files)
+    : files_(files),
+      pair_(files, true, [this](RecordFile& index, RecordFile& map) { OpenSteps(index, map); }),
+      sampleCache_(static_cast<Sample*>(std::calloc(kSampleCacheEntries, sizeof(Sample)))) {
+    // calloc's zero bytes are the empty entries: objects of this type may begin in such memory.
+    static_assert(std::is_trivially_copyable_v<Sample> && std::is_trivially_destructible_v<Sample>);
+    if (!sampleCache_) {
+        throw std::bad_alloc();
+    }
+}
+
+void Charts::Free::operator()(Sample* samples) const noexcept {
+    std::free(samples);
+}
 
 void Charts::OpenChartFiles(const std::string& folder) {
     pair_.Open(folder);
@@ -55,7 +76,10 @@ void Charts::TakeMapValues() {
     RecordFile& map = pair_.map_file();
     // The cache holds copies of CHART.MAP records: records of another file, or of the file as
     // it was, must never be served from it.
-    sampleCache_ = {};
+    if (samplesFilled_) {
+        std::memset(sampleCache_.get(), 0, kSampleCacheEntries * sizeof(Sample));
+        samplesFilled_ = false;
+    }
     n1_ = 0;
     n2_ = 0;
     // Noted only once the header was read: a failed read is made again at the next use.
@@ -80,12 +104,17 @@ Bytes Charts::ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe) {
         pair_.map_file().Read(m, probe);
         return probe;
     }
-    auto& entry = sampleCache_.at(static_cast<std::size_t>(m / kSampleSpacing));
+    const auto i = static_cast<std::size_t>(m / kSampleSpacing);
+    if (m < 0 || i >= kSampleCacheEntries) {
+        throw std::out_of_range("Charts::ProbeRecord: no such sample");
+    }
+    Sample& entry = sampleCache_[i];
     // A first byte of zero counts as not loaded, so such a record is read on every search.
     if (entry[0] == 0) {
         // Read aside first: a failed read must not leave part of a record in the cache.
         pair_.map_file().Read(m, probe);
         entry = probe;
+        samplesFilled_ = true;
     }
     return entry;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "common/day_number.h"
@@ -23,10 +24,7 @@ inline constexpr std::size_t kSampleCacheEntries = 4096;
 class Charts {
   public:
     // `files`: see RecordFile; nullptr reads the disk without a cache.
-    explicit Charts(DataFiles* files = nullptr)
-        : files_(files), pair_(files, true, [this](RecordFile& index, RecordFile& map) {
-              OpenSteps(index, map);
-          }) {}
+    explicit Charts(DataFiles* files = nullptr);
     Charts(const Charts&) = delete;
     Charts& operator=(const Charts&) = delete;
 
@@ -74,7 +72,14 @@ class Charts {
     std::uint32_t n2_ = 0;
     ChartRecord chartRecord_{};
     Record<kChartMapRecordSize> chartKey_{};
-    std::array<Record<kChartMapRecordSize>, kSampleCacheEntries> sampleCache_{};
+    using Sample = Record<kChartMapRecordSize>;
+    struct Free {
+        void operator()(Sample* samples) const noexcept;
+    };
+    // Zero-filled by calloc (a first byte of zero: not loaded), so that memory the system hands
+    // over already cleared is not written again; emptied again only once an entry was filled.
+    std::unique_ptr<Sample[], Free> sampleCache_;
+    bool samplesFilled_ = false;
     std::uint64_t mapVersion_ = 0;    // CHART.MAP's version the counts and the cache are of
     std::uint64_t indexVersion_ = 0;  // CHART.IDX's version its header was read from
     DayNumber firstChartDay_ = 0;
