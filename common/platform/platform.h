@@ -22,9 +22,8 @@ void ReturnFreedMemory();
 
 // For a program that makes one short run and ends: blocks of 16 KiB and more come straight from
 // the system, whose pages arrive cleared, so that a table made empty with calloc is not written
-// over whole at the start (only the pages a run uses are ever touched), and the heap grows in
-// steps of 1 MiB rather than a call for each few pages. A hint: glibc's allocator takes it,
-// Windows's has nothing to tune.
+// over whole at the start (only the pages a run uses are ever touched). A hint: glibc's
+// allocator takes it, Windows's has nothing to tune.
 void TuneAllocatorForShortRun();
 
 // The calendar time of `now` in the local time zone; in UTC where the system cannot say.

@@ -527,11 +527,14 @@ std::string ScriptPicker::Pick(NeighbourData& data) {
 
 namespace {
 
-// The blocks a single run's cache holds: a found horse's run reads some fifty blocks at 500,000
-// horses, a name not on file fewer. A cache this small lives in a few pages, where the viewer's
-// (made for every block of the largest set) costs a fresh process the mapping of 160 MiB and
-// the faults of its index pages. A field reads two dozen such runs and keeps the viewer's.
-constexpr std::size_t kOneRunCacheBlocks = 512;
+// The blocks a single run's cache holds. A found horse's run reads some fifty different blocks
+// at 500,000 horses and comes back to few of them but the one it read last (each search's last
+// steps), so eight blocks read it with two more reads of a file than a cache of every block,
+// and in eight pages of memory: the first touch of each page a fresh process gives a block
+// costs more than the read itself (a cache of 512 blocks: 0.1 ms more of about 0.8 ms; the
+// viewer's, made for every block of the largest set, also the mapping of 160 MiB and the
+// faults of its index). A field reads two dozen runs and keeps the viewer's cache.
+constexpr std::size_t kOneRunCacheBlocks = 8;
 
 // The data set of a program that ends when Run returns: still reachable, not released.
 DataSet* leftToExit = nullptr;

@@ -31,8 +31,9 @@ void ReturnFreedMemory() {
 
 void TuneAllocatorForShortRun() {
 #ifdef __GLIBC__
+    // Not with a larger top pad as well: blocks then come from the heap's top, which calloc
+    // clears whole.
     ::mallopt(M_MMAP_THRESHOLD, 16 * 1024);
-    ::mallopt(M_TOP_PAD, 1024 * 1024);
 #endif
 }
 
