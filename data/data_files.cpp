@@ -68,7 +68,7 @@ bool DataFiles::PollChanges() {
     changes_.names.clear();
     changes_.all = false;
     watch_->Poll(changes_);
-    if (watch_->lost() || FolderMoved()) {
+    if (watch_->lost() || (!watch_->SeesFolderMoves() && FolderMoved())) {
         // The folder itself was moved or removed, or its path names another folder now (a
         // link switched, a folder above it moved): only a new watch on the path sees the
         // folder there. Until then each file is checked by its path.

@@ -10,8 +10,9 @@
 //
 // What a watch cannot see is checked by path too: the folder's path naming another folder
 // than the one watched (a link switched, a folder above moved aside and another put in its
-// place), one stat at each poll; a data file that is a link into another folder, at its use
-// in each run and at each poll.
+// place), one stat at each poll, unless the watch sees that itself (on Linux it watches the
+// folders above and the mounts, for a path without links); a data file that is a link into
+// another folder, at its use in each run and at each poll.
 #pragma once
 
 #include <cstdint>

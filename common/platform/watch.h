@@ -27,6 +27,10 @@ class FolderWatch {
     // nothing more (lost() is then true).
     virtual void Poll(FolderChanges& changes) = 0;
     virtual bool lost() const = 0;
+    // True when the watch also sees the folder's path come to name another folder (a folder
+    // above it moved or replaced, a file system mounted on the way) and then reports itself
+    // lost; false when only a look at the path after each poll tells that.
+    virtual bool SeesFolderMoves() const { return false; }
 };
 
 // A watch on the folder (a path ending in its separator, or not), or nullptr when none can be

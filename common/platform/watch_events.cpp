@@ -1,5 +1,6 @@
 #include "common/platform/watch_events.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace stalvo::platform {
@@ -45,6 +46,36 @@ bool TakeInotifyEvents(const unsigned char* bytes, std::size_t length, FolderCha
             changes.names.emplace_back(reinterpret_cast<const char*>(name), used);
         }
         at += kInotifyHeadSize + nameLength;
+    }
+    return gone;
+}
+
+bool TakeInotifyEvents(const unsigned char* bytes, std::size_t length, std::int32_t folderWatch,
+                       std::span<const WatchedAbove> above, FolderChanges& changes) {
+    bool gone = false;
+    std::size_t at = 0;
+    while (length - at >= kInotifyHeadSize) {
+        const auto watch = static_cast<std::int32_t>(NativeWord(bytes + at));
+        const std::uint32_t mask = NativeWord(bytes + at + 4);
+        const std::size_t nameLength = NativeWord(bytes + at + 12);
+        if (nameLength > length - at - kInotifyHeadSize) {
+            break;
+        }
+        const std::size_t size = kInotifyHeadSize + nameLength;
+        if (watch == folderWatch || (mask & inotify_bits::kQueueOverflow) != 0) {
+            gone = TakeInotifyEvents(bytes + at, size, changes) || gone;
+        } else {
+            const auto of = std::find_if(above.begin(), above.end(),
+                                         [&](const WatchedAbove& a) { return a.watch == watch; });
+            const char* const name = reinterpret_cast<const char*>(bytes + at + kInotifyHeadSize);
+            const std::string_view named(
+                name, static_cast<std::size_t>(std::find(name, name + nameLength, '\0') - name));
+            if (of == above.end() || named.empty() || named == of->entry) {
+                changes.all = true;
+                gone = true;
+            }
+        }
+        at += size;
     }
     return gone;
 }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,21 @@ inline constexpr std::size_t kInotifyHeadSize = 16;
 // `all` on an overflow of the queue or the folder gone. An event cut short by the end of the
 // bytes ends the reading. Returns whether the folder itself is gone.
 bool TakeInotifyEvents(const unsigned char* bytes, std::size_t length, FolderChanges& changes);
+
+// A folder above a watched folder on the folder's path, watched on the same descriptor for
+// changes of `entry`, the one of its entries the path goes through.
+struct WatchedAbove {
+    std::int32_t watch = 0;
+    std::string entry;
+};
+
+// As above, for a descriptor on which the folder is watch `folderWatch` and the folders above it
+// are `above`: the folder's events are taken as above; an event of a folder above that names its
+// entry on the path or no entry (the folder above itself), or an event of a watch that is
+// neither, means that the path may name another folder now: `all`, and true is returned, as
+// for the folder gone.
+bool TakeInotifyEvents(const unsigned char* bytes, std::size_t length, std::int32_t folderWatch,
+                       std::span<const WatchedAbove> above, FolderChanges& changes);
 
 // One FILE_NOTIFY_INFORMATION record's fixed part: the offset of the next record (0: the last),
 // the action and the name's length in bytes, each 32 bits little-endian; the name follows in

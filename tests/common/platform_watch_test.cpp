@@ -91,6 +91,40 @@ TEST(FolderWatchTest, TheFolderMovedAwayEndsTheWatch) {
     EXPECT_TRUE(watch->lost());
 }
 
+#ifdef __linux__
+// On Linux the watch also watches the folders above the data folder: another folder put at the
+// path ends it, as the folder moved away does, and nothing else on the way does. Through a link
+// it cannot tell, and says so.
+TEST(FolderWatchTest, AnotherFolderPutAtThePathEndsTheWatchAndOtherEntriesAboveDoNot) {
+    test::ScratchFolder scratch("stalvo-watch");
+    const std::string data = scratch.Sub("Stalvo/Data");
+    Write(data + "HORSE.IDX", "x");
+    std::unique_ptr<FolderWatch> watch = DiskFiles().Watch(data);
+    ASSERT_NE(watch, nullptr);
+    ASSERT_TRUE(watch->SeesFolderMoves());
+    fs::create_directory(scratch / "Stalvo.new");
+    Write(scratch.path() + "Stalvo/notes.txt", "x");
+    FolderChanges none;
+    watch->Poll(none);
+    EXPECT_TRUE(none.empty());
+    EXPECT_FALSE(watch->lost());
+
+    fs::rename(scratch / "Stalvo", scratch / "Aside");
+    fs::rename(scratch / "Stalvo.new", scratch / "Stalvo");
+    const FolderChanges heard = PollUntil(*watch, [](const FolderChanges& h) { return h.all; });
+    EXPECT_TRUE(heard.all);
+    EXPECT_TRUE(watch->lost());
+
+    fs::create_directory_symlink(scratch / "Aside", scratch / "Linked");
+    watch = DiskFiles().Watch(scratch.path() + "Linked/Data/");
+    ASSERT_NE(watch, nullptr);
+    EXPECT_FALSE(watch->SeesFolderMoves());
+    watch = DiskFiles().Watch(scratch.path() + "Aside/Data/");
+    ASSERT_NE(watch, nullptr);
+    EXPECT_TRUE(watch->SeesFolderMoves());
+}
+#endif
+
 TEST(FolderWatchTest, AFolderThatIsNotThereCannotBeWatched) {
     test::ScratchFolder scratch("stalvo-watch");
     EXPECT_EQ(DiskFiles().Watch(scratch / "missing/"), nullptr);

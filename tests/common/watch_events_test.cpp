@@ -28,8 +28,9 @@ void Word(Bytes& out, std::uint32_t value, bool native) {
 }
 
 // One inotify event; the name padded with NULs to `padded` bytes.
-void Event(Bytes& out, std::uint32_t mask, const std::string& name, std::uint32_t padded) {
-    Word(out, 1, true);
+void Event(Bytes& out, std::uint32_t mask, const std::string& name, std::uint32_t padded,
+           std::uint32_t watch = 1) {
+    Word(out, watch, true);
     Word(out, mask, true);
     Word(out, 0, true);
     Word(out, padded, true);
@@ -106,6 +107,46 @@ TEST(InotifyEvents, AnEventCutShortEndsTheReadingWithWhatCameBefore) {
     EXPECT_EQ(Inotify(bytes).names, std::vector<std::string>{"jockey.IDX"});
     bytes.resize(20);  // a head and part of its name
     EXPECT_TRUE(Inotify(bytes).names.empty());
+}
+
+// A descriptor that watches the folder (watch 1) and the two folders above it on its path
+// (watch 2 for its entry "Stalvo", watch 3 for "Data").
+TEST(InotifyEvents, AFolderAboveChangedOnThePathMeansThePathMayNameAnotherFolder) {
+    const std::vector<WatchedAbove> above{{2, "Stalvo"}, {3, "Data"}};
+    struct Case {
+        const char* what;
+        std::uint32_t watch;
+        std::uint32_t mask;
+        const char* name;
+        bool gone;  // and `all`
+    };
+    for (const Case c : {
+             Case{"the path's entry moved away", 3, bits::kMovedFrom, "Data", true},
+             Case{"another put at the path", 2, bits::kMovedTo, "Stalvo", true},
+             Case{"the path's entry removed", 3, bits::kDelete, "Data", true},
+             Case{"the path's entry's rights changed", 2, bits::kAttrib, "Stalvo", true},
+             Case{"a folder above itself moved", 2, bits::kMoveSelf, "", true},
+             Case{"a watch given up", 3, bits::kIgnored, "", true},
+             Case{"a watch nobody set", 9, bits::kCreate, "Data", true},
+             Case{"another entry of a folder above", 3, bits::kCreate, "Data.new", false},
+             Case{"the other folder's entry", 2, bits::kDelete, "Data", false},
+         }) {
+        Bytes bytes;
+        Event(bytes, bits::kCloseWrite, "HORSE.IDX", 16, 1);
+        Event(bytes, c.mask, c.name, 16, c.watch);
+        Event(bytes, bits::kCreate, "CHART.MAP", 16, 1);
+        FolderChanges changes;
+        const bool gone = TakeInotifyEvents(bytes.data(), bytes.size(), 1, above, changes);
+        EXPECT_EQ(gone, c.gone) << c.what;
+        EXPECT_EQ(changes.all, c.gone) << c.what;
+        EXPECT_EQ(changes.names, (std::vector<std::string>{"HORSE.IDX", "CHART.MAP"})) << c.what;
+    }
+    // An overflow has no watch of its own: any file may have changed, the path still holds.
+    Bytes bytes;
+    Event(bytes, bits::kQueueOverflow, "", 0, 0xFFFFFFFFu);
+    FolderChanges changes;
+    EXPECT_FALSE(TakeInotifyEvents(bytes.data(), bytes.size(), 1, above, changes));
+    EXPECT_TRUE(changes.all);
 }
 
 TEST(NotifyRecords, AChainGivesEveryName) {
