@@ -253,7 +253,8 @@ class FieldView : public ToolWindowView {
     // The open dialog (the request's path: the folder and file it opens on); nullopt when the
     // user cancels.
     virtual std::optional<std::string> AskOpenPath(const SaveRequest& request) = 0;
-    // Close(): hides it, as its close button does.
+    // Hides it, as its close button does (Escape there).
+    virtual void Close() = 0;
 };
 
 // The horse picker `NoSuchHORSE`: one list of 15 lines.
