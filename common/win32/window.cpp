@@ -114,6 +114,13 @@ int RunMessageLoop(const std::function<bool(const MSG&)>& taken) {
     return static_cast<int>(message.wParam);
 }
 
+bool InClient(HWND window, LPARAM point) {
+    RECT client{};
+    ::GetClientRect(window, &client);
+    const POINT at{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))};
+    return ::PtInRect(&client, at) != FALSE;
+}
+
 SIZE OuterSizeFor(int width, int height, DWORD style, DWORD extendedStyle) {
     RECT frame{0, 0, width, height};
     ::AdjustWindowRectEx(&frame, style, FALSE, extendedStyle);

@@ -66,4 +66,8 @@ int RunMessageLoop(const std::function<bool(const MSG&)>& taken = {});
 // The outer size a window of `style` needs around a client area of `width` × `height`.
 SIZE OuterSizeFor(int width, int height, DWORD style, DWORD extendedStyle = 0);
 
+// Whether a mouse message's point (its lParam, client pixels of `window`, below zero when the
+// window holds the mouse and it is off to the left or above) lies in the client area.
+bool InClient(HWND window, LPARAM point);
+
 }  // namespace stalvo::win32

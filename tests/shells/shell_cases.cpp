@@ -210,6 +210,43 @@ void SuggestionClick(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// A click is a press and a release over the same control (for the suggestions, the same line):
+// a press that ends elsewhere clicks nothing, nor does a release no press on the control began,
+// also right after a press that ended elsewhere.
+void ClickIsPressAndReleaseOverOneControl(Shell& shell, Checks& check) {
+    using Over = MainPoint::Over;
+    const MainPoint background{Over::kBackground};
+    const MainPoint trainer{Over::kLabel, 1};
+    const MainPoint pane{Over::kPane};
+    shell.Type("filler a");
+    check.Equal(shell.Suggestions().size(), 3u, "the list for 'filler a'");
+    shell.Drag({Over::kSuggestion, 0}, {Over::kSuggestion, 1});
+    shell.Drag({Over::kSuggestion, 1}, background);
+    shell.Drag(background, {Over::kSuggestion, 2});
+    check.Equal(shell.NameText(), "FILLER A", "no suggestion taken");
+    check.Equal(shell.Suggestions().size(), 3u, "the list stays");
+    shell.Drag({Over::kSuggestion, 1}, {Over::kSuggestion, 1});
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "FILLER AB"), "a click on a line");
+
+    bool opened = false;
+    shell.WhenModal([&](Window) { opened = true; });
+    shell.Drag(trainer, background);
+    shell.Drag(background, trainer);
+    check.True(!opened, "no window from a press or a release alone on TRAINER");
+    shell.Drag(trainer, trainer);
+    check.True(opened, "a click on TRAINER opens its window");
+
+    const int top = shell.Frame(Window::kMain).top;
+    check.True(top > 0, "the main window below the screen's top");
+    shell.Drag(pane, background);
+    shell.Drag(background, pane);
+    check.Equal(shell.Frame(Window::kMain).top, top, "no move from a press or a release alone");
+    shell.Drag(pane, pane);
+    check.Equal(shell.Frame(Window::kMain).top, 0,
+                "a click on the pane moves the window to the top");
+    NoErrors(shell, check);
+}
+
 // A name not on file opens the picker: 15 whole lines, the arrows move inside them and slide
 // the view at the top and bottom lines; Enter picks the selected line.
 void PickerLinesAndSlide(Shell& shell, Checks& check) {
@@ -1352,6 +1389,8 @@ const std::vector<ShellCase>& ShellCases() {
     static const std::vector<ShellCase> cases = {
         {"suggestion keys", SuggestionKeys, 12},
         {"suggestion click", SuggestionClick},
+        {"a click is a press and a release over one control", ClickIsPressAndReleaseOverOneControl,
+         3},
         {"set renamed in under the running windows", SetRenamedIn},
         {"picker lines and slide", PickerLinesAndSlide, 40},
         {"picker letters typed", PickerLettersTyped, 30},

@@ -43,6 +43,13 @@ enum class Window {
     kField
 };
 
+// A place in the main window a mouse button goes down or up over.
+struct MainPoint {
+    enum class Over { kSuggestion, kLabel, kPane, kBackground };
+    Over over;
+    int index = 0;  // the suggestion's row; the label's: 0 CHART, 1 TRAINER, 2 JOCKEY
+};
+
 // What a shell's name box shows once text is in it.
 struct NameFit {
     int firstVisible = 0;  // index of the first character shown (0: nothing scrolled away)
@@ -96,6 +103,10 @@ class Shell {
     virtual void ClickSuggestion(int row) = 0;
     // The main window's TRAINER label: kTrainer; JOCKEY: kJockey; CHART: any other.
     virtual void ClickLabel(Window target) = 0;
+    // The left button goes down over `from` and up over `to`, as a mouse does it: the release
+    // goes where the system sends it (the toolkit's control that holds the mouse, else the one
+    // under the pointer).
+    virtual void Drag(MainPoint from, MainPoint to) = 0;
     // Brings `window` to the front with the keyboard, as a click on its title bar does.
     virtual void Activate(Window window) = 0;
     virtual void Close(Window window) = 0;  // as its close button does

@@ -15,9 +15,20 @@ ClickLabel::ClickLabel(const QString& caption, QWidget* parent, const FontDesign
     setFont(FontOf(font));
 }
 
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        click_.Press(0);
+    }
+}
+
+// The press of a double click is no press of a click (pointer.h).
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent*) {}
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton &&
+        click_.Release(rect().contains(event->position().toPoint()) ? 0 : ClickRule::kOff)) {
         emit clicked();
     }
 }

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 
 namespace stalvo::viewer {
 
@@ -16,7 +17,12 @@ class ClickLabel final : public QLabel {
     void clicked();
 
   protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    ClickRule click_;
 };
 
 }  // namespace stalvo::viewer

@@ -61,9 +61,17 @@ void Glass::paintEvent(QPaintEvent*) {
     painter.drawImage(QPoint(0, 0), canvas);
 }
 
+void Glass::mousePressEvent(QMouseEvent* event) {
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        click_.Press(0);
+    }
+}
+
 void Glass::mouseReleaseEvent(QMouseEvent* event) {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->button() == Qt::LeftButton &&
+        click_.Release(rect().contains(event->position().toPoint()) ? 0 : ClickRule::kOff)) {
         emit clicked();
     }
 }

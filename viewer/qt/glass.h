@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 #include "viewer/text_grid.h"
 
 namespace stalvo::viewer {
@@ -32,6 +33,7 @@ class Glass final : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -43,6 +45,7 @@ class Glass final : public QWidget {
     TextGrid grid_;
     Colours colours_;
     QFont cellFont_;
+    ClickRule click_;
     QSize fontCell_;  // the cell size cellFont_ was chosen for
 };
 

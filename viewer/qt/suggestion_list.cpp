@@ -1,5 +1,6 @@
 #include "viewer/qt/suggestion_list.h"
 
+#include <QMouseEvent>
 #include <algorithm>
 
 #include "viewer/qt/display_text.h"
@@ -18,9 +19,33 @@ SuggestionList::SuggestionList(QWidget* box, QWidget* parent, const SuggestionLi
     setUniformItemSizes(true);
     SetTextColours(this, design.colours);
     hide();
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit picked(row(item)); });
 }
+
+int SuggestionList::RowAt(const QMouseEvent& event) const {
+    const QPoint at = event.position().toPoint();
+    const QListWidgetItem* item = viewport()->rect().contains(at) ? itemAt(at) : nullptr;
+    return item == nullptr ? ClickRule::kOff : row(item);
+}
+
+void SuggestionList::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        click_.Press(RowAt(*event));
+    }
+}
+
+void SuggestionList::mouseMoveEvent(QMouseEvent*) {}
+
+void SuggestionList::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const int row = RowAt(*event);
+    if (click_.Release(row)) {
+        emit picked(row);
+    }
+}
+
+void SuggestionList::mouseDoubleClickEvent(QMouseEvent*) {}
 
 void SuggestionList::ShowNames(const std::vector<std::string>& names, int selected) {
     if (names.empty()) {

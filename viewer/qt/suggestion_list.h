@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 
 namespace stalvo::viewer {
 
@@ -20,11 +21,21 @@ class SuggestionList final : public QListWidget {
     void ShowNames(const std::vector<std::string>& names, int selected);
 
   signals:
-    void picked(int row);
+    void picked(int row);  // a click on the row (pointer.h)
+
+  protected:
+    // The list's own selection by the mouse never runs: the logic chooses the rows.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     QWidget* box_;
+    int RowAt(const QMouseEvent& event) const;
+
     SuggestionListDesign design_;
+    ClickRule click_;
 };
 
 }  // namespace stalvo::viewer

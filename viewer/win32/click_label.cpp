@@ -1,7 +1,5 @@
 #include "viewer/win32/click_label.h"
 
-#include <windowsx.h>
-
 #include <utility>
 
 namespace stalvo::viewer {
@@ -47,19 +45,23 @@ LRESULT ClickLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_LBUTTONDOWN:
-            pressed_ = true;
+            click_.Press(0);
+            ::SetCapture(handle());
             return 0;
         case WM_LBUTTONUP: {
-            RECT client{};
-            ::GetClientRect(handle(), &client);
-            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            const bool clicked = pressed_ && ::PtInRect(&client, at);
-            pressed_ = false;
+            const bool clicked =
+                click_.Release(win32::InClient(handle(), lParam) ? 0 : ClickRule::kOff);
+            if (::GetCapture() == handle()) {
+                ::ReleaseCapture();
+            }
             if (clicked && onClick) {
                 onClick();
             }
             return 0;
         }
+        case WM_CAPTURECHANGED:
+            click_.Release(ClickRule::kOff);
+            return 0;
         default:
             return Default(message, wParam, lParam);
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/win32/window.h"
+#include "viewer/pointer.h"
 #include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
@@ -30,7 +31,7 @@ class ClickLabel final : public win32::Window {
     Rgb text_;
     Font font_;
     Brush background_;
-    bool pressed_ = false;
+    ClickRule click_;
 };
 
 }  // namespace stalvo::viewer

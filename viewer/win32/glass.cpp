@@ -1,7 +1,5 @@
 #include "viewer/win32/glass.h"
 
-#include <windowsx.h>
-
 #include "viewer/win32/grid_painter.h"
 #include "viewer/win32/window.h"
 
@@ -75,21 +73,24 @@ LRESULT Glass::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_LBUTTONDOWN:
-            pressed_ = true;
+            click_.Press(0);
+            ::SetCapture(handle());
             ::SetFocus(handle());
             return 0;
         case WM_LBUTTONUP: {
-            RECT client{};
-            ::GetClientRect(handle(), &client);
-            const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            // A click is a press and a release on the pane.
-            if (pressed_ && ::PtInRect(&client, at) && onClick) {
-                pressed_ = false;
+            const bool clicked =
+                click_.Release(win32::InClient(handle(), lParam) ? 0 : ClickRule::kOff);
+            if (::GetCapture() == handle()) {
+                ::ReleaseCapture();
+            }
+            if (clicked && onClick) {
                 onClick();
             }
-            pressed_ = false;
             return 0;
         }
+        case WM_CAPTURECHANGED:
+            click_.Release(ClickRule::kOff);
+            return 0;
         case WM_LBUTTONDBLCLK:
             if (onDoubleClick) {
                 onDoubleClick();

@@ -7,6 +7,7 @@
 
 #include "common/win32/window.h"
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 #include "viewer/text_grid.h"
 #include "viewer/win32/style.h"
 
@@ -39,7 +40,7 @@ class Glass final : public win32::Window {
     Font font_;
     Brush background_;
     Brush text_;
-    bool pressed_ = false;
+    ClickRule click_;
 };
 
 }  // namespace stalvo::viewer

@@ -1,5 +1,7 @@
 #include "viewer/win32/suggestion_list.h"
 
+#include "common/win32/window.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -78,18 +80,38 @@ LRESULT SuggestionList::Colours(HDC target) const {
     return reinterpret_cast<LRESULT>(background_.get());
 }
 
-// A press on a suggestion picks it; the list never takes the focus from the name box.
+// A click on a suggestion picks it (pointer.h); the list's own selection by the mouse never
+// runs, and the list never takes the focus from the name box.
 LRESULT CALLBACK SuggestionList::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                            UINT_PTR, DWORD_PTR self) {
     auto* list = reinterpret_cast<SuggestionList*>(self);
+    const auto rowAt = [&] {
+        const LRESULT hit = ::SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
+        return HIWORD(hit) == 0 && win32::InClient(window, lParam) ? static_cast<int>(LOWORD(hit))
+                                                                   : ClickRule::kOff;
+    };
     switch (message) {
-        case WM_LBUTTONDOWN: {
-            const LRESULT hit = ::SendMessageA(window, LB_ITEMFROMPOINT, 0, lParam);
-            if (HIWORD(hit) == 0 && list->onPick) {
-                list->onPick(LOWORD(hit));
+        case WM_LBUTTONDOWN:
+            list->click_.Press(rowAt());
+            ::SetCapture(window);
+            return 0;
+        case WM_LBUTTONUP: {
+            const int row = rowAt();
+            const bool clicked = list->click_.Release(row);
+            if (::GetCapture() == window) {
+                ::ReleaseCapture();
+            }
+            if (clicked && list->onPick) {
+                list->onPick(row);
             }
             return 0;
         }
+        case WM_CAPTURECHANGED:
+            list->click_.Release(ClickRule::kOff);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+        case WM_MOUSEMOVE:
+            return 0;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
         default:

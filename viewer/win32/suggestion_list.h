@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 #include "viewer/win32/style.h"
 
 namespace stalvo::viewer {
@@ -29,7 +30,7 @@ class SuggestionList {
     // WM_CTLCOLORLISTBOX: the list's colours.
     LRESULT Colours(HDC target) const;
 
-    // A press on line i.
+    // A click on line i (pointer.h).
     std::function<void(int)> onPick;
 
   private:
@@ -40,6 +41,7 @@ class SuggestionList {
     HWND list_ = nullptr;
     Font font_;
     Brush background_;
+    ClickRule click_;
 };
 
 }  // namespace stalvo::viewer

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
@@ -197,6 +198,41 @@ class QtShell final : public Shell {
         }
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
+    }
+
+    void Drag(MainPoint from, MainPoint to) override {
+        QWindow* window = main().windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, PointOf(from));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, PointOf(to));
+    }
+
+    // Where `point` is in the main window, window pixels.
+    QPoint PointOf(MainPoint point) {
+        const viewer::MainWindowDesign design = viewer::MainDesign(viewer::kDesignDpi);
+        switch (point.over) {
+            case MainPoint::Over::kSuggestion: {
+                QListWidget* list = main().suggestionList();
+                if (point.index >= list->count()) {
+                    throw std::runtime_error("no such suggestion");
+                }
+                return list->viewport()->mapTo(
+                    &main(), list->visualItemRect(list->item(point.index)).center());
+            }
+            case MainPoint::Over::kLabel: {
+                const viewer::Rect place =
+                    design.labels.at(static_cast<std::size_t>(point.index)).place;
+                return {place.left + place.width / 2, place.top + place.height / 2};
+            }
+            case MainPoint::Over::kPane:
+                return main().glass()->geometry().center();
+            case MainPoint::Over::kBackground:
+                break;
+        }
+        // Between the CHART and TRAINER labels.
+        const viewer::Rect chart = design.labels[0].place;
+        return {
+            chart.left + chart.width + (design.labels[1].place.left - chart.left - chart.width) / 2,
+            chart.top + chart.height / 2};
     }
 
     void ClickLabel(Window target) override {

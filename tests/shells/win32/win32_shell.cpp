@@ -266,6 +266,54 @@ class Win32Shell final : public Shell {
         Post(list, WM_LBUTTONUP, 0, at);
     }
 
+    void Drag(MainPoint from, MainPoint to) override {
+        const HWND form = main_->handle();
+        POINT down = PointOf(from);
+        // The press goes to the control under the pointer; the release to the control that took
+        // the mouse, if one did, else again to the one under the pointer.
+        HWND target = ::ChildWindowFromPointEx(form, down, CWP_SKIPINVISIBLE);
+        ::MapWindowPoints(form, target, &down, 1);
+        Post(target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+        POINT up = PointOf(to);
+        target = ::GetCapture() != nullptr ? ::GetCapture()
+                                           : ::ChildWindowFromPointEx(form, up, CWP_SKIPINVISIBLE);
+        ::MapWindowPoints(form, target, &up, 1);
+        Post(target, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+    }
+
+    // Where `point` is in the main window's client area.
+    POINT PointOf(MainPoint point) const {
+        const viewer::MainWindowDesign design = viewer::MainDesign(main_->dpi());
+        switch (point.over) {
+            case MainPoint::Over::kSuggestion: {
+                const HWND list = suggestionList();
+                RECT line{};
+                if (::SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(point.index),
+                                   reinterpret_cast<LPARAM>(&line)) == LB_ERR) {
+                    throw std::runtime_error("no such suggestion");
+                }
+                POINT at{(line.left + line.right) / 2, (line.top + line.bottom) / 2};
+                ::MapWindowPoints(list, main_->handle(), &at, 1);
+                return at;
+            }
+            case MainPoint::Over::kLabel: {
+                const viewer::Rect place =
+                    design.labels.at(static_cast<std::size_t>(point.index)).place;
+                return {place.left + place.width / 2, place.top + place.height / 2};
+            }
+            case MainPoint::Over::kPane:
+                return {design.pane.left + design.pane.width / 2,
+                        design.pane.top + design.pane.height / 2};
+            case MainPoint::Over::kBackground:
+                break;
+        }
+        // Between the CHART and TRAINER labels.
+        const viewer::Rect chart = design.labels[0].place;
+        return {
+            chart.left + chart.width + (design.labels[1].place.left - chart.left - chart.width) / 2,
+            chart.top + chart.height / 2};
+    }
+
     void ClickLabel(Window target) override {
         const auto& labels = viewer::MainDesign(main_->dpi()).labels;  // chart, trainer, jockey
         const std::size_t label = target == Window::kTrainer  ? 1
