@@ -39,6 +39,17 @@ bool ChartWindowLogic::ReplayInto(Field& field) {
     return true;
 }
 
+void ChartWindowLogic::OwnLinePress(int line) {
+    const int runner = line - static_cast<int>(chart_.firstRunnerLine);
+    if (line < 0 || lines_.empty() || runner < 0 ||
+        runner >= static_cast<int>(chart_.runners.size())) {
+        return;
+    }
+    selected_ = runner;
+    marked_ = line;
+    Show();
+}
+
 WindowAction ChartWindowLogic::OwnKey(Command command) {
     const int runners = static_cast<int>(chart_.runners.size());
     switch (command) {

@@ -5,6 +5,7 @@
 //   F3 (anywhere)          -> Open(shown, map): the race of the block's newest start
 //   Page Up / Page Down    -> a newer / an older start of the block (kNewer, kOlder)
 //   Up / Down              -> the runner above / below
+//   a press on a runner    -> that runner
 //   Enter                  -> kShowHorse with the runner's name (nothing for one not on file)
 //   ReplayInto(field)      -> the race shown, as its field stood on the morning of its day
 //   Escape, Ctrl+C/S/P, F3, F4 as lines_window_logic.h says
@@ -38,6 +39,8 @@ class ChartWindowLogic final : public LinesWindowLogic {
     void Opened() override { start_ = 0; }
     void Render(bool chooseOwnRunner) override;
     WindowAction OwnKey(Command command) override;
+    // A press on a runner's line chooses that runner, as Up and Down do.
+    void OwnLinePress(int line) override;
 
     int start_ = 0;      // 0: the newest start of the block
     int selected_ = -1;  // the chosen runner, -1 for none

@@ -46,6 +46,11 @@ class LinesWindowLogic {
     void MapProgress(const RaceMap* map, double progress);
     // A command of the key table in this window.
     WindowAction Key(Command command);
+    // A mouse button went down over line `line` of the window (-1: below the last): the lines
+    // the mouse may choose are the window's own (the chart's runners); a press elsewhere, and
+    // any in a window without such lines, changes nothing. The list never selects a line of
+    // its own accord.
+    void LinePressed(int line) { OwnLinePress(line); }
 
     // The window's text: its lines, each ended by CR LF.
     std::string text() const;
@@ -59,6 +64,7 @@ class LinesWindowLogic {
     virtual WindowAction OwnKey(Command command) = 0;
     // Called by Open before the first Render.
     virtual void Opened() {}
+    virtual void OwnLinePress(int) {}
 
     // With nothing to show (`empty`, said by `emptyLine`) or no map yet, the one line that says
     // so, none marked: true then.

@@ -161,6 +161,14 @@ void MainFormFeatures::OpenLines(LinesWindowLogic& logic, LinesView* window, Siz
     OpenBeside(*window, wanted);
 }
 
+void MainFormFeatures::LinePressed(ViewerWindow where, int line) {
+    if (where == ViewerWindow::kChart) {
+        chart_.LinePressed(line);
+    } else if (where == ViewerWindow::kRecords) {
+        records_.LinePressed(line);
+    }
+}
+
 void MainFormFeatures::LinesCommand(LinesWindowLogic& logic, LinesView* window, Command command,
                                     const char* what) {
     WindowAction action;

@@ -73,6 +73,8 @@ class MainFormFeatures final {
     KeyAnswer Do(Command command, ViewerWindow where = ViewerWindow::kMain);
     void NameTextEdited(const std::string& text);
     void SuggestionClicked(int index);
+    // A mouse press on line `line` of the chart's or the records' list (lines_window_logic.h).
+    void LinePressed(ViewerWindow where, int line);
     void NameBoxLeft();
     // The field's name box: the text it keeps after a change, the user's edits (its
     // suggestions), a suggestion clicked, a click on a line of its table.

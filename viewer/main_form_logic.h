@@ -65,6 +65,8 @@ class MainFormLogic {
     // A change the user made (not a text the logic set): the suggestions follow it.
     void NameTextEdited(const std::string& text) { features_.NameTextEdited(text); }
     void SuggestionClicked(int index) { features_.SuggestionClicked(index); }
+    // A mouse press on line `line` of the chart's or the records' list (-1: below the last).
+    void LinesLinePressed(ViewerWindow where, int line) { features_.LinePressed(where, line); }
     void GLASSClick();
     void GLASSDblClick();
     void TrainerLabelClick();

@@ -15,7 +15,9 @@
 //     the box's text changed            NameEditChange(text) -> the text the box keeps
 //     the user edited the box's text    NameTextEdited(text) (the suggestions)
 //     name box clicked                  NameEditClick()
-//     a suggestion clicked              SuggestionClicked(i)
+//     a suggestion clicked              SuggestionClicked(i) (a click: pointer.h)
+//     a press on a chart or records line  LinesLinePressed(window, line) (the list itself
+//                                       selects nothing)
 //     pane click, double click          GLASSClick(), GLASSDblClick()
 //     label clicks                      TrainerLabelClick(), JockeyLabelClick() (the chart
 //                                       label takes none)

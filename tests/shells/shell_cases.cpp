@@ -792,6 +792,38 @@ void ChartWindowKeys(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// The mouse chooses only what the keys choose: a press on a runner's line of the chart marks that
+// runner (Enter then shows its block); one on another line, and any in the records, marks none.
+void MouseChoosesOnlyRunners(Shell& shell, Checks& check) {
+    Enter(shell, "alpine lad");
+    shell.Press({FunctionKey(3)});
+    if (!shell.WaitFor([&] { return shell.ChartLines().size() == 8; })) {
+        check.True(false, "the chart shows its race once the runners are found");
+        return;
+    }
+    check.Equal(shell.ChartSelected(), 6, "the shown horse's own line is marked");
+    for (const int line : {0, 3, 5}) {  // the title, the race, the columns' heads
+        shell.ClickLine(Window::kChart, line);
+        check.Equal(shell.ChartSelected(), 6, "a press on line " + std::to_string(line));
+    }
+    shell.ClickLine(Window::kChart, 7);
+    check.Equal(shell.ChartSelected(), 7, "a press on the second runner marks it");
+    shell.Press({Key::kEnter});
+    check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"),
+                "Enter shows the runner the press chose");
+    shell.Press({FunctionKey(4)});
+    if (!shell.WaitFor([&] { return shell.RecordsLines().size() > 4; })) {
+        check.True(false, "the records show once the counts are made");
+        return;
+    }
+    for (const int line : {0, 4}) {
+        shell.ClickLine(Window::kRecords, line);
+        check.Equal(shell.RecordsSelected(), -1,
+                    "records: a press on line " + std::to_string(line));
+    }
+    NoErrors(shell, check);
+}
+
 // F4: the present trainer and the people of every shown start, with their counts.
 void RecordsWindowLines(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
@@ -1414,6 +1446,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"chart window keys", ChartWindowKeys},
         {"field typed", FieldTyped},
         {"records window lines", RecordsWindowLines},
+        {"the mouse chooses only a chart's runners", MouseChoosesOnlyRunners},
         {"chart after the set is replaced", ChartAfterTheSetIsReplaced},
         {"chart and records follow the main window", ChartAndRecordsFollowTheMain},
         {"chart of an entry whose key disagrees", ChartOfAnEntryWhoseKeyDisagrees},

@@ -107,6 +107,8 @@ class Shell {
     // goes where the system sends it (the toolkit's control that holds the mouse, else the one
     // under the pointer).
     virtual void Drag(MainPoint from, MainPoint to) = 0;
+    // A left click on line `line` of the chart's or the records' list (kChart, kRecords).
+    virtual void ClickLine(Window window, int line) = 0;
     // Brings `window` to the front with the keyboard, as a click on its title bar does.
     virtual void Activate(Window window) = 0;
     virtual void Close(Window window) = 0;  // as its close button does
@@ -146,6 +148,7 @@ class Shell {
     // The chart and records windows' lines (UTF-8) and the chart's marked line (-1: none).
     virtual std::vector<std::string> ChartLines() const = 0;
     virtual int ChartSelected() const = 0;
+    virtual int RecordsSelected() const = 0;
     virtual std::vector<std::string> RecordsLines() const = 0;
     // The field window's lines (UTF-8: the table's head, its rows, the notes) and the marked one
     // (-1: none).

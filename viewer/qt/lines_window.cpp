@@ -1,5 +1,6 @@
 #include "viewer/qt/lines_window.h"
 
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 #include "report/cp437.h"
@@ -35,6 +36,31 @@ LinesWindow::LinesWindow(QWidget* owner, const LinesWindowDesign& design)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     resize(ToQSize(design_.client));
+    list_->viewport()->installEventFilter(this);
+}
+
+bool LinesWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != list_->viewport()) {
+        return false;
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const QListWidgetItem* item =
+                list_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            list_->setFocus();
+            if (onLinePress) {
+                onLinePress(item == nullptr ? -1 : list_->row(item));
+            }
+            return true;
+        }
+        case QEvent::MouseButtonRelease:
+            return true;
+        case QEvent::MouseMove:
+            return static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton;
+        default:
+            return false;
+    }
 }
 
 void LinesWindow::Open(Rect frame) {

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QListWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ class LinesWindow final : public QtWindow<QDialog, LinesView> {
     void Open(Rect frame) override;
     void SetLines(const std::vector<std::string>& lines, int selected) override;
     void Close() override { hide(); }
+
+    // A mouse button went down over line `line` of the list (-1: below the last); the list's
+    // own selection by the mouse never runs.
+    std::function<void(int line)> onLinePress;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     LinesWindowDesign design_;

@@ -79,6 +79,12 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     connect(labels_[2], &ClickLabel::clicked, this, [this] { logic_->JockeyLabelClick(); });
     connect(suggestions_, &SuggestionList::picked, this,
             [this](int row) { logic_->SuggestionClicked(row); });
+    chart_->onLinePress = [this](int line) {
+        logic_->LinesLinePressed(ViewerWindow::kChart, line);
+    };
+    records_->onLinePress = [this](int line) {
+        logic_->LinesLinePressed(ViewerWindow::kRecords, line);
+    };
     MainFormFeatures& features = logic_->features();
     features.SetBackground(background_.get());
     field_->SetFeatures(&features);

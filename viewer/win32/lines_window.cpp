@@ -1,5 +1,7 @@
 #include "viewer/win32/lines_window.h"
 
+#include <commctrl.h>
+
 #include "report/cp437.h"
 #include "viewer/win32/display_text.h"
 
@@ -35,6 +37,31 @@ LinesWindow::LinesWindow(HWND owner, DesignAt designAt)
     RECT client{};
     ::GetClientRect(handle(), &client);
     ::MoveWindow(list_, 0, 0, client.right, client.bottom, FALSE);
+    ::SetWindowSubclass(list_, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+}
+
+LRESULT CALLBACK LinesWindow::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN: {
+            const LRESULT hit = ::SendMessageW(window, LB_ITEMFROMPOINT, 0, lParam);
+            ::SetFocus(window);
+            auto* lines = reinterpret_cast<LinesWindow*>(self);
+            if (lines->onLinePress) {
+                lines->onLinePress(HIWORD(hit) == 0 ? static_cast<int>(LOWORD(hit)) : -1);
+            }
+            return 0;
+        }
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(window, ListProcedure, 0);
+            break;
+        default:
+            break;
+    }
+    return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
 void LinesWindow::Rescale(int dpi) {

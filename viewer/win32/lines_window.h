@@ -4,6 +4,7 @@
 // table, which takes them all; the window keeps no rule of its own.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,10 +30,17 @@ class LinesWindow final : public Win32View<LinesView> {
     void SetLines(const std::vector<std::string>& lines, int selected) override;
     void Close() override;
 
+    // A mouse button went down over line `line` of the list (-1: below the last); the list's
+    // own selection by the mouse never runs.
+    std::function<void(int line)> onLinePress;
+
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   private:
+    static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR self);
+
     DesignAt designAt_;
     LinesWindowDesign design_;
     HWND list_ = nullptr;

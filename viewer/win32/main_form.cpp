@@ -75,6 +75,12 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
     labels_[1]->onClick = [this] { logic_->TrainerLabelClick(); };
     labels_[2]->onClick = [this] { logic_->JockeyLabelClick(); };
     suggestions_->onPick = [this](int line) { logic_->SuggestionClicked(line); };
+    chart_->onLinePress = [this](int line) {
+        logic_->LinesLinePressed(ViewerWindow::kChart, line);
+    };
+    records_->onLinePress = [this](int line) {
+        logic_->LinesLinePressed(ViewerWindow::kRecords, line);
+    };
     logic_->FormCreate();
 }
 

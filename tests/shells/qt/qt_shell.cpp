@@ -235,6 +235,16 @@ class QtShell final : public Shell {
             chart.top + chart.height / 2};
     }
 
+    void ClickLine(Window window, int line) override {
+        QListWidget* list = window == Window::kChart ? main().chartWindow()->list()
+                                                     : main().recordsWindow()->list();
+        if (line >= list->count()) {
+            throw std::runtime_error("no such line");
+        }
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(line)).center());
+    }
+
     void ClickLabel(Window target) override {
         const QString name = target == Window::kTrainer  ? QStringLiteral("TrainerLabel")
                              : target == Window::kJockey ? QStringLiteral("JockeyLabel")
@@ -389,6 +399,7 @@ class QtShell final : public Shell {
         return main().chartWindow()->ShownLines();
     }
     int ChartSelected() const override { return main().chartWindow()->SelectedLine(); }
+    int RecordsSelected() const override { return main().recordsWindow()->SelectedLine(); }
     std::vector<std::string> RecordsLines() const override {
         return main().recordsWindow()->ShownLines();
     }

@@ -314,6 +314,20 @@ class Win32Shell final : public Shell {
             chart.top + chart.height / 2};
     }
 
+    void ClickLine(Window window, int line) override {
+        const HWND list =
+            window == Window::kChart ? main_->chartWindow().list() : main_->recordsWindow().list();
+        RECT place{};
+        if (::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(line),
+                           reinterpret_cast<LPARAM>(&place)) == LB_ERR) {
+            throw std::runtime_error("no such line");
+        }
+        const LPARAM at =
+            MAKELPARAM((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        Post(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Post(list, WM_LBUTTONUP, 0, at);
+    }
+
     void ClickLabel(Window target) override {
         const auto& labels = viewer::MainDesign(main_->dpi()).labels;  // chart, trainer, jockey
         const std::size_t label = target == Window::kTrainer  ? 1
@@ -460,6 +474,9 @@ class Win32Shell final : public Shell {
     }
     int ChartSelected() const override {
         return static_cast<int>(::SendMessageW(main_->chartWindow().list(), LB_GETCURSEL, 0, 0));
+    }
+    int RecordsSelected() const override {
+        return static_cast<int>(::SendMessageW(main_->recordsWindow().list(), LB_GETCURSEL, 0, 0));
     }
     std::vector<std::string> RecordsLines() const override {
         return ListLines(main_->recordsWindow().list());
