@@ -92,7 +92,13 @@ class MainFormLogic {
 
     MainView& view_;
     ViewerSetup setup_;
-    DataSet data_;
+    // The blocks a lookup uses again and again (the top levels of each halving search, the
+    // sample cache's neighbours) stay; the leaves a lookup of another horse lands on are read
+    // from the system's file cache, which holds them anyway. 1 MiB: 16 reads of a file a
+    // report at 500,000 horses, where the whole set's 160 MiB made 5.6 and grew with every
+    // horse looked up (54 MB after 1,000 of them).
+    static constexpr std::size_t kCacheBlocks = 256;
+    DataSet data_{platform::DiskFiles(), kCacheBlocks};
     std::string reportPath_;
     NeighbourData neighbours_;
     SecondaryWindows windows_;
