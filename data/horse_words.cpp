@@ -242,7 +242,9 @@ void MakeWordsFile(platform::InputFile& horseIndex, const platform::FileStamp& s
         if (progress && !progress(static_cast<double>(p) / static_cast<double>(passes.size()))) {
             throw WorkStopped{};
         }
-        const auto [low, high] = passes[p];
+        // Named copies: clang 14 lets no lambda take a structured binding.
+        const std::size_t low = passes[p].first;
+        const std::size_t high = passes[p].second;
         made.clear();
         EachName(horseIndex, horses, [&](Bytes record) {
             const Codes codes = CodesOf(record);
