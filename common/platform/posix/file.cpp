@@ -60,6 +60,12 @@ class DiskInputFile final : public InputFile {
                 break;
             }
             done += static_cast<std::size_t>(got);
+            // A read that stopped short where the file ended at its open: the end of the file,
+            // which another read would only confirm (a file's last block, a file smaller than
+            // a block).
+            if (done < into.size() && offset + done >= opened_.size) {
+                break;
+            }
         }
         return done;
     }
