@@ -308,7 +308,17 @@ HorseWords HorseWords::Open(platform::FileOpener& opener, platform::InputFile& h
         }
         if (const auto entries = EntriesOf(*index.file_, index.stamp_)) {
             index.entries_ = *entries;
-            return true;
+            index.samples_.resize(
+                static_cast<std::size_t>((index.entries_ + kSampleEvery - 1) / kSampleEvery));
+            bool read = true;
+            for (std::size_t i = 0; i < index.samples_.size() && read; ++i) {
+                read = index.ReadEntries(i * kSampleEvery, {&index.samples_[i], 1});
+            }
+            if (read) {
+                return true;
+            }
+            index.samples_.clear();
+            index.entries_ = 0;
         }
         index.file_->Close();
         index.file_.reset();
@@ -342,6 +352,26 @@ bool HorseWords::ReadEntries(std::uint64_t first, std::span<Entry> into) const {
     return file_->ReadAt(kHeaderSize + first * kEntrySize, bytes) == bytes.size();
 }
 
+template <typename Test>
+std::optional<std::uint64_t> HorseWords::FirstNot(const Test& test) const {
+    // The samples in memory narrow it to one window of entries, read at once.
+    const auto sample = std::partition_point(samples_.begin(), samples_.end(), test);
+    const std::size_t j = static_cast<std::size_t>(sample - samples_.begin());
+    if (j == 0) {
+        return 0;
+    }
+    const std::uint64_t from = (j - 1) * std::uint64_t{kSampleEvery} + 1;
+    const std::uint64_t to = std::min<std::uint64_t>(j * std::uint64_t{kSampleEvery}, entries_);
+    std::array<Entry, kSampleEvery> window{};
+    const std::size_t n = static_cast<std::size_t>(to - from);
+    if (!ReadEntries(from, {window.data(), n})) {
+        return std::nullopt;
+    }
+    return from +
+           static_cast<std::uint64_t>(
+               std::partition_point(window.begin(), window.begin() + n, test) - window.begin());
+}
+
 void HorseWords::AddLaterWordMatches(std::string_view typed, NameCompletions& out) const {
     std::array<char, kHorseNameLength> keyText{};
     const std::size_t length = std::min(typed.size(), kHorseNameLength);
@@ -361,34 +391,20 @@ void HorseWords::AddLaterWordMatches(std::string_view typed, NameCompletions& ou
     try {
         // The entries whose text begins with the key: from the first not below it to the first
         // whose text, cut to the key's length, is above it.
-        Entry entry{};
-        std::uint64_t low = 0;
-        std::uint64_t high = entries_;
-        while (low < high) {
-            const std::uint64_t middle = low + (high - low) / 2;
-            if (!ReadEntries(middle, {&entry, 1})) {
-                return;
-            }
-            if (textOf(entry) < key) {
-                low = middle + 1;
-            } else {
-                high = middle;
-            }
+        const auto below = [&](const Entry& entry) { return textOf(entry) < key; };
+        const auto notAbove = [&](const Entry& entry) {
+            return !(key < textOf(entry).substr(0, key.size()));
+        };
+        std::optional<std::uint64_t> found = FirstNot(below);
+        if (!found) {
+            return;
         }
-        const std::uint64_t first = low;
-        high = entries_;
-        while (low < high) {
-            const std::uint64_t middle = low + (high - low) / 2;
-            if (!ReadEntries(middle, {&entry, 1})) {
-                return;
-            }
-            if (key < textOf(entry).substr(0, key.size())) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
+        const std::uint64_t first = *found;
+        found = FirstNot(notAbove);
+        if (!found) {
+            return;
         }
-        const std::uint64_t last = low;
+        const std::uint64_t last = std::max(first, *found);
 
         // The first names of the range in name order (the packed codes' order is their
         // characters'), as many as `out` has room for.

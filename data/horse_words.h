@@ -4,10 +4,12 @@
 // word of a distinct name of HORSE.IDX after its first (a word begins after a blank or a
 // hyphen), the name's 15 bytes of packed codes as HORSE.IDX holds them and the word's place in
 // it, sorted by the name's text from that word on, then by the name. The entries whose text
-// begins with the typed letters are one range of that order, found by two halving searches
-// over the file; the names they belong to are then taken in name order. The viewer holds only
-// the open file: the system's file cache holds its pages (12.8 MB at 500,000 horses, where the
-// index took 15.2 MB of the viewer's own memory when it was kept in memory).
+// begins with the typed letters are one range of that order, found by two halving searches:
+// over every 256th entry, kept in memory, then over the 256 entries between two of them, read
+// at once; the names they belong to are then taken in name order. The viewer holds only the
+// open file and those samples (61 kB at 500,000 horses; the system's file cache holds the
+// file's 15 MB, where the index took 15.2 MB of the viewer's own memory when it was kept in
+// memory).
 //
 // The file carries the stamp of the HORSE.IDX it was made from and is used only for that file;
 // otherwise it is made afresh on the worker (written beside and renamed over), a few passes
@@ -19,8 +21,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/platform/file.h"
 #include "data/name_completion.h"
@@ -69,6 +73,14 @@ class HorseWords {
         std::array<std::uint8_t, kEntrySize> bytes;
     };
     bool ReadEntries(std::uint64_t first, std::span<Entry> into) const;
+    // The first entry for which `test` (true for the entries up to some place, false after)
+    // is false; nullopt when the file cannot be read.
+    template <typename Test>
+    std::optional<std::uint64_t> FirstNot(const Test& test) const;
+
+    // Every kSampleEvery-th entry, from the first: the top of both searches.
+    static constexpr std::size_t kSampleEvery = 256;
+    std::vector<Entry> samples_;
 
     std::unique_ptr<platform::InputFile> file_;
     std::uint64_t entries_ = 0;

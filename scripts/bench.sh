@@ -187,7 +187,7 @@ if [ -x "$viewer" ] && [ -x "$build/bench/stalvo_bench_startup" ]; then
     "$profile/run" "$profile/Desktop"
   chmod 700 "$profile/run"
   ln -s "$data/h$largest/Data/"* "$profile/QuillmereData/Stalvo/Data/"
-  # Enough different horses that the block cache fills (8 MiB at 500,000 horses).
+  # Enough different horses that the viewer's block cache (1 MiB) fills many times over.
   "$build/bench/stalvo_bench_core" --data="$data/h$largest/Data" --list-names="$memory_lookups" \
     > "$profile/names.txt"
   wc -l < "$profile/names.txt" | tr -d ' ' > "$results/memory-viewer.lookups"
