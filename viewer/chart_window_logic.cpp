@@ -29,14 +29,11 @@ void ChartWindowLogic::Render(bool chooseOwnRunner) {
     marked_ = selected_ < 0 ? -1 : static_cast<int>(chart_.firstRunnerLine) + selected_;
 }
 
-bool ChartWindowLogic::ReplayInto(Field& field) {
-    if (map() == nullptr || shown().count == 0) {
-        return false;
+std::optional<RaceEntry> ChartWindowLogic::ShownStart() const {
+    if (shown().count == 0) {
+        return std::nullopt;
     }
-    field.Replay(data(), *map(),
-                 ChartFactsOfStart(data(), *map(),
-                                   shown().table.Slot(static_cast<std::size_t>(start_) + 1)));
-    return true;
+    return shown().table.Slot(static_cast<std::size_t>(start_) + 1);
 }
 
 void ChartWindowLogic::OwnLinePress(int line) {

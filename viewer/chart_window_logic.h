@@ -7,16 +7,18 @@
 //   Up / Down              -> the runner above / below
 //   a press on a runner    -> that runner
 //   Enter                  -> kShowHorse with the runner's name (nothing for one not on file)
-//   ReplayInto(field)      -> the race shown, as its field stood on the morning of its day
+//   F5                     -> the field window on the race of ShownStart(), as its field stood
+//                             on the morning of that race (MainFormFeatures)
 //   Escape, Ctrl+C/S/P, F3, F4 as lines_window_logic.h says
 //
 // Until the runner map exists the window shows how far its making is (MapProgress).
 #pragma once
 
+#include <optional>
+
 #include "data/data_set.h"
 #include "data/race_map.h"
 #include "viewer/lines/chart_text.h"
-#include "viewer/lines/field.h"
 #include "viewer/lines_window_logic.h"
 #include "viewer/run/run_report.h"
 
@@ -30,10 +32,9 @@ class ChartWindowLogic final : public LinesWindowLogic {
     int selected() const { return selected_; }
     const ChartText& chart() const { return chart_; }
 
-    // Makes `field` the field of the race the chart shows as it stood on the morning of that
-    // race's day (Field::Replay); false, and `field` left as it was, while the chart shows no
-    // race (no runner map yet, no start to chart). A failed read throws IoError.
-    bool ReplayInto(Field& field);
+    // The start of the shown block whose race the chart is of (a slot of its race table), also
+    // while the runner map is made; none with no start to chart.
+    std::optional<RaceEntry> ShownStart() const;
 
   private:
     void Opened() override { start_ = 0; }

@@ -84,6 +84,34 @@ void FieldWindowLogic::Load() {
 }
 
 void FieldWindowLogic::Open(CalendarDate day, const RaceMap* map, double progress) {
+    EndReplay();
+    OpenOn(day, map, progress);
+}
+
+void FieldWindowLogic::OpenReplay(const RaceEntry& start, CalendarDate mapDay, const RaceMap* map,
+                                  double progress) {
+    replay_ = start;
+    dropped_.clear();
+    selected_ = -1;
+    const ReplayedRace race = ReplayedRaceOf(start);
+    SetHeading(std::string(kFieldTitle) + " of " + ReplayTitle(race), race.race);
+    OpenOn(mapDay, map, progress);
+}
+
+void FieldWindowLogic::EndReplay() {
+    if (replay_) {
+        replay_.reset();
+        made_ = false;
+        selected_ = -1;
+        SetHeading(std::string(kFieldTitle), std::string(kFieldFileName));
+    }
+}
+
+bool FieldWindowLogic::HasRows() const {
+    return replay_ ? field_.replayed().has_value() : !names_.empty();
+}
+
+void FieldWindowLogic::OpenOn(CalendarDate day, const RaceMap* map, double progress) {
     day_ = day;
     map_ = map;
     progress_ = progress;
@@ -109,6 +137,10 @@ void FieldWindowLogic::MapProgress(const RaceMap* map, double progress) {
 }
 
 DayNumber FieldWindowLogic::day() const {
+    return replay_ ? KeyDay(*replay_) : mapDay();
+}
+
+DayNumber FieldWindowLogic::mapDay() const {
     return day_.year == 0 ? 0 : DateToDayNumber(day_.year, day_.month, day_.day);
 }
 
@@ -116,7 +148,17 @@ void FieldWindowLogic::Remake() {
     if (made_ || map_ == nullptr) {
         return;
     }
-    field_.Make(data_, *map_, names_, {day_, false});
+    if (replay_) {
+        field_.Replay(data_, *map_, ChartFactsOfStart(data_, *map_, *replay_));
+        for (std::size_t row = field_.rows().size(); row-- > 0;) {
+            const std::string& place = field_.rows()[row].Cell(FieldColumn::kRaceFinish).text;
+            if (std::find(dropped_.begin(), dropped_.end(), place) != dropped_.end()) {
+                field_.Remove(row);
+            }
+        }
+    } else {
+        field_.Make(data_, *map_, names_, {day_, false});
+    }
     made_ = true;
     SortAgain();
     const int rows = static_cast<int>(field_.rows().size());
@@ -133,17 +175,19 @@ void FieldWindowLogic::Show() {
     lines_.clear();
     if (map_ == nullptr) {
         lines_.push_back(MapProgressLine(progress_));
-        for (const std::string& name : names_) {
+        for (const std::string& name : replay_ ? std::vector<std::string>{} : names_) {
             lines_.push_back("  " + name);
         }
-    } else if (names_.empty()) {
+    } else if (replay_ && !HasRows()) {
+        lines_.push_back("This race is no longer in the charts: the data set has changed.");
+    } else if (!replay_ && names_.empty()) {
         lines_.push_back(
             "No horse in the field yet: type a name and press Enter, paste names (Ctrl+V) or "
             "read them from a file (Ctrl+O).");
     } else {
         lines_ = field_.TableLines();
     }
-    const bool table = map_ != nullptr && !names_.empty();
+    const bool table = map_ != nullptr && HasRows();
     std::vector<std::string> shown = lines_;
     if (table && sort_) {
         shown.push_back("");
@@ -172,6 +216,7 @@ void FieldWindowLogic::Keep() {
 
 void FieldWindowLogic::AddNames(const std::vector<std::string>& names, std::size_t refused) {
     note_.clear();
+    EndReplay();
     for (const std::string& name : names) {
         if (names_.size() < kFieldMostNames) {
             names_.push_back(name);
@@ -280,7 +325,7 @@ void FieldWindowLogic::SortBy(FieldColumn column, bool descending) {
 }
 
 void FieldWindowLogic::LineClicked(int line, int column) {
-    if (map_ == nullptr || names_.empty() || line < 0) {
+    if (map_ == nullptr || !HasRows() || line < 0) {
         return;
     }
     if (line == 0) {
@@ -329,6 +374,9 @@ FieldAction FieldWindowLogic::RowEnter() {
     const FieldRow& row = field_.rows()[static_cast<std::size_t>(selected_)];
     if (row.onFile) {
         return {FieldAction::Kind::kShowHorse, row.shown.horseName};
+    }
+    if (replay_) {
+        return {};  // a runner no chain reaches: no horse, no name near it
     }
     if (row.nearest.empty()) {
         note_ = "No name on file is near " + row.typed + ".";
@@ -412,7 +460,17 @@ FieldAction FieldWindowLogic::Key(Command command, bool inBox) {
             }
             return {};
         case Command::kRemove:
-            if (made_ && selected_ >= 0 && selected_ < static_cast<int>(field_.rows().size())) {
+            if (replay_ && made_ && selected_ >= 0 &&
+                selected_ < static_cast<int>(field_.rows().size())) {
+                const auto row = static_cast<std::size_t>(selected_);
+                dropped_.push_back(field_.rows()[row].Cell(FieldColumn::kRaceFinish).text);
+                field_.Remove(row);
+                const int rows = static_cast<int>(field_.rows().size());
+                selected_ = rows == 0 ? -1 : std::min(selected_, rows - 1);
+                note_.clear();
+                Show();
+            } else if (made_ && selected_ >= 0 &&
+                       selected_ < static_cast<int>(field_.rows().size())) {
                 const std::size_t index = NameIndexOf(static_cast<std::size_t>(selected_));
                 if (index < names_.size()) {
                     names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -456,7 +514,7 @@ FieldAction FieldWindowLogic::Key(Command command, bool inBox) {
 }
 
 std::string FieldWindowLogic::TableText() const {
-    return names_.empty() || !made_ ? std::string() : LinesText(field_.TableLines());
+    return !HasRows() || !made_ ? std::string() : LinesText(field_.TableLines());
 }
 
 std::string FieldWindowLogic::Text() const {

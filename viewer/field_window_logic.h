@@ -17,6 +17,12 @@
 //             caller asks for a file and hands it to ReadFile), Ctrl+C / Ctrl+S / Ctrl+P (kCopy,
 //             kSave, kPrint: the caller copies, saves and prints the texts below)
 //
+// From the chart window, F5 opens the window on the chart's race as its field stood on the
+// morning of that race (OpenReplay): the race's runners in the chart's order, each as of that
+// day, and where each finished; the caption names the race and its day, and so do the names its
+// files are offered under. Delete takes a runner out; a name typed, pasted or read leaves the
+// replay for the field of names, the name added to it; F5 elsewhere opens that field again.
+//
 // A name not on file stays in the list, marked in its row with the name on file nearest it; no
 // picker opens. The list is kept in a file (one name a line, UTF-8, written beside it and renamed
 // over it) after each change and read back at the next start. Until the runner map for the
@@ -77,6 +83,11 @@ class FieldWindowLogic {
     // Opens for `day`: the rows made from `map` (null while it is made; `progress` then says
     // how far it is). A failed read throws IoError, as do the calls below that make rows.
     void Open(CalendarDate day, const RaceMap* map, double progress);
+    // Opens on the race of `start` (a slot of a shown block's race table) as its field stood on
+    // the morning of that race (Field::Replay), the rows made once `map`, the runner map made
+    // for `mapDay`, exists. The kept list is left as it is.
+    void OpenReplay(const RaceEntry& start, CalendarDate mapDay, const RaceMap* map,
+                    double progress);
     // The map was made, or is further on.
     void MapProgress(const RaceMap* map, double progress);
     // A command of the key table; `inBox` when the name box has the keyboard.
@@ -105,8 +116,12 @@ class FieldWindowLogic {
     // What Ctrl+P prints: the table in bands of the printed page's 80 columns (each band begins
     // with the name), a page break, then every horse's block.
     std::string PrintText() const;
-    // The day the field is made for.
+    // The day the field is made for: a replayed race's own day.
     DayNumber day() const;
+    // The day the runner map the rows are made from is made for (today's, for a replay too).
+    DayNumber mapDay() const;
+    // The start whose race is replayed; none for the field of names.
+    const std::optional<RaceEntry>& replay() const { return replay_; }
 
     const std::vector<std::string>& names() const { return names_; }
     const Field& field() const { return field_; }
@@ -118,6 +133,11 @@ class FieldWindowLogic {
 
   private:
     void AddNames(const std::vector<std::string>& names, std::size_t refused);
+    void OpenOn(CalendarDate day, const RaceMap* map, double progress);
+    // The field of names again, with its own heading.
+    void EndReplay();
+    // Rows there are to show once made: the race's runners, or the list's names.
+    bool HasRows() const;
     void Remake();
     void SortAgain();
     void Keep();
@@ -137,7 +157,10 @@ class FieldWindowLogic {
     std::string fileName_{kFieldFileName};
     std::vector<std::string> names_;
     Field field_;
-    bool made_ = false;  // field_ holds the rows of names_
+    bool made_ = false;  // field_ holds the rows of names_, or of the race replayed
+    std::optional<RaceEntry> replay_;
+    // The finishing places of the runners Delete took out of the replayed race.
+    std::vector<std::string> dropped_;
     CalendarDate day_{};
     const RaceMap* map_ = nullptr;
     double progress_ = 0;

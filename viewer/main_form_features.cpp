@@ -113,7 +113,7 @@ void MainFormFeatures::WorkerWoke() {
         Guarded([&] { records_.MapProgress(map, progress); });
     }
     if (fieldWindow_ != nullptr && fieldWindow_->IsOpen()) {
-        const RaceMap* fieldMap = MapFor(field_.day(), false);
+        const RaceMap* fieldMap = MapFor(field_.mapDay(), false);
         Guarded([&] { field_.MapProgress(fieldMap, progress); });
     }
 }
@@ -293,6 +293,21 @@ void MainFormFeatures::OpenField() {
     OpenBeside(*fieldWindow_, fieldSize_);
 }
 
+void MainFormFeatures::ReplayField() {
+    const auto start = chart_.ShownStart();
+    if (fieldWindow_ == nullptr || !start) {
+        OpenField();
+        return;
+    }
+    const CalendarDate today = Today();
+    mapFailed_ = false;
+    retryMap_ = true;
+    const RaceMap* map = MapFor(DateToDayNumber(today.year, today.month, today.day), true);
+    const double progress = MapProgressNow();
+    Guarded([&] { field_.OpenReplay(*start, today, map, progress); });
+    OpenBeside(*fieldWindow_, fieldSize_);
+}
+
 void MainFormFeatures::FieldCommand(Command command, bool inBox) {
     FieldAction action;
     Guarded([&] { action = field_.Key(command, inBox); });
@@ -442,7 +457,12 @@ KeyAnswer MainFormFeatures::Do(Command command, ViewerWindow where) {
             OpenLines(records_, recordsWindow_, recordsSize_);
             return KeyAnswer::kHandled;
         case Command::kField:
-            OpenField();
+            // From the chart: its race, as the field stood that morning.
+            if (where == ViewerWindow::kChart) {
+                ReplayField();
+            } else {
+                OpenField();
+            }
             return KeyAnswer::kHandled;
         case Command::kNewer:
         case Command::kOlder:

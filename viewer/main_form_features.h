@@ -105,6 +105,9 @@ class MainFormFeatures final {
     CalendarDate Today() const;
     // Opens the field window beside the main window, its rows made for today.
     void OpenField();
+    // Opens it on the chart's race as its field stood on the morning of that race (the field
+    // of names when the chart shows no race).
+    void ReplayField();
     // A command in the field window (`inBox`: its name box has the keyboard).
     void FieldCommand(Command command, bool inBox);
     // The names on file the typed text suggests (none when the files cannot be read).

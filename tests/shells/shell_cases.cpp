@@ -1413,6 +1413,51 @@ void FieldTyped(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// F5 in the chart: the chart's race as its field stood that morning, the runners in finishing
+// order with a last column of where each finished, every block without the race itself or any
+// later start, the race and its day in the caption; F5 elsewhere: the field of names again.
+void ChartReplaysTheRace(Shell& shell, Checks& check) {
+    Enter(shell, "alpine lad");
+    shell.Press({FunctionKey(3)});
+    if (!check.True(shell.WaitFor([&] { return shell.ChartLines().size() == 8; }),
+                    "the chart shows its race once the runners are found")) {
+        return;
+    }
+    shell.Press({FunctionKey(5)});
+    if (!check.True(shell.Shows(Window::kField), "F5 in the chart shows the field")) {
+        return;
+    }
+    shell.WaitFor([&] { return !FieldNames(shell).empty(); });
+    check.Equal(FieldNames(shell), std::vector<std::string>{"ALPINE LAD", "SILVER DAWN"},
+                "the chart's runners, in finishing order");
+    const auto lines = shell.FieldLines();
+    if (check.True(lines.size() >= 3, "a head and two rows")) {
+        check.True(lines[0].ends_with("  RACE FIN"), "the last column: where each finished");
+        check.True(lines[1].ends_with(" 1") && lines[2].ends_with(" 2"), "first and second");
+        // Each horse's last start before 09Jun18 is its race of 12May18.
+        check.True(lines[1].find("12May18") != std::string::npos &&
+                       lines[2].find("12May18") != std::string::npos,
+                   "each row's last start is the one before the race");
+    }
+    const std::string title = shell.Title(Window::kField);
+    check.True(title.starts_with("Stalvo32: field of ") &&
+                   title.ends_with(" RACE 7 ON 2018-06-09, AS IT STOOD THAT MORNING"),
+               "the caption names the race and its day: " + title);
+    const std::string saved = shell.Home() + kPathSeparator + "replayed.txt";
+    shell.Activate(Window::kField);
+    shell.AnswerSave(saved, 0);
+    shell.Press({LetterKey('S'), true});
+    const std::string text = FileText(saved);
+    check.True(text.find("12May18") != std::string::npos, "the blocks hold the start before");
+    check.True(text.find("09Jun18") == std::string::npos,
+               "no block holds the race itself or a start after it");
+    shell.Activate(Window::kMain);
+    shell.Press({FunctionKey(5)});
+    check.Equal(shell.Title(Window::kField), std::string("Stalvo32: field"),
+                "F5 in the main window: the field of names");
+    NoErrors(shell, check);
+}
+
 const std::vector<ShellCase>& ShellCases() {
     using enum ShellKind;
     // One row a case: its name, its steps and checks, the filler horses its data set needs,
@@ -1445,6 +1490,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"modal windows and the others", ModalWindowsAndTheOthers},
         {"chart window keys", ChartWindowKeys},
         {"field typed", FieldTyped},
+        {"chart replays the race", ChartReplaysTheRace},
         {"records window lines", RecordsWindowLines},
         {"the mouse chooses only a chart's runners", MouseChoosesOnlyRunners},
         {"chart after the set is replaced", ChartAfterTheSetIsReplaced},

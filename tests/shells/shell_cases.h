@@ -154,6 +154,8 @@ class Shell {
     // (-1: none).
     virtual std::vector<std::string> FieldLines() const = 0;
     virtual int FieldSelected() const = 0;
+    // A window's caption, UTF-8.
+    virtual std::string Title(Window window) const = 0;
     // How many characters of its list's font fit across the chart's or the records' list.
     virtual int ListColumns(Window window) const = 0;
     // The size one character of the font the legend got takes, as the shell measures a font.

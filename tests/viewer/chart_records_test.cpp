@@ -17,6 +17,7 @@
 #include "tests/viewer/recording_views.h"
 #include "tools/datatool/writer.h"
 #include "viewer/chart_window_logic.h"
+#include "viewer/field_window_logic.h"
 #include "viewer/records_window_logic.h"
 #include "viewer/run/run_report.h"
 
@@ -168,20 +169,35 @@ TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
               std::vector<std::string>{"No start to chart: look up a horse with races first."});
 }
 
-// The race the chart shows, replayed as its field stood that morning: the chart's runners in its
-// order, where each finished, no block holding a start on or after the race's day.
-TEST_F(RunnersWindows, TheChartsRaceReplayedIsTheRaceItShows) {
+// F5 in the chart: the race it shows, replayed in the field window as its field stood that
+// morning, the chart's runners in its order with where each finished, no block holding a start
+// on or after the race's day; the caption and the files' name say which race and day. Delete
+// takes a runner out (and it stays out when the rows are made again); a name typed leaves the
+// replay for the field of names.
+TEST_F(RunnersWindows, TheChartsRaceReplayedInTheFieldWindow) {
     ChartWindowLogic chart(data);
     chart.SetView(&view);
-    Field field;
-    field.Make(data, map, {"ECHO"}, {kToday, false});
+    chart.Open(Shown("DELTA"), &map, 1);
+    EXPECT_FALSE(chart.ShownStart());  // no start to chart
     chart.Open(Shown("ALPHA"), nullptr, 0.5);
-    EXPECT_FALSE(chart.ReplayInto(field));  // no map yet: the field stays as it was
-    EXPECT_EQ(field.rows().size(), 1u);
-    chart.MapProgress(&map, 1);
+    ASSERT_TRUE(chart.ShownStart());  // its race is known before the map is
+
+    testing::RecordingFieldView fieldView;
+    FieldWindowLogic window(data, folder_.path() + "Field.txt");
+    window.SetView(&fieldView);
+    window.OpenReplay(*chart.ShownStart(), kToday, nullptr, 0.5);
+    EXPECT_EQ(fieldView.lines,
+              std::vector<std::string>{"Finding the horses of every race of the data set: 50%"});
+    const std::string race = ReplayedRaceOf(*chart.ShownStart()).race;
+    EXPECT_EQ(fieldView.title,
+              "Stalvo32: field of " + race + " ON 2018-02-03, AS IT STOOD THAT MORNING");
+    EXPECT_EQ(window.fileName(), race);
+    EXPECT_EQ(IsoDateText(window.day()), "2018-02-03");
+    EXPECT_EQ(window.mapDay(), DateToDayNumber(kToday));
+
     struct Case {
         const char* day;
-        std::vector<std::string> names;  // the rows' NAME cells
+        std::vector<std::string> names;  // the rows' NAME cells, in finishing order
     };
     const Case cases[] = {
         {"2018-02-03", {"ALPHA", "(not on file)", "ECHO", "(not on file)"}},
@@ -189,22 +205,56 @@ TEST_F(RunnersWindows, TheChartsRaceReplayedIsTheRaceItShows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.day);
-        ASSERT_TRUE(chart.ReplayInto(field));
+        chart.MapProgress(&map, 1);
+        window.OpenReplay(*chart.ShownStart(), kToday, nullptr, 0.5);
+        window.MapProgress(&map, 1);
+        EXPECT_EQ(IsoDateText(window.day()), c.day);
+        const Field& field = window.field();
         ASSERT_TRUE(field.replayed());
-        EXPECT_EQ(IsoDateText(field.replayed()->day), c.day);
         ASSERT_EQ(field.rows().size(), c.names.size());
+        ASSERT_EQ(fieldView.lines.size(), c.names.size() + 1);
+        EXPECT_TRUE(fieldView.lines[0].ends_with("RACE FIN"));
         for (std::size_t i = 0; i < c.names.size(); ++i) {
             const FieldRow& row = field.rows()[i];
             EXPECT_EQ(row.Cell(FieldColumn::kName).text, c.names[i]);
             EXPECT_EQ(row.Cell(FieldColumn::kRaceFinish).text, std::to_string(i + 1));
+            EXPECT_TRUE(fieldView.lines[i + 1].ends_with(std::to_string(i + 1)));
             for (std::size_t k = 1; k <= row.shown.count; ++k) {
                 EXPECT_LT(KeyDay(row.shown.table.Slot(k), kEntryHalf), field.replayed()->day);
             }
         }
         chart.Key(Command::kOlder);
     }
-    chart.Open(Shown("DELTA"), &map, 1);  // no start to chart
-    EXPECT_FALSE(chart.ReplayInto(field));
+
+    // The race of 2018-01-06: Enter shows a runner's block, Delete takes BRAVO out, and a sort
+    // (which makes the rows again) leaves it out; the kept list is not touched.
+    using Kind = FieldAction::Kind;
+    EXPECT_EQ(window.Key(Command::kRun, false).horseName, "ALPHA");  // the first row chosen
+    window.Key(Command::kDown, false);
+    window.Key(Command::kRemove, false);
+    window.Key(Command::kSortNext, false);
+    ASSERT_EQ(window.field().rows().size(), 2u);
+    EXPECT_EQ(window.field().rows()[1].Cell(FieldColumn::kName).text, "CHARLIE");
+    EXPECT_TRUE(window.names().empty());
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() + "Field.txt"));
+
+    // A name typed: the field of names again, under its own caption.
+    window.BoxEdited("ECHO", {});
+    EXPECT_EQ(window.Key(Command::kRun, true).kind, Kind::kNone);
+    EXPECT_FALSE(window.replay());
+    EXPECT_FALSE(window.field().replayed());
+    EXPECT_EQ(window.names(), std::vector<std::string>{"ECHO"});
+    EXPECT_EQ(fieldView.title, "Stalvo32: field");
+    EXPECT_EQ(window.fileName(), "FIELD");
+    EXPECT_EQ(window.day(), DateToDayNumber(kToday));
+
+    // A race the charts no longer hold.
+    RaceEntry gone{};
+    CopyBytes(MakeChartKey(DateToDayNumber(kToday), 5, 9, 0), 0, gone, 0, kChartKeySize);
+    window.OpenReplay(gone, kToday, &map, 1);
+    EXPECT_EQ(fieldView.lines,
+              std::vector<std::string>{
+                  "This race is no longer in the charts: the data set has changed."});
 }
 
 TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart) {

@@ -407,10 +407,11 @@ TEST_F(ReplayTest, TheRaceFinishIsTheLastColumnAndTheTitleNamesTheRace) {
     EXPECT_NE(csv.find(",TRN CHG,RACE FIN\r\n"), std::string::npos);
     EXPECT_NE(csv.find("\r\n(not on file),-,"), std::string::npos);
     EXPECT_NE(csv.find(",-,3\r\n"), std::string::npos);
-    EXPECT_EQ(field.ReplayTitle(),
-              field.replayed()->race + " OF 2018-03-02, AS IT STOOD THAT MORNING");
+    EXPECT_EQ(ReplayTitle(*field.replayed()),
+              field.replayed()->race + " ON 2018-03-02, AS IT STOOD THAT MORNING");
     EXPECT_EQ(field.replayed()->race.substr(field.replayed()->race.size() - 7), " RACE 5");
-    EXPECT_EQ(field.SaveName(kToday), field.replayed()->race + " 2018-03-02");
+    EXPECT_EQ(field.replayed()->race,
+              ReplayedRaceOf(MakeChartKey(DateToDayNumber(kRaceDay), 5, 5, 0)).race);
     field.SortBy(FieldColumn::kRaceFinish, true);
     EXPECT_EQ(field.rows()[0].shown.horseName, "BBB");
 
@@ -418,8 +419,6 @@ TEST_F(ReplayTest, TheRaceFinishIsTheLastColumnAndTheTitleNamesTheRace) {
     field.Make(data, map, {"AAA"}, {kToday, false});
     EXPECT_FALSE(field.replayed());
     EXPECT_EQ(field.columns(), kFieldColumns);
-    EXPECT_EQ(field.ReplayTitle(), "");
-    EXPECT_EQ(field.SaveName(kToday), "FIELD 2018-06-30");
     EXPECT_EQ(field.TableLines()[0].find("RACE FIN"), std::string::npos);
 
     // A race the charts do not hold: no rows, no replay.

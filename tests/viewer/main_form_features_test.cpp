@@ -115,7 +115,9 @@ class MainFormFeaturesTest : public ::testing::Test {
                                "Docs",
                                {[this] { view_.runs.push_back(view_.box); },
                                 [this](const std::string& name) { view_.runs.push_back(name); },
-                                [] { return CalendarDate{2018, 8, 1}; }}};
+                                [] {
+                                    return CalendarDate{2018, 8, 1};
+                                }}};
 };
 
 TEST_F(MainFormFeaturesTest, SuggestionsFollowTheTypingAndAChosenOneIsRunByEnter) {

@@ -187,6 +187,28 @@ class RecordingLinesView final : public RecordingToolWindow<LinesView> {
     int selected = -2;  // never set
 };
 
+// The field window: its caption, its table's lines and the marked one.
+class RecordingFieldView final : public RecordingToolWindow<FieldView> {
+  public:
+    void SetTitle(const std::string& caption) override { title = caption; }
+    void SetBoxText(const std::string& text) override { box = text; }
+    void ShowSuggestions(const std::vector<std::string>&, int) override {}
+    void SetLines(const std::vector<std::string>& shown, int line) override {
+        lines = shown;
+        selected = line;
+    }
+    void FocusBox() override {}
+    void FocusTable() override {}
+    std::string ClipboardText() const override { return clipboard; }
+    std::optional<std::string> AskOpenPath(const SaveRequest&) override { return std::nullopt; }
+    void Close() override { opened = false; }
+    std::string title;
+    std::string box;
+    std::string clipboard;
+    std::vector<std::string> lines;
+    int selected = -2;  // never set
+};
+
 // A list whose selection only the logic (or a test, as a press would) moves.
 class RecordingHorseIndexView final : public RecordingModalWindow<HorseIndexView> {
   public:

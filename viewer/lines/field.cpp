@@ -426,23 +426,16 @@ void Field::Replay(DataSet& data, const RaceMap& map, const ChartFacts& race) {
             Number(static_cast<long long>(i + 1));
     }
     rows_ = std::move(rows);
-    replayed_ = ReplayedRace{
-        Trimmed(TrackCode(KeyTrack(race.race))) + " RACE " + std::to_string(KeyRace(race.race)),
-        day};
+    replayed_ = ReplayedRaceOf(race.race);
 }
 
-std::string Field::ReplayTitle() const {
-    if (!replayed_) {
-        return {};
-    }
-    return replayed_->race + " OF " + IsoDateText(replayed_->day) + ", AS IT STOOD THAT MORNING";
+ReplayedRace ReplayedRaceOf(Bytes key) {
+    return {Trimmed(TrackCode(KeyTrack(key))) + " RACE " + std::to_string(KeyRace(key)),
+            KeyDay(key)};
 }
 
-std::string Field::SaveName(const CalendarDate& today) const {
-    if (replayed_) {
-        return replayed_->race + " " + IsoDateText(replayed_->day);
-    }
-    return "FIELD " + IsoDateText(DateToDayNumber(today.year, today.month, today.day));
+std::string ReplayTitle(const ReplayedRace& race) {
+    return race.race + " ON " + IsoDateText(race.day) + ", AS IT STOOD THAT MORNING";
 }
 
 void Field::SortBy(FieldColumn column, bool descending) {

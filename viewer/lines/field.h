@@ -106,6 +106,10 @@ struct ReplayedRace {
     std::string race;
     DayNumber day = 0;
 };
+// The race of a chart key (the first bytes of a race record or of a race table's slot).
+ReplayedRace ReplayedRaceOf(Bytes key);
+// "ELP RACE 2 ON 2018-03-03, AS IT STOOD THAT MORNING".
+std::string ReplayTitle(const ReplayedRace& race);
 
 class Field {
   public:
@@ -123,11 +127,6 @@ class Field {
     const std::optional<ReplayedRace>& replayed() const { return replayed_; }
     // kFieldColumns, or kReplayColumns for a replayed race.
     std::size_t columns() const { return replayed_ ? kReplayColumns : kFieldColumns; }
-    // "ELP RACE 2 OF 2018-03-03, AS IT STOOD THAT MORNING"; empty for a field of names.
-    std::string ReplayTitle() const;
-    // The default name a save or a print offers, without its extension: "FIELD 2018-06-30"
-    // (`today`), or the race and its day, "ELP RACE 2 2018-03-03".
-    std::string SaveName(const CalendarDate& today) const;
 
     const std::vector<FieldRow>& rows() const { return rows_; }
     // A stable sort: numbers by value, texts by their bytes; missing values last either way.

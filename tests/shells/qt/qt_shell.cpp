@@ -407,6 +407,9 @@ class QtShell final : public Shell {
         return main().fieldWindow()->ShownLines();
     }
     int FieldSelected() const override { return main().fieldWindow()->SelectedLine(); }
+    std::string Title(Window window) const override {
+        return WidgetOf(window)->windowTitle().toStdString();
+    }
     int ListColumns(Window window) const override {
         const QListWidget* list = window == Window::kChart ? main().chartWindow()->list()
                                                            : main().recordsWindow()->list();

@@ -487,6 +487,13 @@ class Win32Shell final : public Shell {
     int FieldSelected() const override {
         return static_cast<int>(::SendMessageW(main_->fieldWindow().list(), LB_GETCURSEL, 0, 0));
     }
+    std::string Title(Window window) const override {
+        const HWND handle = HandleOf(window);
+        std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(handle)) + 1, L'\0');
+        text.resize(static_cast<std::size_t>(
+            ::GetWindowTextW(handle, text.data(), static_cast<int>(text.size()))));
+        return Utf8(text);
+    }
     int ListColumns(Window window) const override {
         const HWND list =
             window == Window::kChart ? main_->chartWindow().list() : main_->recordsWindow().list();
