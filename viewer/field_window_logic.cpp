@@ -280,7 +280,7 @@ void FieldWindowLogic::SetBox(const std::string& text) {
     }
 }
 
-void FieldWindowLogic::SuggestionClicked(int index) {
+void FieldWindowLogic::OnSuggestionClicked(int index) {
     if (index < 0 || index >= static_cast<int>(suggestions_.size())) {
         return;
     }

@@ -97,7 +97,7 @@ class FieldWindowLogic {
     std::string BoxChange(const std::string& text) const;
     // The user edited the box: its text now and the names on file it suggests.
     void BoxEdited(const std::string& text, std::vector<std::string> suggestions);
-    void SuggestionClicked(int index);
+    void OnSuggestionClicked(int index);
     // A click on line `line` of the table, at character `column` (from the line's start): on
     // the head line, sorts by the column there; on a row, chooses it.
     void LineClicked(int line, int column);

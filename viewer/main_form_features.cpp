@@ -90,7 +90,7 @@ void MainFormFeatures::SetBackground(BackgroundWork* work) {
     }
 }
 
-void MainFormFeatures::WorkerWoke() {
+void MainFormFeatures::OnWorkerWoke() {
     if (background_ == nullptr || !background_->Collect()) {
         return;
     }
@@ -375,15 +375,15 @@ std::vector<std::string> MainFormFeatures::Suggest(const std::string& text) {
     return names;
 }
 
-void MainFormFeatures::FieldBoxEdited(const std::string& text) {
+void MainFormFeatures::OnFieldNameEdited(const std::string& text) {
     field_.BoxEdited(text, text.empty() ? std::vector<std::string>{} : Suggest(text));
 }
 
-void MainFormFeatures::FieldSuggestionClicked(int index) {
-    Guarded([&] { field_.SuggestionClicked(index); });
+void MainFormFeatures::OnFieldSuggestionClicked(int index) {
+    Guarded([&] { field_.OnSuggestionClicked(index); });
 }
 
-void MainFormFeatures::FieldLineClicked(int line, int column) {
+void MainFormFeatures::OnFieldLineClicked(int line, int column) {
     Guarded([&] { field_.LineClicked(line, column); });
 }
 
@@ -508,7 +508,7 @@ void MainFormFeatures::ShowName(std::string_view name) {
     view_.SetNameText(boxText_);
 }
 
-void MainFormFeatures::NameTextEdited(const std::string& text) {
+void MainFormFeatures::OnNameEdited(const std::string& text) {
     boxText_ = text;
     cursor_.Reset();
     selected_ = -1;
@@ -516,7 +516,7 @@ void MainFormFeatures::NameTextEdited(const std::string& text) {
     view_.ShowSuggestions(suggestions_, selected_);
 }
 
-void MainFormFeatures::SuggestionClicked(int index) {
+void MainFormFeatures::OnSuggestionClicked(int index) {
     if (index < 0 || index >= static_cast<int>(suggestions_.size())) {
         return;
     }
@@ -532,7 +532,7 @@ void MainFormFeatures::NameBoxLeft() {
     CloseSuggestions();
 }
 
-void MainFormFeatures::WindowsRescaled() {
+void MainFormFeatures::OnWindowsRescaled() {
     legendSize_ = graphSize_ = chartSize_ = recordsSize_ = fieldSize_ = Size{};
 }
 

@@ -64,24 +64,24 @@ class MainFormFeatures final {
     void SetFieldWindow(FieldView* field);
     // The worker that makes the word index (started here) and the runner map; null: none.
     void SetBackground(BackgroundWork* work);
-    void WorkerWoke();
+    void OnWorkerWoke();
     // The windows are laid out at another dpi now: the tool windows' sizes as made are taken
     // again at their next opening.
-    void WindowsRescaled();
+    void OnWindowsRescaled();
 
     // A command of the key table in `where`; kPass when it means nothing now.
     KeyAnswer Do(Command command, ViewerWindow where = ViewerWindow::kMain);
-    void NameTextEdited(const std::string& text);
-    void SuggestionClicked(int index);
+    void OnNameEdited(const std::string& text);
+    void OnSuggestionClicked(int index);
     // A mouse press on line `line` of the chart's or the records' list (lines_window_logic.h).
     void LinePressed(ViewerWindow where, int line);
     void NameBoxLeft();
     // The field's name box: the text it keeps after a change, the user's edits (its
     // suggestions), a suggestion clicked, a click on a line of its table.
-    std::string FieldBoxChange(const std::string& text) const { return field_.BoxChange(text); }
-    void FieldBoxEdited(const std::string& text);
-    void FieldSuggestionClicked(int index);
-    void FieldLineClicked(int line, int column);
+    std::string OnFieldNameChanged(const std::string& text) const { return field_.BoxChange(text); }
+    void OnFieldNameEdited(const std::string& text);
+    void OnFieldSuggestionClicked(int index);
+    void OnFieldLineClicked(int line, int column);
     // The main window showed a report; the ruler: bytes empty and no races.
     void ReportShown(std::string_view report, const ShownRaces* races);
 

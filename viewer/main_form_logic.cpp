@@ -77,7 +77,7 @@ void MainFormLogic::FormShow() {
     view_.ShowNameCaret(Caret());
 }
 
-void MainFormLogic::NameEditFocusIn(FocusCause cause) {
+void MainFormLogic::OnNameBoxFocused(FocusCause cause) {
     if (cause != FocusCause::kWithinWindow) {
         return;
     }
@@ -88,7 +88,7 @@ void MainFormLogic::NameEditFocusIn(FocusCause cause) {
     NameEditEnter();
 }
 
-void MainFormLogic::NameEditFocusOut(FocusCause cause) {
+void MainFormLogic::OnNameBoxFocusLost(FocusCause cause) {
     if (cause == FocusCause::kWithinWindow) {
         features_.NameBoxLeft();
         NameEditExit();
@@ -104,7 +104,7 @@ void MainFormLogic::RunNameInBox() {
     view_.FocusPane();
 }
 
-KeyAnswer MainFormLogic::KeyDown(ViewerWindow where, KeyStroke stroke) {
+KeyAnswer MainFormLogic::OnKeyDown(ViewerWindow where, KeyStroke stroke) {
     if (where == ViewerWindow::kNameBox) {
         view_.ShowNameCaret(Caret());
     }
@@ -128,7 +128,7 @@ KeyAnswer MainFormLogic::KeyDown(ViewerWindow where, KeyStroke stroke) {
     return answer;
 }
 
-KeyAnswer MainFormLogic::NameBoxChar(char c) {
+KeyAnswer MainFormLogic::OnNameChar(char c) {
     // Enter and Escape act as keys; Tab keeps the focus (the box is the window's only tab stop);
     // a name holds no digit.
     if (c == '\r' || c == '\t' || c == '\x1b' || IsDigit(c)) {
@@ -141,7 +141,7 @@ void MainFormLogic::NameEditClick() {
     view_.ShowNameCaret(Caret());
 }
 
-std::string MainFormLogic::NameEditChange(const std::string& text) const {
+std::string MainFormLogic::OnNameChanged(const std::string& text) const {
     return NameBoxText(text);
 }
 

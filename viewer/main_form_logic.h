@@ -51,22 +51,22 @@ class MainFormLogic {
 
     void FormCreate();
     void FormShow();
-    void NameEditFocusIn(FocusCause cause);
-    void NameEditFocusOut(FocusCause cause);
+    void OnNameBoxFocused(FocusCause cause);
+    void OnNameBoxFocusLost(FocusCause cause);
     // A key down in `where` (kNameBox when the name box has the keyboard), before the control's
     // own handling. The chart's, the records' and the field's lists move only as the logic
     // says: a key the table does not bind there is dropped.
-    KeyAnswer KeyDown(ViewerWindow where, KeyStroke stroke);
+    KeyAnswer OnKeyDown(ViewerWindow where, KeyStroke stroke);
     // A character typed in the name box (8-bit), before the box takes it. Never kHandled.
-    KeyAnswer NameBoxChar(char c);
+    KeyAnswer OnNameChar(char c);
     void NameEditClick();
     // Any change of the box's text (typed, pasted, set): the text the box keeps.
-    std::string NameEditChange(const std::string& text) const;
+    std::string OnNameChanged(const std::string& text) const;
     // A change the user made (not a text the logic set): the suggestions follow it.
-    void NameTextEdited(const std::string& text) { features_.NameTextEdited(text); }
-    void SuggestionClicked(int index) { features_.SuggestionClicked(index); }
+    void OnNameEdited(const std::string& text) { features_.OnNameEdited(text); }
+    void OnSuggestionClicked(int index) { features_.OnSuggestionClicked(index); }
     // A mouse press on line `line` of the chart's or the records' list (-1: below the last).
-    void LinesLinePressed(ViewerWindow where, int line) { features_.LinePressed(where, line); }
+    void OnLinePressed(ViewerWindow where, int line) { features_.LinePressed(where, line); }
     void GLASSClick();
     void GLASSDblClick();
     void TrainerLabelClick();

@@ -7,32 +7,37 @@
 //
 //   main window (MainFormLogic, main_form_logic.h)
 //     created, shown the first time     FormCreate(), FormShow()
-//     name box focus in / out           NameEditFocusIn(cause), NameEditFocusOut(cause)
-//     key down in any window            KeyDown(window, stroke) -> pass / drop / handled
+//     name box focus in / out           OnNameBoxFocused(cause), OnNameBoxFocusLost(cause)
+//     key down in any window            OnKeyDown(window, stroke) -> pass / drop / handled
 //                                       (the legend, graph, chart, records and field windows
 //                                       too)
-//     character typed in the name box   NameBoxChar(c) -> pass / drop
-//     the box's text changed            NameEditChange(text) -> the text the box keeps
-//     the user edited the box's text    NameTextEdited(text) (the suggestions)
+//     character typed in the name box   OnNameChar(c) -> pass / drop
+//     the box's text changed            OnNameChanged(text) -> the text the box keeps
+//     the user edited the box's text    OnNameEdited(text) (the suggestions)
 //     name box clicked                  NameEditClick()
-//     a suggestion clicked              SuggestionClicked(i) (a click: pointer.h)
-//     a press on a chart or records line  LinesLinePressed(window, line) (the list itself
+//     a suggestion clicked              OnSuggestionClicked(i) (a click: pointer.h)
+//     a press on a chart or records line  OnLinePressed(window, line) (the list itself
 //                                       selects nothing)
 //     pane click, double click          GLASSClick(), GLASSDblClick()
 //     label clicks                      TrainerLabelClick(), JockeyLabelClick() (the chart
 //                                       label takes none)
 //     window closes                     FormClose()
+//     the worker woke, the dpi changed  features().OnWorkerWoke(), features().OnWindowsRescaled()
 //   field window (FieldWindowLogic, field_window_logic.h, through MainFormLogic::features())
-//     the name box's text changed       FieldBoxChange(text) -> the text the box keeps
-//     the user edited it                FieldBoxEdited(text) (the suggestions)
-//     a suggestion clicked              FieldSuggestionClicked(i)
-//     a line of the table clicked       FieldLineClicked(line, column) (the head: sorts)
+//     the name box's text changed       OnFieldNameChanged(text) -> the text the box keeps
+//     the user edited it                OnFieldNameEdited(text) (the suggestions)
+//     a suggestion clicked              OnFieldSuggestionClicked(i)
+//     a line of the table clicked       OnFieldLineClicked(line, column) (the head: sorts)
 //   horse picker (HorseIndexLogic, horse_index_logic.h)
 //     created                           FormCreate()
 //     key down, character, mouse press  HorseListKeyDown(stroke), HorseListKeyPress(c),
 //                                       HorseListMouseDown(button)
 //   trainer, jockey, pixels windows (secondary_windows_logic.h)   FormCreate()
 //   the program's start (viewer_start_logic.h)   RunViewerStart(start)
+//
+// The handlers of the windows as they always were keep their names of control and event
+// (FormCreate, NameEditClick, GLASSClick, HorseListKeyDown, ...); a handler added since is
+// named On and what happened (OnNameChanged, OnKeyDown), the same in both shells.
 //
 // Conventions of every interface here:
 // - Texts are 8-bit byte strings: names in Windows-1252 / Latin-1, report text in code page
@@ -174,7 +179,7 @@ class MainView : public WindowView {
     virtual void SetTitle(const std::string& title) = 0;
     // The name box's text.
     virtual std::string NameText() const = 0;
-    // Puts a text into the box, the caret at its end; no NameTextEdited follows.
+    // Puts a text into the box, the caret at its end; no OnNameEdited follows.
     virtual void SetNameText(const std::string& text) = 0;
     // Selects all of the box's text, the caret at its end: typing then replaces it.
     virtual void SelectNameText() = 0;
@@ -240,7 +245,7 @@ class FieldView : public ToolWindowView {
   public:
     // The window's caption.
     virtual void SetTitle(const std::string& title) = 0;
-    // Puts a text into the name box, the caret at its end; no FieldBoxEdited follows.
+    // Puts a text into the name box, the caret at its end; no OnFieldNameEdited follows.
     virtual void SetBoxText(const std::string& text) = 0;
     // The list under the name box (no names: hidden); `selected` -1 when no line is chosen.
     virtual void ShowSuggestions(const std::vector<std::string>& names, int selected) = 0;

@@ -87,7 +87,7 @@ class MainFormFeaturesTest : public ::testing::Test {
     void Type(const std::string& text) {
         for (std::size_t n = 1; n <= text.size(); ++n) {
             view_.box = text.substr(0, n);
-            features_.NameTextEdited(view_.box);
+            features_.OnNameEdited(view_.box);
         }
     }
     // A report run as the main window makes it, and the pane then showing its file.
@@ -129,7 +129,7 @@ TEST_F(MainFormFeaturesTest, SuggestionsFollowTheTypingAndAChosenOneIsRunByEnter
     Type("z");
     EXPECT_FALSE(view_.listShown);
     Type("");
-    features_.NameTextEdited("");
+    features_.OnNameEdited("");
     EXPECT_FALSE(view_.listShown);
 
     Type("L");
@@ -164,9 +164,9 @@ TEST_F(MainFormFeaturesTest, EnterWithoutAChoiceKeepsTheTypedTextAndEscapeOrLeav
 
 TEST_F(MainFormFeaturesTest, AClickOnASuggestionRunsIt) {
     Type("DE");
-    features_.SuggestionClicked(5);  // no such line
+    features_.OnSuggestionClicked(5);  // no such line
     EXPECT_TRUE(view_.runs.empty());
-    features_.SuggestionClicked(0);
+    features_.OnSuggestionClicked(0);
     EXPECT_EQ(view_.runs, (Names{"DELTA"}));
     EXPECT_FALSE(view_.listShown);
 }
@@ -385,7 +385,7 @@ class WakeSignal final : public Wake {
 bool WorkUntil(MainFormFeatures& features, WakeSignal& wake, const std::function<bool()>& done) {
     for (;;) {
         const int seen = wake.wakes();
-        features.WorkerWoke();
+        features.OnWorkerWoke();
         if (done()) {
             return true;
         }
@@ -481,7 +481,7 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     EXPECT_EQ(view_.errors, (Names{"File not found."}));
     EXPECT_EQ(records_.lines.at(0).rfind("The runners could not be found", 0), 0u);
     EXPECT_FALSE(work.runner_busy());
-    features_.WorkerWoke();  // a late wake-up asks nothing
+    features_.OnWorkerWoke();  // a late wake-up asks nothing
     EXPECT_FALSE(work.runner_busy());
     EXPECT_EQ(view_.errors.size(), 1u);
     features_.Do(Command::kChart);  // a key asks again

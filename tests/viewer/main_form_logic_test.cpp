@@ -145,10 +145,10 @@ TEST_F(MainFormLogicTest, OnlyFocusMovesWithinTheWindowEnterOrLeaveTheBox) {
         MainFormLogic& logic = Create();
         fs::remove(reportPath());
         view.name = "alpine lad";
-        logic.NameEditFocusOut(c.cause);
+        logic.OnNameBoxFocusLost(c.cause);
         EXPECT_EQ(fs::exists(reportPath()), c.runs) << static_cast<int>(c.cause);
         view.name = "KEPT";
-        logic.NameEditFocusIn(c.cause);
+        logic.OnNameBoxFocused(c.cause);
         // Entering the box clears it; focus coming back with the window keeps the text.
         EXPECT_EQ(view.name, c.runs ? "" : "KEPT") << static_cast<int>(c.cause);
         logic.FormClose();
@@ -172,14 +172,14 @@ TEST_F(MainFormLogicTest, TypingAndPastingFollowTheBoxRules) {
         view.Type(c.typed);
         EXPECT_EQ(view.name, c.held) << c.typed;
         // Pasting the same text at once gives the same box.
-        EXPECT_EQ(logic.NameEditChange(c.typed), c.held) << c.typed;
+        EXPECT_EQ(logic.OnNameChanged(c.typed), c.held) << c.typed;
     }
     // One answer per character: what the box types, what it drops.
     for (const char dropped : {'7', '0', '\r', '\t', '\x1b'}) {
-        EXPECT_EQ(logic.NameBoxChar(dropped), KeyAnswer::kDrop) << int{dropped};
+        EXPECT_EQ(logic.OnNameChar(dropped), KeyAnswer::kDrop) << int{dropped};
     }
     for (const char passed : {'x', ' ', '\'', '\b', '\x16', '\xE9'}) {
-        EXPECT_EQ(logic.NameBoxChar(passed), KeyAnswer::kPass) << int{passed};
+        EXPECT_EQ(logic.OnNameChar(passed), KeyAnswer::kPass) << int{passed};
     }
     EXPECT_TRUE(view.errors.empty());
 }
@@ -295,13 +295,13 @@ TEST_F(MainFormLogicTest, TheChartAndRecordsWindowsTakeEveryKey) {
         {ViewerWindow::kRecords, {LetterKey('C'), true}, KeyAnswer::kHandled},
     };
     for (const KeyCase& c : cases) {
-        EXPECT_EQ(logic.KeyDown(c.where, c.stroke), c.answer)
+        EXPECT_EQ(logic.OnKeyDown(c.where, c.stroke), c.answer)
             << static_cast<int>(c.where) << " " << static_cast<int>(c.stroke.key);
     }
     EXPECT_FALSE(chart.opened);  // none of these opens a window
-    EXPECT_EQ(logic.KeyDown(ViewerWindow::kMain, {FunctionKey(3)}), KeyAnswer::kHandled);
+    EXPECT_EQ(logic.OnKeyDown(ViewerWindow::kMain, {FunctionKey(3)}), KeyAnswer::kHandled);
     EXPECT_TRUE(chart.opened);
-    EXPECT_EQ(logic.KeyDown(ViewerWindow::kChart, {Key::kEscape}), KeyAnswer::kHandled);
+    EXPECT_EQ(logic.OnKeyDown(ViewerWindow::kChart, {Key::kEscape}), KeyAnswer::kHandled);
     EXPECT_FALSE(chart.opened);
     EXPECT_TRUE(view.errors.empty());
 }

@@ -64,7 +64,7 @@ class RecordingMainView final : public RecordingWindow<MainView> {
         if (focus != kNameBox) {
             focus = kNameBox;
             if (logic != nullptr) {
-                logic->NameEditFocusIn(FocusCause::kWithinWindow);
+                logic->OnNameBoxFocused(FocusCause::kWithinWindow);
             }
         }
     }
@@ -73,7 +73,7 @@ class RecordingMainView final : public RecordingWindow<MainView> {
             focus = kPane;
             caret = {};
             if (logic != nullptr) {
-                logic->NameEditFocusOut(FocusCause::kWithinWindow);
+                logic->OnNameBoxFocusLost(FocusCause::kWithinWindow);
             }
         }
     }
@@ -106,19 +106,19 @@ class RecordingMainView final : public RecordingWindow<MainView> {
                             : c >= 'A' && c <= 'Z' ? LetterKey(c)
                             : c >= 'a' && c <= 'z' ? LetterKey(static_cast<char>(c - 'a' + 'A'))
                                                    : Key::kOther;
-            if (logic->KeyDown(ViewerWindow::kNameBox, {key}) != KeyAnswer::kPass) {
+            if (logic->OnKeyDown(ViewerWindow::kNameBox, {key}) != KeyAnswer::kPass) {
                 continue;
             }
-            if (logic->NameBoxChar(c) == KeyAnswer::kPass) {
-                name = logic->NameEditChange((selected ? "" : name) + c);
+            if (logic->OnNameChar(c) == KeyAnswer::kPass) {
+                name = logic->OnNameChanged((selected ? "" : name) + c);
                 selected = false;
-                logic->NameTextEdited(name);
+                logic->OnNameEdited(name);
             }
         }
     }
     // A key down in the name box; Enter and the like.
     KeyAnswer Press(Key key, bool control = false) {
-        return logic->KeyDown(ViewerWindow::kNameBox, {key, control});
+        return logic->OnKeyDown(ViewerWindow::kNameBox, {key, control});
     }
 
     static constexpr int kNone = 0;

@@ -62,7 +62,7 @@ FieldWindow::FieldWindow(QWidget* owner, const FieldWindowDesign& design)
     list_->viewport()->installEventFilter(this);
     connect(suggestions_, &SuggestionList::picked, this, [this](int row) {
         if (features_ != nullptr) {
-            features_->FieldSuggestionClicked(row);
+            features_->OnFieldSuggestionClicked(row);
         }
     });
     setTabOrder(box_, list_);
@@ -93,13 +93,13 @@ void FieldWindow::BoxEdited(const QString& text) {
         return;
     }
     const std::string bytes = NameBytes(text);
-    const std::string kept = features_->FieldBoxChange(bytes);
+    const std::string kept = features_->OnFieldNameChanged(bytes);
     if (kept != bytes) {
         const int caret = box_->cursorPosition();
         box_->setText(Latin1Text(kept));
         box_->setCursorPosition(std::min(caret, static_cast<int>(kept.size())));
     }
-    features_->FieldBoxEdited(kept);
+    features_->OnFieldNameEdited(kept);
 }
 
 void FieldWindow::ShowSuggestions(const std::vector<std::string>& names, int selected) {
@@ -139,7 +139,7 @@ bool FieldWindow::eventFilter(QObject* watched, QEvent* event) {
         // The character under the pointer, counted from the line's start.
         const int advance = std::max(1, QFontMetrics(list_->font()).horizontalAdvance('M'));
         const int x = at.x() - list_->visualRect(index).left();
-        features_->FieldLineClicked(index.row(), std::max(0, x) / advance);
+        features_->OnFieldLineClicked(index.row(), std::max(0, x) / advance);
     }
     list_->setFocus(Qt::MouseFocusReason);
     return true;

@@ -78,12 +78,10 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     connect(labels_[1], &ClickLabel::clicked, this, [this] { logic_->TrainerLabelClick(); });
     connect(labels_[2], &ClickLabel::clicked, this, [this] { logic_->JockeyLabelClick(); });
     connect(suggestions_, &SuggestionList::picked, this,
-            [this](int row) { logic_->SuggestionClicked(row); });
-    chart_->onLinePress = [this](int line) {
-        logic_->LinesLinePressed(ViewerWindow::kChart, line);
-    };
+            [this](int row) { logic_->OnSuggestionClicked(row); });
+    chart_->onLinePress = [this](int line) { logic_->OnLinePressed(ViewerWindow::kChart, line); };
     records_->onLinePress = [this](int line) {
-        logic_->LinesLinePressed(ViewerWindow::kRecords, line);
+        logic_->OnLinePressed(ViewerWindow::kRecords, line);
     };
     MainFormFeatures& features = logic_->features();
     features.SetBackground(background_.get());
@@ -118,7 +116,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (where == ViewerWindow::kOther) {
         return false;
     }
-    return logic_->KeyDown(where, StrokeOf(*static_cast<QKeyEvent*>(event))) != KeyAnswer::kPass;
+    return logic_->OnKeyDown(where, StrokeOf(*static_cast<QKeyEvent*>(event))) != KeyAnswer::kPass;
 }
 
 void TMainForm::SetTitle(const std::string& title) {
@@ -213,7 +211,7 @@ PrintAnswer TMainForm::PrintReport(std::string_view report, const PrintRequest& 
 
 void TMainForm::WakeWindowThread() {
     QMetaObject::invokeMethod(
-        this, [this] { logic_->features().WorkerWoke(); }, Qt::QueuedConnection);
+        this, [this] { logic_->features().OnWorkerWoke(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -20,7 +20,7 @@ class NameRulesValidator final : public QValidator {
     NameRulesValidator(const MainFormLogic& logic, QObject* parent)
         : QValidator(parent), logic_(logic) {}
     State validate(QString& input, int& position) const override {
-        const QString kept = Latin1Text(logic_.NameEditChange(NameBytes(input)));
+        const QString kept = Latin1Text(logic_.OnNameChanged(NameBytes(input)));
         if (kept != input) {
             position = std::min(position, static_cast<int>(kept.size()));
             input = kept;
@@ -116,7 +116,7 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     // Only what the user changes: texts the logic puts into the box are no typing.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (logic_ != nullptr) {
-            logic_->NameTextEdited(NameBytes(text));
+            logic_->OnNameEdited(NameBytes(text));
         }
     });
 }
@@ -147,11 +147,11 @@ void NameEdit::keyPressEvent(QKeyEvent* event) {
         QLineEdit::keyPressEvent(event);
         return;
     }
-    if (logic_->KeyDown(ViewerWindow::kNameBox, StrokeOf(*event)) != KeyAnswer::kPass) {
+    if (logic_->OnKeyDown(ViewerWindow::kNameBox, StrokeOf(*event)) != KeyAnswer::kPass) {
         return;
     }
     const QString text = event->text();
-    if (text.size() == 1 && logic_->NameBoxChar(TypedByte(text)) != KeyAnswer::kPass) {
+    if (text.size() == 1 && logic_->OnNameChar(TypedByte(text)) != KeyAnswer::kPass) {
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -167,7 +167,7 @@ void NameEdit::mousePressEvent(QMouseEvent* event) {
 void NameEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     if (logic_ != nullptr) {
-        logic_->NameEditFocusIn(CauseOf(event->reason()));
+        logic_->OnNameBoxFocused(CauseOf(event->reason()));
     }
 }
 
@@ -176,7 +176,7 @@ void NameEdit::focusOutEvent(QFocusEvent* event) {
     blink_.stop();
     update();
     if (logic_ != nullptr) {
-        logic_->NameEditFocusOut(CauseOf(event->reason()));
+        logic_->OnNameBoxFocusLost(CauseOf(event->reason()));
     }
 }
 

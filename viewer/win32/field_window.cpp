@@ -55,7 +55,7 @@ FieldWindow::FieldWindow(HWND owner) : design_(FieldDesignAt(dpi())) {
     suggestions_ = std::make_unique<SuggestionList>(handle(), box_, design_.suggestions);
     suggestions_->onPick = [this](int line) {
         if (features_ != nullptr) {
-            features_->FieldSuggestionClicked(line);
+            features_->OnFieldSuggestionClicked(line);
         }
     };
     TakeDesign();
@@ -132,11 +132,11 @@ void FieldWindow::BoxChanged() {
     }
     const std::wstring typed = TextOf(box_);
     const std::string bytes = TypedTextBytes(std::u16string(typed.begin(), typed.end()));
-    const std::string kept = features_->FieldBoxChange(bytes);
+    const std::string kept = features_->OnFieldNameChanged(bytes);
     if (kept != NameBytes(typed)) {
         SetBoxText(kept);
     }
-    features_->FieldBoxEdited(kept);
+    features_->OnFieldNameEdited(kept);
 }
 
 void FieldWindow::ShowSuggestions(const std::vector<std::string>& names, int selected) {
@@ -174,7 +174,7 @@ void FieldWindow::LineClicked() {
     ::ScreenToClient(list_, &point);
     const int scrolled = ::GetScrollPos(list_, SB_HORZ);
     const int cell = std::max(1, CharacterSize(tableFont_.get()).width);
-    features_->FieldLineClicked(line, std::max(0, static_cast<int>(point.x) + scrolled) / cell);
+    features_->OnFieldLineClicked(line, std::max(0, static_cast<int>(point.x) + scrolled) / cell);
 }
 
 std::string FieldWindow::ClipboardText() const {

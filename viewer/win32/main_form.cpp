@@ -74,12 +74,10 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
     glass_->onDoubleClick = [this] { logic_->GLASSDblClick(); };
     labels_[1]->onClick = [this] { logic_->TrainerLabelClick(); };
     labels_[2]->onClick = [this] { logic_->JockeyLabelClick(); };
-    suggestions_->onPick = [this](int line) { logic_->SuggestionClicked(line); };
-    chart_->onLinePress = [this](int line) {
-        logic_->LinesLinePressed(ViewerWindow::kChart, line);
-    };
+    suggestions_->onPick = [this](int line) { logic_->OnSuggestionClicked(line); };
+    chart_->onLinePress = [this](int line) { logic_->OnLinePressed(ViewerWindow::kChart, line); };
     records_->onLinePress = [this](int line) {
-        logic_->LinesLinePressed(ViewerWindow::kRecords, line);
+        logic_->OnLinePressed(ViewerWindow::kRecords, line);
     };
     logic_->FormCreate();
 }
@@ -116,7 +114,7 @@ bool TMainForm::WindowKey(const MSG& message) {
     if (where == ViewerWindow::kOther) {
         return false;
     }
-    return logic_->KeyDown(where, StrokeOf(message.wParam)) != KeyAnswer::kPass;
+    return logic_->OnKeyDown(where, StrokeOf(message.wParam)) != KeyAnswer::kPass;
 }
 
 void TMainForm::SetTitle(const std::string& title) {
@@ -273,7 +271,7 @@ void TMainForm::RescaleTo(int dpi, LPARAM suggested) {
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&owned));
-    logic_->features().WindowsRescaled();
+    logic_->features().OnWindowsRescaled();
     ::InvalidateRect(handle(), nullptr, TRUE);
 }
 
@@ -285,11 +283,11 @@ LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case kWorkerWokeMessage:
             if (logic_ != nullptr) {
-                logic_->features().WorkerWoke();
+                logic_->features().OnWorkerWoke();
             }
             return 0;
         case NameEdit::kExitMessage:
-            logic_->NameEditFocusOut(FocusCause::kWithinWindow);
+            logic_->OnNameBoxFocusLost(FocusCause::kWithinWindow);
             return 0;
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == nameEdit_->handle() &&

@@ -112,14 +112,14 @@ void NameEdit::Changed() {
     // Held against what the box shows, not its bytes: a character that has no byte (an emoji)
     // is in the box until it is set again.
     const std::wstring shown = Characters();
-    const std::string kept = logic_->NameEditChange(NameBytes(shown));
+    const std::string kept = logic_->OnNameChanged(NameBytes(shown));
     if (NameCharacters(kept) != shown) {
         changing_ = true;
         SetText(kept);
         changing_ = false;
     }
     if (typed) {
-        logic_->NameTextEdited(kept);
+        logic_->OnNameEdited(kept);
     }
 }
 
@@ -152,7 +152,7 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             // A key the logic takes types nothing either.
             dropChar_ =
-                logic_->KeyDown(ViewerWindow::kNameBox, StrokeOf(wParam)) != KeyAnswer::kPass;
+                logic_->OnKeyDown(ViewerWindow::kNameBox, StrokeOf(wParam)) != KeyAnswer::kPass;
             if (dropChar_) {
                 return 0;
             }
@@ -163,7 +163,7 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             const bool drop = dropChar_ && wParam < L' ';
             dropChar_ = false;
             const std::string typed = NameBytes(std::wstring(1, static_cast<wchar_t>(wParam)));
-            if (drop || typed.empty() || logic_->NameBoxChar(typed[0]) != KeyAnswer::kPass) {
+            if (drop || typed.empty() || logic_->OnNameChar(typed[0]) != KeyAnswer::kPass) {
                 return 0;
             }
             break;
@@ -175,7 +175,7 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFOCUS: {
             const LRESULT result = ::DefSubclassProc(edit_, message, wParam, lParam);
-            logic_->NameEditFocusIn(CauseOf(reinterpret_cast<HWND>(wParam)));
+            logic_->OnNameBoxFocused(CauseOf(reinterpret_cast<HWND>(wParam)));
             return result;
         }
         case WM_KILLFOCUS: {
@@ -184,7 +184,7 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (cause == FocusCause::kWithinWindow) {
                 ::PostMessageW(parent_, kExitMessage, 0, 0);
             } else {
-                logic_->NameEditFocusOut(cause);
+                logic_->OnNameBoxFocusLost(cause);
             }
             return result;
         }
