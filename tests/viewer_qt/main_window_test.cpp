@@ -317,7 +317,7 @@ void MainWindowTest::errorBoxNamesTheFileAndClosesUnattended() {
     Profile profile(FixtureJson());
     Viewer viewer(profile);
     CriticalErrorBox box;
-    box.setOwner(&viewer.main());
+    box.SetOwner(&viewer.main());
     QString text;
     QString detail;
     QWidget* owner = nullptr;

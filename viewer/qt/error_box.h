@@ -21,7 +21,7 @@ class ErrorBox {
 // STALVO_MESSAGE_TIMEOUT_MS when that is set.
 class CriticalErrorBox final : public ErrorBox {
   public:
-    void setOwner(QWidget* owner) { owner_ = owner; }
+    void SetOwner(QWidget* owner) { owner_ = owner; }
     void Show(const ErrorMessage& message) override;
 
   private:

@@ -59,7 +59,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     FontDesign nameFont = design_.nameFont;
     nameFont.height = NameFontHeight(design_, MeasureOf(nameFont));
     nameEdit_->setFont(FontOf(nameFont));
-    nameEdit_->setLogic(logic_.get());
+    nameEdit_->SetLogic(logic_.get());
 
     glass_->setObjectName(QStringLiteral("GLASS"));
     glass_->setGeometry(ToQRect(design_.pane));
@@ -96,7 +96,7 @@ TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
     field_->SetFeatures(nullptr);
     logic_->FormClose();
-    nameEdit_->setLogic(nullptr);
+    nameEdit_->SetLogic(nullptr);
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -121,7 +121,7 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     });
 }
 
-void NameEdit::setLogic(MainFormLogic* logic) {
+void NameEdit::SetLogic(MainFormLogic* logic) {
     logic_ = logic;
     setValidator(logic == nullptr ? nullptr : new NameRulesValidator(*logic, this));
 }

@@ -31,7 +31,7 @@ class NameEdit final : public QLineEdit {
   public:
     explicit NameEdit(QWidget* parent = nullptr);
 
-    void setLogic(MainFormLogic* logic);
+    void SetLogic(MainFormLogic* logic);
 
     // `CreateCaret` + `ShowCaret`: the block caret replaces the box's own.
     void ShowBlockCaret(QSize size);

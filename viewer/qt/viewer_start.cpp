@@ -104,7 +104,7 @@ class QtViewerStart final : public ViewerStart {
     }
     void HideSplash() override {
         // Errors from here on belong above the main window.
-        errorBox_.setOwner(windows_.MainForm.get());
+        errorBox_.SetOwner(windows_.MainForm.get());
         splash_->hide();
     }
     void ShowMainWindow() override {
