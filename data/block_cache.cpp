@@ -104,6 +104,11 @@ std::span<const std::uint8_t> BlockCache::Find(std::uint64_t key, std::uint64_t 
     return {memory_.get() + std::size_t{s} * kBlockSize, slot.length};
 }
 
+const std::uint8_t* BlockCache::Peek(std::uint64_t key, std::uint64_t block) const {
+    const std::uint32_t entry = index_[EntryOf(key, block)];
+    return entry == 0 ? nullptr : memory_.get() + std::size_t{entry - 1} * kBlockSize;
+}
+
 BlockCache::Room BlockCache::Take() {
     ++misses_;
     if (hand_ == kSmallPageBlocks && !hugePagesAsked_) {

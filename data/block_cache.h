@@ -40,6 +40,9 @@ class BlockCache {
     // The bytes held of block `block` of file `key` (fewer than kBlockSize for the file's last
     // block), or an empty span when the block is not held. A block found counts as a hit.
     std::span<const std::uint8_t> Find(std::uint64_t key, std::uint64_t block);
+    // Where the bytes of block `block` of file `key` lie when the cache holds it, else nullptr;
+    // changes nothing (no hit counted, the block not marked used): for a hint to the processor.
+    const std::uint8_t* Peek(std::uint64_t key, std::uint64_t block) const;
     // A block a reader holds on to from Find or Keep is still the cache's while this number
     // stays as it was (it moves whenever any block is given up); a use of it counts as a hit.
     std::uint64_t given_up() const { return givenUp_; }

@@ -146,6 +146,8 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
     if (record < 1 || record > kLastChartRecord) {
         return kRaceNotFound;
     }
+    // The key's entry record is what its readers read next: its line comes with the race's.
+    pair_.index_file().Prefetch(std::int64_t{record} + KeyEntry(key));
     pair_.index_file().Read(record, buffer);
     return static_cast<std::int32_t>(record);
 }

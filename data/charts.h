@@ -31,6 +31,8 @@ class Charts {
     void OpenChartFiles(const std::string& folder);
     void CloseChartFiles();
     void ReadChartRecord(std::int64_t n, MutableBytes buffer);
+    // A hint that record n of CHART.IDX is read next (see RecordFile::Prefetch).
+    void PrefetchChartRecord(std::int64_t n) const noexcept { pair_.index_file().Prefetch(n); }
 
     // The CHART.IDX number of the race record of the race whose key matches `key` in all but
     // the entry number, read into `buffer`; negative when there is no such race.

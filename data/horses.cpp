@@ -130,13 +130,19 @@ std::int32_t Horses::FindHorse(const std::string& name) {
         return packed ? ComparePackedHorseName(horseRecord_, key)
                       : CompareHorseName(horseRecord_, name);
     };
+    // The deep steps of a search over a large index land in memory the processor has not
+    // seen lately: both records the next step may read are asked for while this one compares.
+    const auto ahead = [&](std::int64_t below, std::int64_t above) {
+        pair_.index_file().Prefetch(below);
+        pair_.index_file().Prefetch(above);
+    };
     const RunOutcome first =
-        SearchRunOf(kHorseSearchStart, FirstRun(n1_, EmptyRun::kLoAboveHi), probe);
+        SearchRunOf(kHorseSearchStart, FirstRun(n1_, EmptyRun::kLoAboveHi), probe, ahead);
     if (first.matched) {
         return static_cast<std::int32_t>(first.position);
     }
     const RunOutcome second =
-        SearchRunOf(kHorseSearchStart, SecondRun(n1_, n2_, EmptyRun::kLoAboveHi), probe);
+        SearchRunOf(kHorseSearchStart, SecondRun(n1_, n2_, EmptyRun::kLoAboveHi), probe, ahead);
     if (second.matched) {
         return static_cast<std::int32_t>(second.position);
     }

@@ -25,6 +25,12 @@ void EndChain(ChartKey& chain) {
 ChartKey CopyRace(Charts& charts, std::int64_t r, unsigned k, RaceEntry& slot) {
     ChartRecord& buffer = charts.chart_record_buffer();
     const unsigned n = Byte(buffer, kEntryCountOffset);
+    // The three records are known now: their lines come from memory together.
+    charts.PrefetchChartRecord(r + n + 1);
+    charts.PrefetchChartRecord(r + k);
+    if (k == 1 && n > 1) {
+        charts.PrefetchChartRecord(r + 2);
+    }
 
     Record<kClosingBytesWidth> closing{};
     charts.ReadChartRecord(r + n + 1, buffer);

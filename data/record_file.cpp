@@ -189,6 +189,19 @@ void RecordFile::Read(std::int64_t n, MutableBytes into) {
     }
 }
 
+void RecordFile::Prefetch(std::int64_t n) const noexcept {
+    const BlockCache* cache = Cache();
+    const auto size = static_cast<std::int64_t>(recordSize_);
+    if (cache == nullptr || key_ == 0 || n < 0 || size == 0 ||
+        n > std::numeric_limits<std::int64_t>::max() / size - 1) {
+        return;
+    }
+    const auto offset = static_cast<std::uint64_t>(n * size);
+    if (const std::uint8_t* block = cache->Peek(key_, offset / BlockCache::kBlockSize)) {
+        __builtin_prefetch(block + offset % BlockCache::kBlockSize);
+    }
+}
+
 BlockCache* RecordFile::Cache() const {
     return files_ != nullptr ? files_->cache() : nullptr;
 }

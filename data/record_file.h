@@ -47,6 +47,11 @@ class RecordFile {
     // does while it is missing.
     void Read(std::int64_t n, MutableBytes into);
 
+    // A hint: asks the processor to bring record n's bytes near when the cache holds its
+    // block, so that the reads of a few records known at once wait for memory once. Reads
+    // nothing, checks nothing and counts no read.
+    void Prefetch(std::int64_t n) const noexcept;
+
     // What the file's status says about its contents now: another value than before means the
     // file was written or replaced since. All zero when the file is not open.
     using Stamp = platform::FileStamp;

@@ -47,9 +47,11 @@ SearchRun FirstRun(std::uint32_t n1, EmptyRun empty);
 SearchRun SecondRun(std::uint32_t n1, std::uint32_t n2, EmptyRun empty);
 
 // Searches one run. `probe(m)` is called only for lo ≤ m ≤ hi and says how record m stands
-// against the key; it may throw (a failed read ends the search).
-template <typename Probe>
-RunOutcome SearchRunOf(std::int64_t start, SearchRun run, Probe&& probe) {
+// against the key; it may throw (a failed read ends the search). Before each probe with a
+// step still to come, `ahead(below, above)` is told the two positions the next probe may be
+// (either may lie outside the run): a reader can ask for both while the probe waits.
+template <typename Probe, typename Ahead>
+RunOutcome SearchRunOf(std::int64_t start, SearchRun run, Probe&& probe, Ahead&& ahead) {
     std::int64_t m = start;
     std::int64_t step = start;
     RunOutcome outcome;
@@ -58,6 +60,9 @@ RunOutcome SearchRunOf(std::int64_t start, SearchRun run, Probe&& probe) {
         if (m < run.lo) {
             order = ProbeOrder::kBelow;
         } else if (m <= run.hi) {
+            if (step >= 2) {
+                ahead(m - step / 2, m + step / 2);
+            }
             order = probe(m);
         }
         step /= 2;
@@ -70,6 +75,11 @@ RunOutcome SearchRunOf(std::int64_t start, SearchRun run, Probe&& probe) {
         outcome.position = m;
     } while (step != 0);
     return outcome;
+}
+
+template <typename Probe>
+RunOutcome SearchRunOf(std::int64_t start, SearchRun run, Probe&& probe) {
+    return SearchRunOf(start, run, probe, [](std::int64_t, std::int64_t) {});
 }
 
 }  // namespace stalvo

@@ -104,5 +104,21 @@ TEST(BlockCacheTest, ARoomTakenButNotKeptHoldsNothingAndDropKeepsOtherFiles) {
     EXPECT_EQ(cache.misses(), 4u);  // every room taken
 }
 
+// A peek tells where a held block's bytes lie, for a hint to the processor, and counts nothing.
+TEST(BlockCacheTest, APeekFindsTheHeldBytesAndCountsNothing) {
+    BlockCache cache(2);
+    const std::uint64_t key = cache.NewFileKey();
+    Put(cache, key, 7, 10);
+    const std::uint8_t* held = cache.Peek(key, 7);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(*held, 10);
+    EXPECT_EQ(held, cache.Find(key, 7).data());
+    EXPECT_EQ(cache.Peek(key, 8), nullptr);
+    EXPECT_EQ(cache.Peek(cache.NewFileKey(), 7), nullptr);
+    cache.Drop(key);
+    EXPECT_EQ(cache.Peek(key, 7), nullptr);
+    EXPECT_EQ(cache.hits(), 1u);  // the Find's alone
+}
+
 }  // namespace
 }  // namespace stalvo

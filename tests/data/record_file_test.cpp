@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -170,6 +171,42 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
 
     file.Close();
     EXPECT_EQ(files.cache()->blocks_held(), 0u);
+}
+
+// A prefetch is a hint: at any position, on a file open or not, with a cache or without, it
+// reads nothing, counts nothing and fails nothing; the reads around it give what they gave.
+TEST(RecordFileTest, APrefetchAnywhereReadsAndCountsNothing) {
+    ScratchFolder folder;
+    constexpr std::size_t kSize = 32;
+    WriteBytes((folder / "HORSE.IDX"), Records(200, kSize));
+    const std::int64_t positions[] = {-1,  0,   5,       150,
+                                      199, 200, 1 << 20, std::numeric_limits<std::int64_t>::max()};
+    for (const bool cached : {true, false}) {
+        SCOPED_TRACE(cached ? "with a cache" : "without");
+        DataFiles files(platform::DiskFiles(), cached ? BlockCache::kDefaultBlocks : 0);
+        RecordFile file(&files);
+        for (const std::int64_t n : positions) {
+            file.Prefetch(n);  // not open yet
+        }
+        file.Open((folder / "HORSE.IDX"), kSize);
+        Record<kSize> r{};
+        file.Read(5, r);
+        const std::uint64_t reads = file.read_count();
+        const std::uint64_t systemReads = file.system_read_count();
+        const std::uint64_t hits = cached ? files.cache()->hits() : 0;
+        for (const std::int64_t n : positions) {
+            file.Prefetch(n);
+        }
+        EXPECT_EQ(file.read_count(), reads);
+        EXPECT_EQ(file.system_read_count(), systemReads);
+        EXPECT_EQ(cached ? files.cache()->hits() : 0, hits);
+        file.Read(199, r);
+        EXPECT_EQ(r[0], static_cast<std::uint8_t>(200));
+        file.Close();
+        for (const std::int64_t n : positions) {
+            file.Prefetch(n);
+        }
+    }
 }
 
 // The disk, counting the opens and the looks at a path.
