@@ -34,6 +34,8 @@ ChartKey RaceKeyOf(Bytes record, std::size_t offset = 0);
 inline constexpr std::size_t kDistanceOffset = 4;  // little-endian yards
 inline constexpr std::size_t kCourseOffset = 6;
 inline constexpr std::size_t kEntryCountOffset = 28;
+// An entry number is 5 bits: a race's records past its 31st entry can be no runner of it.
+inline constexpr unsigned kMostEntries = 31;
 inline constexpr std::size_t kRaceValue1Offset = 29;  // 30, 31: race values 2 and 3
 
 std::uint16_t Distance(Bytes raceRecord);

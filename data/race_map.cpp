@@ -17,8 +17,6 @@ namespace {
 constexpr std::size_t kChunkRecords = 32768;
 constexpr std::uint32_t kNoKeyValue = 0xFFFFFFFF;
 constexpr DayNumber kNoRaceDay = 65535;
-// An entry number is 5 bits: a race's entries past the 31st can hold no horse of a chain.
-constexpr unsigned kMostEntries = 31;
 // A slot whose entry record does not belong to its race (while the map is being built).
 constexpr std::uint32_t kNotAnEntry = 0xFFFFFFFF;
 

@@ -17,7 +17,6 @@ namespace stalvo::fuzz {
 namespace {
 
 constexpr DayNumber kNoRaceDay = 65535;
-constexpr unsigned kMostEntries = 31;
 
 struct FoundRace {
     std::int64_t record = 0;  // CHART.IDX number of its race record

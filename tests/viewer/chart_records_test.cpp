@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
@@ -288,7 +289,8 @@ TEST_F(RunnersWindows, RecordsListThePresentTrainerAndThePeopleOfEveryShownStart
 }
 
 // A set of its own: UNRACED never ran and has trainer 1; RIDERLESS ran without a jockey (code
-// 0) and with two jockey codes the files do not name; a field of 31, its last RIDERLESS.
+// 0) and with two jockey codes the files do not name; a field of 31, its last RIDERLESS; AFTER
+// (trainer 2) ran once, after them.
 class PeopleAndFields : public RunnersWindows {
   protected:
     void SetUp() override {
@@ -306,8 +308,9 @@ class PeopleAndFields : public RunnersWindows {
         }
         datatool::BuildDataSet(R"({
           "jockeys": [{"code": 1, "name": "SMITH JOHN"}],
-          "trainers": [{"code": 1, "name": "JONES ANN"}],
+          "trainers": [{"code": 1, "name": "JONES ANN"}, {"code": 2, "name": "BROWN BOB"}],
           "horses": [)" + horses + R"(
+                     {"name": "AFTER", "foaled": 2015, "trainer": 2},
                      {"name": "UNRACED", "foaled": 2015, "trainer": 1},
                      {"name": "RIDERLESS", "foaled": 2014, "trainer": 1}],
           "races": [
@@ -317,7 +320,9 @@ class PeopleAndFields : public RunnersWindows {
              "entries": [{"horse": "RIDERLESS", "jockey": 9, "trainer": 1}]},
             {"date": "2018-05-05", "track": 5, "race": 3, "distance": 1320,
              "entries": [)" + field +
-                                   R"({"horse": "RIDERLESS", "trainer": 1}]}]})",
+                                   R"({"horse": "RIDERLESS", "trainer": 1}]},
+            {"date": "2018-06-02", "track": 5, "race": 1, "distance": 1320,
+             "entries": [{"horse": "AFTER", "trainer": 2}]}]})",
                                dataFolder());
         data.OpenAll(dataFolder());
         map = LoadOrBuildRunnerMap(platform::DiskFiles(), dataFolder(), folder_.path() + "R.map",
@@ -353,6 +358,28 @@ TEST_F(PeopleAndFields, TheThirtyFirstFinisherHasItsPlace) {
     EXPECT_EQ(chart.lines[0], "START 1 OF 3 OF RIDERLESS (THE NEWEST)");
     EXPECT_EQ(chart.lines.back().substr(0, 14), " 31- RIDERLESS");
     EXPECT_EQ(chart.lines[chart.firstRunnerLine + 29].substr(0, 4), " 30-");
+}
+
+TEST_F(PeopleAndFields, ARaceCountingMoreEntriesThanAKeyNumbersListsThirtyOne) {
+    // The race of 31 made to count 33 in its race record: the records after its 31st entry are
+    // its closing record and the next race's, none of them a runner.
+    const ShownRaces shown = Shown("RIDERLESS");
+    ChartRecord race{};
+    const std::int32_t found =
+        data.charts.FindRace(Bytes(shown.table.Slot(1)).first(kChartKeySize), race);
+    ASSERT_GT(found, 0);
+    data.CloseAll();
+    {
+        std::fstream file(dataFolder() + "CHART.IDX",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(found) * kChartRecordSize + kEntryCountOffset);
+        file.put(static_cast<char>(33));
+    }
+    data.OpenAll(dataFolder());
+    const ChartText chart = ChartOfStart(data, map, Shown("RIDERLESS"), 1);
+    ASSERT_EQ(chart.runners.size(), 31u);
+    EXPECT_EQ(chart.lines.back().substr(0, 14), " 31- RIDERLESS");
+    EXPECT_EQ(chart.lines[3].substr(chart.lines[3].size() - 2), "31");
 }
 
 // A set of its own for the margin and figure columns: each horse's one race on one course and

@@ -104,7 +104,7 @@ inline constexpr std::uint16_t kMaxJockeyCode = 16383;
 inline constexpr std::uint16_t kMaxTrainerCode = 32767;
 inline constexpr std::size_t kMaxIndexedRecords = 524287;  // reach of both halving searches
 inline constexpr std::uint32_t kMaxRaceRecord = 4194303;
-inline constexpr std::size_t kMaxEntries = 31;
+inline constexpr std::size_t kMaxEntries = kMostEntries;
 inline constexpr int kFirstFoaled = kFoalingYearBase;
 inline constexpr int kLastFoaled = kFoalingYearBase + kFoalingOffsetMask;
 

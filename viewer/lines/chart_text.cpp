@@ -1,5 +1,7 @@
 #include "viewer/lines/chart_text.h"
 
+#include <algorithm>
+
 #include "data/chart_record.h"
 #include "data/horse_record.h"
 #include "data/names.h"
@@ -93,8 +95,12 @@ ChartFacts ChartFactsOfStart(DataSet& data, const RaceMap& map, const RaceEntry&
     }
     facts.found = true;
     const auto r = static_cast<std::uint32_t>(found);
-    const unsigned n = Byte(facts.race, kEntryCountOffset);
-    data.charts.ReadChartRecord(std::int64_t{r} + n + 1, facts.closing);
+    // The closing record follows the entries the race record counts, as the block reads it;
+    // the field is at most the entries a key can number (a damaged count would otherwise make
+    // the races after it runners of this one).
+    const unsigned count = Byte(facts.race, kEntryCountOffset);
+    data.charts.ReadChartRecord(std::int64_t{r} + count + 1, facts.closing);
+    const unsigned n = std::min(count, kMostEntries);
 
     std::vector<ChartRecord> entries(n);
     for (unsigned k = 1; k <= n; ++k) {
@@ -130,7 +136,7 @@ ChartText ChartTextOf(DataSet& data, const ChartFacts& facts, std::string_view t
         chart.lines.push_back("This race is no longer in the charts: the data set has changed.");
         return chart;
     }
-    const unsigned n = Byte(facts.race, kEntryCountOffset);
+    const auto n = static_cast<unsigned>(facts.runners.size());
     for (std::string& line : RaceHeader(facts.race, facts.closing, n)) {
         chart.lines.push_back(std::move(line));
     }
