@@ -56,6 +56,7 @@ MainWindowDesign MainDesign(int dpi) {
         .nameFont = ScaledFont(FontDesign{Face::kConsolas, 32, false}, dpi),
         .nameTextMargin = Scaled(4, dpi),
         .caret = Scaled(Size{6, 42}, dpi),
+        .caretTop = 0,
         .nameText = kAqua,
         .nameIdle = kDesktopColour,
         .nameRunning = kBlack,

@@ -51,6 +51,34 @@ struct FontDesign {
     bool bold = false;
 };
 
+// The mouse pointer a part of a window shows: the system's arrow, its pointing hand, its no-entry
+// sign (a circle with a bar).
+enum class Pointer { kArrow, kHand, kNoEntry };
+
+// Which pointer each part of the windows shows, on both shells. The parts not named here (the
+// windows' frames, the legend's text, the index and pixels windows) show what the system's own
+// control shows.
+struct PointerDesign {
+    Pointer mainWindow;   // the main window's ground
+    Pointer nameBox;      // where the name is typed
+    Pointer pane;         // GLASS
+    Pointer labels;       // CHART, TRAINER, JOCKEY
+    Pointer suggestions;  // the list under the name box
+    Pointer pickerList;   // the picker's 15 lines
+    Pointer linesLists;   // the chart's and the records' lines
+    Pointer graph;        // the figure graph's drawing
+};
+inline constexpr PointerDesign kPointers{
+    .mainWindow = Pointer::kArrow,
+    .nameBox = Pointer::kHand,
+    .pane = Pointer::kNoEntry,
+    .labels = Pointer::kArrow,
+    .suggestions = Pointer::kArrow,
+    .pickerList = Pointer::kArrow,
+    .linesLists = Pointer::kArrow,
+    .graph = Pointer::kArrow,
+};
+
 // Colours of a text on its ground.
 struct Colours {
     Rgb background;
@@ -77,6 +105,10 @@ struct MainWindowDesign {
     FontDesign nameFont;     // the largest size; the font got is measured, see NameFontHeight
     int nameTextMargin = 0;  // left and right, inside the box
     Size caret;              // the solid caret of the name box
+    // The caret's top in the box; its left edge stands where the next character goes. It inverts
+    // what it covers (the system's solid caret), shows at once after each key, click and change
+    // of the text, then blinks at the system's rate.
+    int caretTop = 0;
     Rgb nameText;
     Rgb nameIdle;     // the box's ground while it waits for a name
     Rgb nameRunning;  // while a name is looked up

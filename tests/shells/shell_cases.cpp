@@ -824,6 +824,66 @@ void MouseChoosesOnlyRunners(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// The name box's caret: the design's size, centred down the box, its left edge where the next
+// character goes (one character's advance further on for each typed, back for Backspace).
+void NameCaretPlace(Shell& shell, Checks& check) {
+    const viewer::MainWindowDesign design = viewer::MainDesign(shell.Scale().layoutDpi);
+    const auto checkCaret = [&](const Rect& caret, const std::string& when) {
+        check.Equal(Size{caret.width, caret.height}, design.caret, "the caret's size " + when);
+        check.Equal(caret.top, design.caretTop, "the caret's top " + when);
+    };
+    const Rect empty = shell.NameCaret();
+    checkCaret(empty, "in the empty box");
+    check.Equal(empty.left, design.nameTextMargin, "the caret at the text's start");
+    shell.Type("a");
+    const Rect one = shell.NameCaret();
+    shell.Type("b");
+    const Rect two = shell.NameCaret();
+    checkCaret(two, "after two letters");
+    const int advance = one.left - empty.left;
+    check.True(advance > 0 && std::abs(two.left - one.left - advance) <= 1,
+               "one character's advance a letter");
+    shell.Press({Key::kBackspace});
+    check.Equal(shell.NameCaret().left, one.left, "back one character with Backspace");
+    NoErrors(shell, check);
+}
+
+// Each part of the windows shows the pointer the design gives it.
+void PointersAsDesigned(Shell& shell, Checks& check) {
+    using viewer::kPointers;
+    using viewer::Pointer;
+    const auto pointer = [&](Area area, Pointer expected, const char* what) {
+        check.Equal(static_cast<int>(shell.PointerOver(area)), static_cast<int>(expected), what);
+    };
+    pointer(Area::kMainWindow, kPointers.mainWindow, "the main window's ground");
+    pointer(Area::kNameBox, kPointers.nameBox, "the name box");
+    pointer(Area::kPane, kPointers.pane, "the pane");
+    pointer(Area::kLabel, kPointers.labels, "a label");
+    shell.Type("zi");
+    pointer(Area::kSuggestions, kPointers.suggestions, "the suggestions");
+    shell.Press({Key::kBackspace});
+    shell.Press({Key::kBackspace});
+    bool picker = false;
+    shell.WhenModal([&](Window) {
+        picker = true;
+        pointer(Area::kPickerList, kPointers.pickerList, "the picker's lines");
+        shell.Press({Key::kEnter});
+    });
+    Enter(shell, "silver");
+    check.True(picker, "the picker showed");
+    Enter(shell, "alpine lad");
+    shell.Press({FunctionKey(2)});
+    shell.Press({FunctionKey(3)});
+    shell.Press({FunctionKey(4)});
+    check.True(
+        shell.Shows(Window::kGraph) && shell.Shows(Window::kChart) && shell.Shows(Window::kRecords),
+        "the graph, the chart and the records show");
+    pointer(Area::kGraph, kPointers.graph, "the graph");
+    pointer(Area::kChartLines, kPointers.linesLists, "the chart's lines");
+    pointer(Area::kRecordsLines, kPointers.linesLists, "the records' lines");
+    NoErrors(shell, check);
+}
+
 // F4: the present trainer and the people of every shown start, with their counts.
 void RecordsWindowLines(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
@@ -1493,6 +1553,8 @@ const std::vector<ShellCase>& ShellCases() {
         {"chart replays the race", ChartReplaysTheRace},
         {"records window lines", RecordsWindowLines},
         {"the mouse chooses only a chart's runners", MouseChoosesOnlyRunners},
+        {"pointers as designed", PointersAsDesigned},
+        {"name caret place", NameCaretPlace},
         {"chart after the set is replaced", ChartAfterTheSetIsReplaced},
         {"chart and records follow the main window", ChartAndRecordsFollowTheMain},
         {"chart of an entry whose key disagrees", ChartOfAnEntryWhoseKeyDisagrees},

@@ -50,6 +50,19 @@ struct MainPoint {
     int index = 0;  // the suggestion's row; the label's: 0 CHART, 1 TRAINER, 2 JOCKEY
 };
 
+// A part of a window the mouse pointer may be over.
+enum class Area {
+    kMainWindow,  // its ground, beside the controls
+    kNameBox,
+    kPane,
+    kLabel,  // the TRAINER label
+    kSuggestions,
+    kPickerList,
+    kChartLines,
+    kRecordsLines,
+    kGraph
+};
+
 // What a shell's name box shows once text is in it.
 struct NameFit {
     int firstVisible = 0;  // index of the first character shown (0: nothing scrolled away)
@@ -128,6 +141,8 @@ class Shell {
     // What the windows show.
     virtual std::string NameText() const = 0;
     virtual NameFit NameBoxFit() const = 0;
+    // The name box's caret, box pixels (empty: none in the box).
+    virtual Rect NameCaret() const = 0;
     virtual bool Shows(Window window) const = 0;
     virtual Rect Frame(Window window) const = 0;  // outer frame, screen pixels
     virtual Rect NameBoxFrame() const = 0;        // screen pixels
@@ -176,6 +191,10 @@ class Shell {
     // The error boxes shown so far: each its main text, then each further line it shows (the
     // file, the advice), one line feed apart.
     virtual std::vector<std::string> Errors() const = 0;
+
+    // The pointer the shell shows over `area` (of a window that is open), as the system is
+    // asked for it there.
+    virtual viewer::Pointer PointerOver(Area area) const = 0;
 
     virtual ShellScale Scale() const = 0;
     virtual PaneShot Pane() const = 0;

@@ -11,7 +11,7 @@ namespace stalvo::viewer {
 
 Glass::Glass(QWidget* parent, Colours colours) : QWidget(parent), colours_(colours) {
     setFocusPolicy(Qt::ClickFocus);
-    setCursor(Qt::ForbiddenCursor);
+    setCursor(CursorOf(kPointers.pane));
     setAttribute(Qt::WA_OpaquePaintEvent);
     FitFont();
 }

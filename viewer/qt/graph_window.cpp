@@ -37,6 +37,7 @@ GraphPane::GraphPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GraphView"));
     setFont(FontOf(GraphDesignAt(kDesignDpi).font));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(CursorOf(kPointers.graph));
 }
 
 void GraphPane::SetGraph(const FigureGraph& graph) {

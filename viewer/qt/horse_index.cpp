@@ -35,6 +35,7 @@ HorseList::HorseList(HorseIndexLogic& logic, QWidget* parent) : QListWidget(pare
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
     setFont(FontOf(design.font));
+    viewport()->setCursor(CursorOf(kPointers.pickerList));
     SetTextColours(this, design.colours);
     for (int line = 0; line < kPickerLines; ++line) {
         auto* item = new QListWidgetItem(this);

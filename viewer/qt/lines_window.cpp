@@ -37,6 +37,7 @@ LinesWindow::LinesWindow(QWidget* owner, const LinesWindowDesign& design)
     layout->addWidget(list_);
     resize(ToQSize(design_.client));
     list_->viewport()->installEventFilter(this);
+    list_->viewport()->setCursor(CursorOf(kPointers.linesLists));
 }
 
 bool LinesWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -63,6 +63,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
 
     glass_->setObjectName(QStringLiteral("GLASS"));
     glass_->setGeometry(ToQRect(design_.pane));
+    setCursor(CursorOf(kPointers.mainWindow));
     setTabOrder(nameEdit_, glass_);
 
     for (std::size_t i = 0; i < labels_.size(); ++i) {
@@ -71,6 +72,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
             new ClickLabel(Text(label.caption), this, design_.labelFont, design_.labelColours);
         labels_[i]->setObjectName(Text(label.id));
         labels_[i]->setGeometry(ToQRect(label.place));
+        labels_[i]->setCursor(CursorOf(kPointers.labels));
     }
 
     connect(glass_, &Glass::clicked, this, [this] { logic_->GLASSClick(); });

@@ -10,6 +10,7 @@
 #include "viewer/main_form_logic.h"
 #include "viewer/name_rules.h"
 #include "viewer/qt/display_text.h"
+#include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
 namespace {
@@ -107,12 +108,13 @@ NameEdit::NameEdit(QWidget* parent) : QLineEdit(parent) {
     style->setParent(this);
     setStyle(style);
     setFrame(false);
-    setCursor(Qt::PointingHandCursor);
+    setCursor(CursorOf(kPointers.nameBox));
     blink_.setInterval(qMax(100, QApplication::cursorFlashTime() / 2));
     connect(&blink_, &QTimer::timeout, this, [this] {
         caretVisible_ = !caretVisible_;
         update();
     });
+    connect(this, &QLineEdit::textChanged, this, [this] { RestartBlink(); });
     // Only what the user changes: texts the logic puts into the box are no typing.
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (logic_ != nullptr) {
@@ -138,11 +140,22 @@ void NameEdit::ShowBlockCaret(QSize size) {
 
 QRect NameEdit::blockCaretRect() const {
     const QRect at = cursorRect();
-    const int top = qMax(0, (height() - caretSize_.height()) / 2);
-    return QRect(QPoint(at.center().x() - 1, top), caretSize_);
+    return QRect(QPoint(at.center().x() - 1, MainDesign(kDesignDpi).caretTop), caretSize_);
+}
+
+void NameEdit::RestartBlink() {
+    if (!caretCreated_) {
+        return;
+    }
+    caretVisible_ = true;
+    if (QApplication::cursorFlashTime() > 0) {
+        blink_.start();
+    }
+    update();
 }
 
 void NameEdit::keyPressEvent(QKeyEvent* event) {
+    RestartBlink();
     if (logic_ == nullptr) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -159,6 +172,7 @@ void NameEdit::keyPressEvent(QKeyEvent* event) {
 
 void NameEdit::mousePressEvent(QMouseEvent* event) {
     QLineEdit::mousePressEvent(event);
+    RestartBlink();
     if (logic_ != nullptr) {
         logic_->NameEditClick();
     }
@@ -183,8 +197,10 @@ void NameEdit::focusOutEvent(QFocusEvent* event) {
 void NameEdit::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     if (caretCreated_ && caretVisible_ && hasFocus()) {
+        // It inverts what it covers, as the system's solid caret does (design.h).
         QPainter painter(this);
-        painter.fillRect(blockCaretRect(), palette().color(QPalette::Text));
+        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        painter.fillRect(blockCaretRect(), Qt::white);
     }
 }
 

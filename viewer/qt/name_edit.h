@@ -46,6 +46,9 @@ class NameEdit final : public QLineEdit {
     void paintEvent(QPaintEvent* event) override;
 
   private:
+    // The caret shows at once, then blinks on (design.h).
+    void RestartBlink();
+
     MainFormLogic* logic_ = nullptr;
     bool caretCreated_ = false;
     bool caretVisible_ = true;

@@ -35,4 +35,17 @@ void SetWindowColour(QWidget* widget, Rgb background);
 // Sets the window background and the window text colour of `widget` (a label).
 void SetLabelColours(QWidget* widget, Colours colours);
 
+// The toolkit's cursor for a pointer of the design.
+inline Qt::CursorShape CursorOf(Pointer pointer) {
+    switch (pointer) {
+        case Pointer::kHand:
+            return Qt::PointingHandCursor;
+        case Pointer::kNoEntry:
+            return Qt::ForbiddenCursor;
+        case Pointer::kArrow:
+            break;
+    }
+    return Qt::ArrowCursor;
+}
+
 }  // namespace stalvo::viewer

@@ -17,6 +17,7 @@ SuggestionList::SuggestionList(QWidget* box, QWidget* parent, const SuggestionLi
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    viewport()->setCursor(CursorOf(kPointers.suggestions));
     SetTextColours(this, design.colours);
     hide();
 }

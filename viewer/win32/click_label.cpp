@@ -44,6 +44,11 @@ LRESULT ClickLabel::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;
+        case WM_SETCURSOR:
+            if (SetPointer(lParam, pointer)) {
+                return TRUE;
+            }
+            return Default(message, wParam, lParam);
         case WM_LBUTTONDOWN:
             click_.Press(0);
             ::SetCapture(handle());

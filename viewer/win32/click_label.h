@@ -22,6 +22,7 @@ class ClickLabel final : public win32::Window {
     const std::string& caption() const { return caption_; }
 
     std::function<void()> onClick;
+    Pointer pointer = Pointer::kArrow;  // over the label
 
   protected:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam) override;

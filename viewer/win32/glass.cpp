@@ -67,8 +67,7 @@ LRESULT Glass::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ERASEBKGND:
             return 1;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                ::SetCursor(::LoadCursorA(nullptr, IDC_NO));
+            if (SetPointer(lParam, kPointers.pane)) {
                 return TRUE;
             }
             break;

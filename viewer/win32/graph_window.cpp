@@ -111,6 +111,11 @@ LRESULT GraphWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             ::InvalidateRect(handle(), nullptr, TRUE);
             return 0;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == handle() && SetPointer(lParam, kPointers.graph)) {
+                return TRUE;
+            }
+            return Default(message, wParam, lParam);
         case WM_DPICHANGED:
             Rescale(DpiOf(wParam));
             TakeSuggestedFrame(handle(), lParam);

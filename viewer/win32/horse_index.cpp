@@ -130,6 +130,11 @@ LRESULT TNoSuchHORSE::ListHandle(UINT message, WPARAM wParam, LPARAM lParam) {
             logic_.HorseListMouseDown(MouseButton::kLeft);
             return result;
         }
+        case WM_SETCURSOR:
+            if (SetPointer(lParam, kPointers.pickerList)) {
+                return TRUE;
+            }
+            break;
         case WM_RBUTTONDOWN:
             logic_.HorseListMouseDown(MouseButton::kRight);
             return 0;

@@ -55,6 +55,11 @@ LRESULT CALLBACK LinesWindow::ListProcedure(HWND window, UINT message, WPARAM wP
             }
             return 0;
         }
+        case WM_SETCURSOR:
+            if (SetPointer(lParam, kPointers.linesLists)) {
+                return TRUE;
+            }
+            break;
         case WM_NCDESTROY:
             ::RemoveWindowSubclass(window, ListProcedure, 0);
             break;

@@ -72,6 +72,9 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
     nameEdit_->SetLogic(logic_.get());
     glass_->onClick = [this] { logic_->GLASSClick(); };
     glass_->onDoubleClick = [this] { logic_->GLASSDblClick(); };
+    for (const auto& label : labels_) {
+        label->pointer = kPointers.labels;
+    }
     labels_[1]->onClick = [this] { logic_->TrainerLabelClick(); };
     labels_[2]->onClick = [this] { logic_->JockeyLabelClick(); };
     suggestions_->onPick = [this](int line) { logic_->OnSuggestionClicked(line); };
@@ -281,6 +284,13 @@ void TMainForm::WakeWindowThread() {
 
 LRESULT TMainForm::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SETCURSOR:
+            // Its own ground only: a control asks its parent first.
+            if (reinterpret_cast<HWND>(wParam) == handle() &&
+                SetPointer(lParam, kPointers.mainWindow)) {
+                return TRUE;
+            }
+            break;
         case kWorkerWokeMessage:
             if (logic_ != nullptr) {
                 logic_->features().OnWorkerWoke();

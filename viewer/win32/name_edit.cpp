@@ -51,6 +51,7 @@ NameEdit::NameEdit(HWND parent, const MainWindowDesign& design)
 }
 
 void NameEdit::Layout(const MainWindowDesign& design) {
+    caretTop_ = design.caretTop;
     const Rect& place = design.nameBox;
     ::MoveWindow(edit_, place.left, place.top, place.width, place.height, TRUE);
     // The largest font at which the 30 characters and the caret fit, measured as got.
@@ -94,7 +95,16 @@ void NameEdit::SelectAll() {
 void NameEdit::ShowBlockCaret(Size size) {
     if (::GetFocus() == edit_) {
         ::CreateCaret(edit_, nullptr, size.width, size.height);
+        blockCaret_ = true;
+        KeepCaretTop();
         ::ShowCaret(edit_);
+    }
+}
+
+void NameEdit::KeepCaretTop() const {
+    POINT at{};
+    if (blockCaret_ && ::GetFocus() == edit_ && ::GetCaretPos(&at) && at.y != caretTop_) {
+        ::SetCaretPos(at.x, caretTop_);
     }
 }
 
@@ -179,6 +189,7 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         case WM_KILLFOCUS: {
+            blockCaret_ = false;  // the box destroys its caret
             const LRESULT result = ::DefSubclassProc(edit_, message, wParam, lParam);
             const FocusCause cause = CauseOf(reinterpret_cast<HWND>(wParam));
             if (cause == FocusCause::kWithinWindow) {
@@ -189,8 +200,10 @@ LRESULT NameEdit::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         }
         case WM_SETCURSOR:
-            ::SetCursor(::LoadCursorA(nullptr, IDC_HAND));
-            return TRUE;
+            if (SetPointer(lParam, kPointers.nameBox)) {
+                return TRUE;
+            }
+            break;
         default:
             break;
     }
@@ -203,7 +216,9 @@ LRESULT CALLBACK NameEdit::Procedure(HWND window, UINT message, WPARAM wParam, L
     if (edit->logic_ == nullptr || message == WM_NCDESTROY) {
         return ::DefSubclassProc(window, message, wParam, lParam);
     }
-    return edit->Handle(message, wParam, lParam);
+    const LRESULT result = edit->Handle(message, wParam, lParam);
+    edit->KeepCaretTop();
+    return result;
 }
 
 }  // namespace stalvo::viewer

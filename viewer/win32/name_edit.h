@@ -61,6 +61,9 @@ class NameEdit {
                                       UINT_PTR, DWORD_PTR self);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     FocusCause CauseOf(HWND other) const;
+    // The box places its caret at its own line's top: the design's top is put back after each
+    // message it handles.
+    void KeepCaretTop() const;
 
     HWND edit_ = nullptr;
     HWND parent_;
@@ -69,6 +72,8 @@ class NameEdit {
     Brush background_;
     Rgb text_;
     Rgb backgroundColour_;
+    int caretTop_ = 0;
+    bool blockCaret_ = false;  // the design's caret, not the box's own
     bool movingFocus_ = false;
     bool changing_ = false;
     bool settingText_ = false;

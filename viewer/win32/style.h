@@ -52,6 +52,24 @@ Size CharacterSize(HFONT font, HDC target = nullptr);
 // character's width and height.
 MeasureFont MeasureOf(const FontDesign& font, HDC target = nullptr);
 
+// The system's cursor for a pointer of the design.
+inline HCURSOR CursorOf(Pointer pointer) {
+    const auto* name = pointer == Pointer::kHand      ? IDC_HAND
+                       : pointer == Pointer::kNoEntry ? IDC_NO
+                                                      : IDC_ARROW;
+    return ::LoadCursor(nullptr, name);
+}
+
+// WM_SETCURSOR over the client area of a control that shows `pointer`: sets it, true; false
+// elsewhere (the frame: the system's own).
+inline bool SetPointer(LPARAM hit, Pointer pointer) {
+    if (LOWORD(hit) != HTCLIENT) {
+        return false;
+    }
+    ::SetCursor(CursorOf(pointer));
+    return true;
+}
+
 // WM_SETFONT without redrawing.
 inline void SetFont(HWND control, HFONT font) {
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);

@@ -114,6 +114,11 @@ LRESULT CALLBACK SuggestionList::Procedure(HWND window, UINT message, WPARAM wPa
             return 0;
         case WM_MOUSEACTIVATE:
             return MA_NOACTIVATE;
+        case WM_SETCURSOR:
+            if (SetPointer(lParam, kPointers.suggestions)) {
+                return TRUE;
+            }
+            return ::DefSubclassProc(window, message, wParam, lParam);
         default:
             return ::DefSubclassProc(window, message, wParam, lParam);
     }

@@ -245,6 +245,49 @@ class QtShell final : public Shell {
                           list->visualItemRect(list->item(line)).center());
     }
 
+    viewer::Pointer PointerOver(Area area) const override {
+        const QWidget* widget = nullptr;
+        switch (area) {
+            case Area::kMainWindow:
+                widget = &main();
+                break;
+            case Area::kNameBox:
+                widget = main().nameEdit();
+                break;
+            case Area::kPane:
+                widget = main().glass();
+                break;
+            case Area::kLabel:
+                widget = main().findChild<QWidget*>(QStringLiteral("TrainerLabel"));
+                break;
+            case Area::kSuggestions:
+                widget = main().suggestionList()->viewport();
+                break;
+            case Area::kPickerList:
+                widget = windows_.NoSuchHORSE->list()->viewport();
+                break;
+            case Area::kChartLines:
+                widget = main().chartWindow()->list()->viewport();
+                break;
+            case Area::kRecordsLines:
+                widget = main().recordsWindow()->list()->viewport();
+                break;
+            case Area::kGraph:
+                widget = main().graphWindow()->view();
+                break;
+        }
+        switch (widget->cursor().shape()) {
+            case Qt::PointingHandCursor:
+                return viewer::Pointer::kHand;
+            case Qt::ForbiddenCursor:
+                return viewer::Pointer::kNoEntry;
+            case Qt::ArrowCursor:
+                return viewer::Pointer::kArrow;
+            default:
+                throw std::runtime_error("a pointer the design has not");
+        }
+    }
+
     void ClickLabel(Window target) override {
         const QString name = target == Window::kTrainer  ? QStringLiteral("TrainerLabel")
                              : target == Window::kJockey ? QStringLiteral("JockeyLabel")
@@ -309,6 +352,11 @@ class QtShell final : public Shell {
         const QRect caret = box->blockCaretRect();
         return {box->cursorPositionAt(QPoint(inside.left() + 1, inside.center().y())),
                 caret.right() + 1, inside.right() + 1};
+    }
+
+    Rect NameCaret() const override {
+        viewer::NameEdit* box = main().nameEdit();
+        return box->hasFocus() ? RectOf(box->blockCaretRect()) : Rect{};
     }
 
     bool Shows(Window window) const override {

@@ -328,6 +328,56 @@ class Win32Shell final : public Shell {
         Post(list, WM_LBUTTONUP, 0, at);
     }
 
+    viewer::Pointer PointerOver(Area area) const override {
+        HWND window = nullptr;
+        switch (area) {
+            case Area::kMainWindow:
+                window = main_->handle();
+                break;
+            case Area::kNameBox:
+                window = nameBox();
+                break;
+            case Area::kPane:
+                window = OnlyChild(main_->handle(), "TGlass");
+                break;
+            case Area::kLabel: {
+                const int left = viewer::MainDesign(main_->dpi()).labels[1].place.left;
+                for (const HWND label : Children(main_->handle(), "TLabel")) {
+                    if (PlaceInParent(label).left == left) {
+                        window = label;
+                    }
+                }
+                break;
+            }
+            case Area::kSuggestions:
+                window = suggestionList();
+                break;
+            case Area::kPickerList:
+                window = pickerList();
+                break;
+            case Area::kChartLines:
+                window = main_->chartWindow().list();
+                break;
+            case Area::kRecordsLines:
+                window = main_->recordsWindow().list();
+                break;
+            case Area::kGraph:
+                window = HandleOf(Window::kGraph);
+                break;
+        }
+        // As the system asks when the pointer moves over the window's client area.
+        ::SendMessageA(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        const HCURSOR shown = ::GetCursor();
+        for (const viewer::Pointer pointer :
+             {viewer::Pointer::kArrow, viewer::Pointer::kHand, viewer::Pointer::kNoEntry}) {
+            if (shown == viewer::CursorOf(pointer)) {
+                return pointer;
+            }
+        }
+        throw std::runtime_error("a pointer the design has not");
+    }
+
     void ClickLabel(Window target) override {
         const auto& labels = viewer::MainDesign(main_->dpi()).labels;  // chart, trainer, jockey
         const std::size_t label = target == Window::kTrainer  ? 1
@@ -378,6 +428,13 @@ class Win32Shell final : public Shell {
         return {static_cast<int>(::SendMessageA(box, EM_GETFIRSTVISIBLELINE, 0, 0)),
                 info.hwndCaret == box ? static_cast<int>(info.rcCaret.right) : -1,
                 static_cast<int>(format.right)};
+    }
+
+    Rect NameCaret() const override {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
+        return info.hwndCaret == nameBox() ? RectOf(info.rcCaret) : Rect{};
     }
 
     bool Shows(Window window) const override {
