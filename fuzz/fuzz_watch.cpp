@@ -4,8 +4,9 @@
 // The first byte chooses the reader and the form of the rest:
 // - raw (bit 1 clear): the rest is the system's bytes as they come. Reading never goes past
 //   them and never hangs; a name is never longer than the bytes its event gives it (an inotify
-//   name holds no NUL); and an inotify stream read in two parts cut at its first event's end
-//   gives what it gives read whole, as two reads of the descriptor would.
+//   name holds no NUL); an inotify stream read in two parts cut at its first event's end
+//   gives what it gives read whole, as two reads of the descriptor would; and read as a
+//   descriptor that also watches the folders above, it gives some of those names, in order.
 // - made (bit 1 set): the rest is a list of changes (a kind byte, a name length byte and the
 //   name), which the fuzzer writes in the system's own layout; the reader must give back
 //   exactly the names of the entry changes, in order, and `all` exactly when the list holds an
@@ -56,6 +57,25 @@ void RawInotify(const unsigned char* bytes, std::size_t size) {
     }
     if (gone && !whole.all) {
         Finding("the folder gone without `all`");
+    }
+    // Read as a descriptor that also watches two folders above the folder (watches 2 and 3):
+    // the folder's names are among those read whole, in order, and a path that may name another
+    // folder is `all`.
+    const std::vector<stalvo::platform::WatchedAbove> above{{2, "Stalvo"}, {3, "Data"}};
+    FolderChanges withAbove;
+    const bool moved = stalvo::platform::TakeInotifyEvents(bytes, size, 1, above, withAbove);
+    std::size_t next = 0;
+    for (const std::string& name : withAbove.names) {
+        while (next < whole.names.size() && whole.names[next] != name) {
+            ++next;
+        }
+        if (next == whole.names.size()) {
+            Finding("a name read with the folders above that the stream read whole lacks");
+        }
+        ++next;
+    }
+    if (moved && !withAbove.all) {
+        Finding("the path moved without `all`");
     }
     if (size < stalvo::platform::kInotifyHeadSize) {
         return;
