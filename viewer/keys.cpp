@@ -42,6 +42,24 @@ constexpr std::array<KeyBinding, 21> kTable = {{
 
 }  // namespace
 
+std::vector<Key> KeyboardKeys() {
+    std::vector<Key> keys;
+    for (int named = static_cast<int>(Key::kEnter); named <= static_cast<int>(Key::kSpace);
+         ++named) {
+        keys.push_back(static_cast<Key>(named));
+    }
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        keys.push_back(LetterKey(letter));
+    }
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        keys.push_back(DigitKey(digit));
+    }
+    for (int n = 1; n <= kFunctionKeys; ++n) {
+        keys.push_back(FunctionKey(n));
+    }
+    return keys;
+}
+
 std::span<const KeyBinding> KeyTable() {
     return kTable;
 }

@@ -6,12 +6,16 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "viewer/design.h"
 
 namespace stalvo::viewer {
 
-// A key without a toolkit: letters are their upper-case character, the rest named.
+// A key without a toolkit: letters and digits are their character (letters in upper case),
+// the function keys their number, the rest named. The named keys are every other key of the
+// keyboard's main block and its arrows, so that a key added to the table below is one a shell
+// already hands on as itself.
 enum class Key : int {
     kOther = 0,
     kEnter = 0x100,
@@ -25,15 +29,25 @@ enum class Key : int {
     kDelete,
     kLeft,
     kRight,
+    kHome,
+    kEnd,
+    kInsert,
+    kSpace,       // the last named key (KeyboardKeys)
     kF1 = 0x200,  // kF1 + n - 1 is Fn
 };
 inline constexpr int kFunctionKeys = 24;
 inline constexpr Key LetterKey(char upper) {
     return static_cast<Key>(upper);
 }
+inline constexpr Key DigitKey(char digit) {
+    return static_cast<Key>(digit);
+}
 inline constexpr Key FunctionKey(int n) {
     return static_cast<Key>(static_cast<int>(Key::kF1) + n - 1);
 }
+// Every key a KeyStroke can name but kOther: the named keys, the letters A to Z, the digits and
+// the function keys.
+std::vector<Key> KeyboardKeys();
 
 // A key as it went down. Shift does not change what a key does.
 struct KeyStroke {

@@ -1113,6 +1113,35 @@ void ModalWindowsAndTheOthers(Shell& shell, Checks& check) {
     check.True(shell.Shows(Window::kLegend), "the legend opened again by its key");
 }
 
+// Any key of the keyboard, with or without Ctrl and Alt, reaches the window logic as itself
+// through the shell's one translation of its toolkit's keys: a key added to the key table
+// (viewer/keys.cpp) for any window needs no change of a shell. The table's own keys are among
+// them.
+void EveryKeyReachesTheLogic(Shell& shell, Checks& check) {
+    std::vector<KeyStroke> strokes;
+    for (const Key key : viewer::KeyboardKeys()) {
+        for (const bool control : {false, true}) {
+            for (const bool alt : {false, true}) {
+                strokes.push_back({key, control, alt});
+            }
+        }
+    }
+    for (const viewer::KeyBinding& binding : viewer::KeyTable()) {
+        strokes.push_back(binding.stroke);
+    }
+    int wrong = 0;
+    for (const KeyStroke& stroke : strokes) {
+        const KeyStroke seen = shell.StrokeSeen(stroke);
+        if (seen != stroke && ++wrong <= 5) {
+            check.True(false, "key " + std::to_string(static_cast<int>(stroke.key)) +
+                                  (stroke.control ? " with Ctrl" : "") +
+                                  (stroke.alt ? " with Alt" : "") + " reached the logic as key " +
+                                  std::to_string(static_cast<int>(seen.key)));
+        }
+    }
+    check.Equal(wrong, 0, "keys that reached the logic as another");
+}
+
 // The pane's box pieces, one above the other in a column, as strokes of viewer/box_drawing to
 // the pixel.
 void BoxDrawingColumn(Shell& shell, Checks& check) {
@@ -1548,6 +1577,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"print key to pdf", PrintKeyToPdf},
         {"trainer index lists", TrainerIndexLists},
         {"modal windows and the others", ModalWindowsAndTheOthers},
+        {"every key reaches the logic", EveryKeyReachesTheLogic},
         {"chart window keys", ChartWindowKeys},
         {"field typed", FieldTyped},
         {"chart replays the race", ChartReplaysTheRace},

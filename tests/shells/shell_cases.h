@@ -113,6 +113,9 @@ class Shell {
     virtual void SetClipboard(std::string_view utf8) = 0;
     // To the control that has the keyboard in the active window, as the keyboard sends it.
     virtual void Press(KeyStroke stroke) = 0;
+    // What the viewer's own translation of its toolkit's keys (StrokeOf, name_edit.h) makes of
+    // the key event Press sends for `stroke`: the stroke the window logic is handed.
+    virtual KeyStroke StrokeSeen(KeyStroke stroke) const = 0;
     virtual void ClickSuggestion(int row) = 0;
     // The main window's TRAINER label: kTrainer; JOCKEY: kJockey; CHART: any other.
     virtual void ClickLabel(Window target) = 0;

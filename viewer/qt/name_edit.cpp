@@ -72,14 +72,21 @@ constexpr NamedKey kNamedKeys[] = {
     {Qt::Key_PageUp, Key::kPageUp},
     {Qt::Key_PageDown, Key::kPageDown},
     {Qt::Key_Backspace, Key::kBackspace},
-    {Qt::Key_Delete, Key::kDelete},
     {Qt::Key_Left, Key::kLeft},
     {Qt::Key_Right, Key::kRight},
+    {Qt::Key_Home, Key::kHome},
+    {Qt::Key_End, Key::kEnd},
+    {Qt::Key_Insert, Key::kInsert},
+    {Qt::Key_Delete, Key::kDelete},
+    {Qt::Key_Space, Key::kSpace},
 };
 
 Key KeyOf(int key) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) {
         return LetterKey(static_cast<char>('A' + (key - Qt::Key_A)));
+    }
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        return DigitKey(static_cast<char>('0' + (key - Qt::Key_0)));
     }
     if (key >= Qt::Key_F1 && key < Qt::Key_F1 + kFunctionKeys) {
         return FunctionKey(key - Qt::Key_F1 + 1);

@@ -12,8 +12,9 @@ namespace {
 constexpr NamedKey kNamedKeys[] = {
     {VK_RETURN, Key::kEnter},  {VK_ESCAPE, Key::kEscape},  {VK_TAB, Key::kTab},
     {VK_UP, Key::kUp},         {VK_DOWN, Key::kDown},      {VK_PRIOR, Key::kPageUp},
-    {VK_NEXT, Key::kPageDown}, {VK_BACK, Key::kBackspace}, {VK_DELETE, Key::kDelete},
-    {VK_LEFT, Key::kLeft},     {VK_RIGHT, Key::kRight},
+    {VK_NEXT, Key::kPageDown}, {VK_BACK, Key::kBackspace}, {VK_LEFT, Key::kLeft},
+    {VK_RIGHT, Key::kRight},   {VK_HOME, Key::kHome},      {VK_END, Key::kEnd},
+    {VK_INSERT, Key::kInsert}, {VK_DELETE, Key::kDelete},  {VK_SPACE, Key::kSpace},
 };
 
 }  // namespace
@@ -26,6 +27,8 @@ KeyStroke StrokeOf(WPARAM key) {
     Key named = Key::kOther;
     if (key >= 'A' && key <= 'Z') {
         named = LetterKey(static_cast<char>(key));
+    } else if (key >= '0' && key <= '9') {
+        named = DigitKey(static_cast<char>(key));
     } else if (key >= VK_F1 && key < VK_F1 + kFunctionKeys) {
         named = FunctionKey(static_cast<int>(key - VK_F1) + 1);
     } else {

@@ -52,6 +52,9 @@ Qt::Key QtKeyOf(Key key) {
     if (code >= 'A' && code <= 'Z') {
         return static_cast<Qt::Key>(Qt::Key_A + (code - 'A'));
     }
+    if (code >= '0' && code <= '9') {
+        return static_cast<Qt::Key>(Qt::Key_0 + (code - '0'));
+    }
     const int function = code - static_cast<int>(Key::kF1);
     if (function >= 0 && function < viewer::kFunctionKeys) {
         return static_cast<Qt::Key>(Qt::Key_F1 + function);
@@ -189,6 +192,13 @@ class QtShell final : public Shell {
                 (void)QTest::qWaitForWindowActive(shown);
             }
         }
+    }
+
+    KeyStroke StrokeSeen(KeyStroke stroke) const override {
+        const QKeyEvent event(QEvent::KeyPress, QtKeyOf(stroke.key),
+                              (stroke.control ? Qt::ControlModifier : Qt::NoModifier) |
+                                  (stroke.alt ? Qt::AltModifier : Qt::NoModifier));
+        return viewer::StrokeOf(event);
     }
 
     void ClickSuggestion(int row) override {

@@ -121,7 +121,7 @@ std::vector<HWND> ThreadWindows(const char* className) {
 // way round.
 WPARAM VirtualKeyOf(Key key) {
     const int code = static_cast<int>(key);
-    if (code >= 'A' && code <= 'Z') {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9')) {
         return static_cast<WPARAM>(code);
     }
     const int function = code - static_cast<int>(Key::kF1);
@@ -252,6 +252,13 @@ class Win32Shell final : public Shell {
         Post(target, stroke.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, down);
         Post(FocusOr(target), stroke.alt ? WM_SYSKEYUP : WM_KEYUP, key, down | (3u << 30));
         SetModifiersDown(false, false);
+    }
+
+    KeyStroke StrokeSeen(KeyStroke stroke) const override {
+        SetModifiersDown(stroke.control, stroke.alt);
+        const KeyStroke seen = viewer::StrokeOf(VirtualKeyOf(stroke.key));
+        SetModifiersDown(false, false);
+        return seen;
     }
 
     void ClickSuggestion(int row) override {
