@@ -60,11 +60,11 @@ class BackgroundWork {
 
     // After Collect(): the results so far (null until there is one).
     const HorseWords* words() const { return words_.get(); }
-    const RaceMap* runner_map() const { return map_.get(); }
-    const DataSetStamps& runner_stamps() const { return mapStamps_; }
-    DayNumber runner_day() const { return mapDay_; }
-    bool runner_busy() const { return mapBusy_; }
-    double runner_progress() const { return mapProgress_; }
+    const RaceMap* runnerMap() const { return map_.get(); }
+    const DataSetStamps& runnerStamps() const { return mapStamps_; }
+    DayNumber runnerDay() const { return mapDay_; }
+    bool runnerBusy() const { return mapBusy_; }
+    double runnerProgress() const { return mapProgress_; }
     // The error that ended the last making of the map, once; nullopt when none.
     std::optional<ErrorMessage> TakeRunnerError();
 

@@ -100,9 +100,9 @@ void MainFormFeatures::OnWorkerWoke() {
         view_.ShowError(*error);
     }
     // A map made from files that changed meanwhile is asked for once more, no further.
-    const bool retry = retryMap_ && !mapFailed_ && !background_->runner_busy();
+    const bool retry = retryMap_ && !mapFailed_ && !background_->runnerBusy();
     const RaceMap* map = CurrentMap(retry);
-    if (retry && background_->runner_busy()) {
+    if (retry && background_->runnerBusy()) {
         retryMap_ = false;
     }
     const double progress = MapProgressNow();
@@ -122,7 +122,7 @@ double MainFormFeatures::MapProgressNow() const {
     if (mapFailed_) {
         return kMapFailed;
     }
-    return background_ != nullptr ? background_->runner_progress() : 0;
+    return background_ != nullptr ? background_->runnerProgress() : 0;
 }
 
 const RaceMap* MainFormFeatures::CurrentMap(bool ask) {
@@ -139,13 +139,13 @@ const RaceMap* MainFormFeatures::MapFor(DayNumber day, bool ask) {
     // The files as the folder holds them now: a set replaced since the block was shown is
     // read from here on, and its map made (the block's starts are found in it again).
     const DataSetStamps now = FreshStampsOfOpenSet(data_);
-    const RaceMap* map = background_->runner_map();
-    if (map != nullptr && background_->runner_stamps() == now && background_->runner_day() == day) {
+    const RaceMap* map = background_->runnerMap();
+    if (map != nullptr && background_->runnerStamps() == now && background_->runnerDay() == day) {
         return map;
     }
     // Not made yet, made from files that have changed since, or for another day.
     // Files that cannot be read now are asked for too: the worker's error says why.
-    if (ask && !background_->runner_busy()) {
+    if (ask && !background_->runnerBusy()) {
         background_->RequestRunnerMap(day, now);
     }
     return nullptr;

@@ -56,7 +56,7 @@ TEST(BackgroundWorkTest, TheWordIndexAndTheRunnerMapArriveWhole) {
     CountingWake wake;
     BackgroundWork work(data, folder / "Runners.map", wake);
     EXPECT_EQ(work.words(), nullptr);
-    EXPECT_EQ(work.runner_map(), nullptr);
+    EXPECT_EQ(work.runnerMap(), nullptr);
     work.StartWordIndex();
     ASSERT_TRUE(wake.CollectUntil(work, [&] { return work.words() != nullptr; }));
     // Its file kept beside the runner map, and found there by the next start.
@@ -73,15 +73,15 @@ TEST(BackgroundWorkTest, TheWordIndexAndTheRunnerMapArriveWhole) {
     const DataSetStamps stamps = StampsOfDataSet(platform::DiskFiles(), data);
     const DayNumber today = DateToDayNumber({2018, 12, 31});
     work.RequestRunnerMap(today, stamps);
-    EXPECT_TRUE(work.runner_busy());
-    ASSERT_TRUE(wake.CollectUntil(work, [&] { return !work.runner_busy(); }));
-    ASSERT_NE(work.runner_map(), nullptr);
-    EXPECT_EQ(work.runner_stamps(), stamps);
-    EXPECT_EQ(work.runner_map()->Jockey(1).whole.starts, 7u);
+    EXPECT_TRUE(work.runnerBusy());
+    ASSERT_TRUE(wake.CollectUntil(work, [&] { return !work.runnerBusy(); }));
+    ASSERT_NE(work.runnerMap(), nullptr);
+    EXPECT_EQ(work.runnerStamps(), stamps);
+    EXPECT_EQ(work.runnerMap()->Jockey(1).whole.starts, 7u);
     EXPECT_FALSE(work.TakeRunnerError().has_value());
     // Asked again for the same files and day: nothing to do.
     work.RequestRunnerMap(today, stamps);
-    EXPECT_FALSE(work.runner_busy());
+    EXPECT_FALSE(work.runnerBusy());
 }
 
 TEST(BackgroundWorkTest, AMissingDataSetIsAnErrorAndNoMap) {
@@ -89,8 +89,8 @@ TEST(BackgroundWorkTest, AMissingDataSetIsAnErrorAndNoMap) {
     CountingWake wake;
     BackgroundWork work(folder / "NoData" + "/", folder / "Runners.map", wake);
     work.RequestRunnerMap(100, {});
-    ASSERT_TRUE(wake.CollectUntil(work, [&] { return !work.runner_busy(); }));
-    EXPECT_EQ(work.runner_map(), nullptr);
+    ASSERT_TRUE(wake.CollectUntil(work, [&] { return !work.runnerBusy(); }));
+    EXPECT_EQ(work.runnerMap(), nullptr);
     const auto error = work.TakeRunnerError();
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->text, "Invalid filename.");

@@ -480,12 +480,12 @@ TEST_F(MainFormFeaturesTest, AMapThatCannotBeMadeIsReportedOnceAndNotRetriedByIt
     ASSERT_TRUE(WorkUntil(features_, wake, [&] { return !view_.errors.empty(); }));
     EXPECT_EQ(view_.errors, (Names{"File not found."}));
     EXPECT_EQ(records_.lines.at(0).rfind("The runners could not be found", 0), 0u);
-    EXPECT_FALSE(work.runner_busy());
+    EXPECT_FALSE(work.runnerBusy());
     features_.OnWorkerWoke();  // a late wake-up asks nothing
-    EXPECT_FALSE(work.runner_busy());
+    EXPECT_FALSE(work.runnerBusy());
     EXPECT_EQ(view_.errors.size(), 1u);
     features_.Do(Command::kChart);  // a key asks again
-    EXPECT_TRUE(work.runner_busy());
+    EXPECT_TRUE(work.runnerBusy());
 }
 
 // HORSE.IDX replaced while the viewer runs: the word index is made again on the worker from the

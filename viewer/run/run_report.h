@@ -34,7 +34,6 @@ class ReportFileTarget final : public ReportTarget {
     explicit ReportFileTarget(std::string path) : path_(std::move(path)) {}
     TextOut& Create() override;
     void Close() override;
-    bool is_open() const { return file_.has_value(); }
 
   private:
     std::string path_;
