@@ -49,11 +49,11 @@ class LauncherTimeline {
     // One tick of Timer1. The start tick raises the error of entering the install folder.
     Tick Timer1Timer();
 
-    const std::string& OwnPath() const { return ownPath_; }
-    const std::string& ViewerPath() const { return viewerPath_; }
-    bool Ready() const { return ready_; }
-    bool Started() const { return started_; }
-    std::uint16_t TickCount() const { return tickCount_; }
+    const std::string& ownPath() const { return ownPath_; }
+    const std::string& viewerPath() const { return viewerPath_; }
+    bool ready() const { return ready_; }
+    bool started() const { return started_; }
+    std::uint16_t tickCount() const { return tickCount_; }
 
   private:
     LauncherCalls calls_;

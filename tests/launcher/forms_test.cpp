@@ -110,7 +110,7 @@ TEST(LauncherFormsTest, TimerStartsTheViewerOnceThenEndsTheApplication) {
     ASSERT_TRUE(RunsUntilQuit(std::chrono::seconds(20)));
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1800));
     EXPECT_EQ(fixture.starts, std::vector<std::string>{ViewerProgramRelative()});
-    EXPECT_TRUE(form.timeline().Started());
+    EXPECT_TRUE(form.timeline().started());
 }
 
 TEST(LauncherFormsTest, MissingInstallFolderShowsTheErrorBoxAndStartsNothing) {
@@ -123,7 +123,7 @@ TEST(LauncherFormsTest, MissingInstallFolderShowsTheErrorBoxAndStartsNothing) {
     // The text closed by a full stop as the viewer's, the folder as the second line.
     EXPECT_EQ(fixture.shown[0].message,
               (ErrorMessage{"File not found.", "/home/ann/QuillmereData/Stalvo"}));
-    EXPECT_FALSE(form.timeline().Ready());
+    EXPECT_FALSE(form.timeline().ready());
     // The caption is set before the failing step.
     EXPECT_EQ(form.windowTitle(), "/home/ann/QuillmereData/Stalvo/Exec/Stalvo16");
     auto* timer = form.findChild<QTimer*>("Timer1");

@@ -58,24 +58,24 @@ TEST(LauncherTimelineTest, NormalStartMakesShortcutsStartsTheViewerOnTheFirstTic
     FakeSystem system;
     LauncherTimeline form(system.Calls(), kProfile, true);
     form.FormCreate();
-    EXPECT_TRUE(form.Ready());
-    EXPECT_EQ(form.OwnPath(), system.ownPath);
-    EXPECT_EQ(form.ViewerPath(), "/home/ann/QuillmereData/Stalvo/Exec/Stalvo32");
+    EXPECT_TRUE(form.ready());
+    EXPECT_EQ(form.ownPath(), system.ownPath);
+    EXPECT_EQ(form.viewerPath(), "/home/ann/QuillmereData/Stalvo/Exec/Stalvo32");
     EXPECT_THAT(system.log, ElementsAre("caption /home/ann/QuillmereData/Stalvo/Exec/Stalvo16",
                                         "chdir " + kInstall,
                                         "shortcut Quillmere STALVO-16 -> " + system.ownPath,
-                                        "shortcut Quillmere STALVO-32 -> " + form.ViewerPath()));
+                                        "shortcut Quillmere STALVO-32 -> " + form.viewerPath()));
     system.log.clear();
 
     EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kRunOn);
-    EXPECT_TRUE(form.Started());
-    EXPECT_EQ(form.TickCount(), 0);
+    EXPECT_TRUE(form.started());
+    EXPECT_EQ(form.tickCount(), 0);
     EXPECT_THAT(system.log,
                 ElementsAre("chdir " + kInstall, "start " + ViewerProgramRelative() + " [] [] 1"));
     system.log.clear();
 
     EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
-    EXPECT_EQ(form.TickCount(), 1);
+    EXPECT_EQ(form.tickCount(), 1);
     EXPECT_THAT(system.log, IsEmpty());
 }
 
@@ -111,15 +111,15 @@ TEST(LauncherTimelineTest, CreationCutShortEndsOnTheThirtiethTickWithoutStarting
         system.shortcutsFail = c.shortcutsFail;
         LauncherTimeline form(system.Calls(), kProfile, true);
         EXPECT_ANY_THROW(form.FormCreate());
-        EXPECT_FALSE(form.Ready());
+        EXPECT_FALSE(form.ready());
         EXPECT_EQ(system.log.size(), c.callsMade);
         system.log.clear();
         for (int tick = 1; tick < 30; ++tick) {
             ASSERT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kRunOn) << "tick " << tick;
         }
         EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
-        EXPECT_EQ(form.TickCount(), 30);
-        EXPECT_FALSE(form.Started());
+        EXPECT_EQ(form.tickCount(), 30);
+        EXPECT_FALSE(form.started());
         EXPECT_THAT(system.log, IsEmpty());
         // Should the end be missed, every later tick asks for it again.
         EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
@@ -138,7 +138,7 @@ TEST(LauncherTimelineTest, InstallFolderGoneAtTheStartTickStartsNothingAndEndsOn
     } catch (const IoError& error) {
         EXPECT_STREQ(error.what(), "File not found");
     }
-    EXPECT_TRUE(form.Started());
+    EXPECT_TRUE(form.started());
     EXPECT_THAT(system.log, ElementsAre("chdir " + kInstall));
     EXPECT_EQ(form.Timer1Timer(), LauncherTimeline::Tick::kEnd);
     EXPECT_THAT(system.log, ElementsAre("chdir " + kInstall));

@@ -460,7 +460,7 @@ void CheckStartAndLauncher(const std::string& work) {
     ChangeFolder(work);
     launcher::LauncherTimeline form(calls, profile, IsWin64());
     form.FormCreate();
-    Check(form.Ready(), "the launcher's window creation completes");
+    Check(form.ready(), "the launcher's window creation completes");
     CheckEqual(CurrentFolder(), install, "the launcher is in the install folder");
     CheckEqual(ReadLink(desktop + "\\Quillmere STALVO-16.lnk").path, own, "launcher shortcut");
     CheckEqual(ReadLink(desktop + "\\Quillmere STALVO-32.lnk").path,
