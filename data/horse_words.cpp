@@ -295,34 +295,44 @@ HorseWords::~HorseWords() {
     }
 }
 
+bool HorseWords::TakeFile(std::unique_ptr<platform::InputFile> file) {
+    file_ = std::move(file);
+    samples_.clear();
+    entries_ = 0;
+    if (const auto entries = EntriesOf(*file_, stamp_)) {
+        entries_ = *entries;
+        samples_.resize(static_cast<std::size_t>((entries_ + kSampleEvery - 1) / kSampleEvery));
+        bool read = true;
+        for (std::size_t i = 0; i < samples_.size() && read; ++i) {
+            read = ReadEntries(i * kSampleEvery, {&samples_[i], 1});
+        }
+        if (read) {
+            return true;
+        }
+        samples_.clear();
+        entries_ = 0;
+    }
+    file_->Close();
+    file_.reset();
+    return false;
+}
+
 HorseWords HorseWords::Open(platform::FileOpener& opener, platform::InputFile& horseIndex,
                             const std::string& wordsPath, const WorkProgress& progress,
                             std::size_t passEntries) {
     HorseWords index;
     index.stamp_ = horseIndex.Stamp();
+    // True when the file at the path is sound and this HORSE.IDX's; a file that cannot be
+    // opened or read is as good as missing.
     const auto openMade = [&]() -> bool {
         try {
-            index.file_ = opener.OpenInput(wordsPath);
+            return index.TakeFile(opener.OpenInput(wordsPath));
         } catch (const IoError&) {
-            return false;
-        }
-        if (const auto entries = EntriesOf(*index.file_, index.stamp_)) {
-            index.entries_ = *entries;
-            index.samples_.resize(
-                static_cast<std::size_t>((index.entries_ + kSampleEvery - 1) / kSampleEvery));
-            bool read = true;
-            for (std::size_t i = 0; i < index.samples_.size() && read; ++i) {
-                read = index.ReadEntries(i * kSampleEvery, {&index.samples_[i], 1});
-            }
-            if (read) {
-                return true;
-            }
+            index.file_.reset();
             index.samples_.clear();
             index.entries_ = 0;
+            return false;
         }
-        index.file_->Close();
-        index.file_.reset();
-        return false;
     };
     if (openMade()) {
         return index;

@@ -72,6 +72,9 @@ class HorseWords {
     struct Entry {
         std::array<std::uint8_t, kEntrySize> bytes;
     };
+    // Takes the file when it is a sound words file of the HORSE.IDX with stamp_ (its samples
+    // read); otherwise closes it. A failed read throws IoError.
+    bool TakeFile(std::unique_ptr<platform::InputFile> file);
     bool ReadEntries(std::uint64_t first, std::span<Entry> into) const;
     // The first entry for which `test` (true for the entries up to some place, false after)
     // is false; nullopt when the file cannot be read.
