@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <compare>
 #include <exception>
 #include <optional>
 #include <vector>
 
 #include "common/bytes.h"
+#include "common/platform/process.h"
 #include "data/horse_record.h"
 #include "data/names.h"
 #include "data/two_run_search.h"
@@ -283,6 +285,34 @@ void MakeWordsFile(platform::InputFile& horseIndex, const platform::FileStamp& s
     out.Close();
 }
 
+// Renames the words file just made over the one at `path`. Windows renames no file over one that
+// is held open, as the window thread holds the words file it searches while the next is made:
+// the held file is then moved aside under a name of its own first, and removed (at once, or when
+// its last holder lets go of it).
+void PutInPlace(const std::string& fresh, const std::string& path) {
+    try {
+        platform::MoveFileOverPath(fresh, path);
+        return;
+    } catch (const IoError&) {
+        // Held open, or the rename cannot be made at all: then the one aside fails too.
+    }
+    static std::atomic<std::uint64_t> asides{0};
+    const std::string aside =
+        path + ".old-" + std::to_string(platform::ProcessId()) + "-" + std::to_string(++asides);
+    platform::MoveFileOverPath(path, aside);
+    try {
+        platform::MoveFileOverPath(fresh, path);
+    } catch (const IoError&) {
+        try {
+            platform::MoveFileOverPath(aside, path);
+        } catch (const IoError&) {
+            // The old file stays aside; the next start makes the index again.
+        }
+        throw;
+    }
+    platform::RemoveFileQuietly(aside);
+}
+
 }  // namespace
 
 HorseWords::~HorseWords() {
@@ -340,7 +370,7 @@ HorseWords HorseWords::Open(platform::FileOpener& opener, platform::InputFile& h
     const std::string fresh = wordsPath + ".new";
     try {
         MakeWordsFile(horseIndex, index.stamp_, fresh, progress, passEntries);
-        platform::MoveFileOverPath(fresh, wordsPath);
+        PutInPlace(fresh, wordsPath);
     } catch (...) {
         platform::RemoveFileQuietly(fresh);
         throw;
