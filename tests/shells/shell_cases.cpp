@@ -588,6 +588,25 @@ void PasteFollowsTheTypingRules(Shell& shell, Checks& check) {
     NoErrors(shell, check);
 }
 
+// What the box holds is the name rule's alone, on every shell: a letter the system's case map
+// would take out of the box's 8-bit set (ÿ and µ have capitals only beyond it) stays as typed,
+// and typing or pasting past thirty characters keeps the thirty the rule keeps (a paste's digits
+// dropped before it is cut).
+void NameBoxHoldsWhatTheRuleKeeps(Shell& shell, Checks& check) {
+    shell.Type("\xFF\xB5 \xE9t\xE9 \xDF");
+    check.Equal(shell.NameText(), "\xFF\xB5 \xC9T\xC9 \xDF", "ÿ, µ, é and ß typed");
+    Clear(shell);
+    shell.Type("abcdefghijklmnopqrstuvwxyz abcdefghij");
+    check.Equal(shell.NameText(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABC", "37 characters typed");
+    Clear(shell);
+    shell.Paste("a1b2c3d4e5f6g7h8i9j0 k1l2m3n4o5p6q7r8s9t0 uvwxyz");
+    check.Equal(shell.NameText(), "ABCDEFGHIJ KLMNOPQRST UVWXYZ", "a paste of 48 with 20 digits");
+    Clear(shell);
+    shell.Paste("abcdefghijklmnopqrstuvwxyz abcdefghij\xC3\xBF");
+    check.Equal(shell.NameText(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ ABC", "a paste of 38");
+    NoErrors(shell, check);
+}
+
 void CopyKey(Shell& shell, Checks& check) {
     Enter(shell, "silver dawn");
     shell.Type("ZIP");  // the box has the keyboard, with text in it
@@ -1571,6 +1590,7 @@ const std::vector<ShellCase>& ShellCases() {
          kMidScreen},
         {"name box fits thirty characters", NameBoxFitsThirty},
         {"paste follows the typing rules", PasteFollowsTheTypingRules},
+        {"name box holds what the name rule keeps", NameBoxHoldsWhatTheRuleKeeps},
         {"copy key", CopyKey},
         {"save key", SaveKey},
         {"print key cancelled", PrintKeyCancelled},

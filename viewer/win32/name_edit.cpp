@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "viewer/name_rules.h"
 #include "viewer/win32/display_text.h"
 
@@ -43,12 +45,11 @@ KeyStroke StrokeOf(WPARAM key) {
 
 NameEdit::NameEdit(HWND parent, const MainWindowDesign& design)
     : parent_(parent), text_(design.nameText), backgroundColour_(design.nameIdle) {
-    // Flat: no border of any kind. The only tab stop of the window.
-    edit_ = ::CreateWindowExW(0, L"EDIT", L"",
-                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_UPPERCASE | ES_AUTOHSCROLL, 0,
-                              0, 0, 0, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    // Flat: no border of any kind. The only tab stop of the window. What it holds is the name
+    // rule's alone (OnNameChanged): no case map or limit of the control's own on top of it.
+    edit_ = ::CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
+                              0, 0, 0, 0, parent, nullptr, ::GetModuleHandleA(nullptr), nullptr);
     Layout(design);
-    ::SendMessageW(edit_, EM_SETLIMITTEXT, kNameEditMaxLength, 0);
     SetBackground(design.nameIdle);
     ::SetWindowSubclass(edit_, Procedure, 0, reinterpret_cast<DWORD_PTR>(this));
 }
@@ -127,9 +128,15 @@ void NameEdit::Changed() {
     const std::wstring shown = Characters();
     const std::string kept = logic_->OnNameChanged(NameBytes(shown));
     if (NameCharacters(kept) != shown) {
+        // The caret stays where the change left it, as far as the kept text reaches (as Qt's
+        // validator keeps it).
+        DWORD caret = 0;
+        ::SendMessageW(edit_, EM_GETSEL, 0, reinterpret_cast<LPARAM>(&caret));
         changing_ = true;
         SetText(kept);
         changing_ = false;
+        const WPARAM at = std::min<WPARAM>(caret, kept.size());
+        ::SendMessageW(edit_, EM_SETSEL, at, at);
     }
     if (typed) {
         logic_->OnNameEdited(kept);

@@ -161,7 +161,17 @@ class QtShell final : public Shell {
         if (QApplication::focusWidget() == main().fieldWindow()->box()) {
             target = main().fieldWindow()->box();
         }
-        QTest::keyClicks(target, QString::fromLatin1(text.data(), text.size()));
+        for (const QChar c : QString::fromLatin1(text.data(), text.size())) {
+            if (c.unicode() < 0x80) {
+                QTest::keyClick(target, c.toLatin1());
+            } else {
+                // A letter of the 8-bit set beyond ASCII, as a keyboard layout that has it types
+                // it: its own key code (Latin-1's letters are Qt's keys) and its character.
+                QTest::sendKeyEvent(QTest::Click, target,
+                                    static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                                    Qt::NoModifier);
+            }
+        }
     }
 
     void SetClipboard(std::string_view utf8) override {
