@@ -6,6 +6,7 @@
 
 #include "common/layout.h"
 #include "data/names.h"
+#include "data/race_map_file.h"
 #include "viewer/design.h"
 #include "viewer/name_rules.h"
 #include "viewer/report_text.h"
@@ -139,6 +140,14 @@ KeyAnswer MainFormLogic::OnNameChar(char c) {
 
 void MainFormLogic::NameEditClick() {
     view_.ShowNameCaret(Caret());
+}
+
+std::unique_ptr<BackgroundWork> MainFormLogic::MakeBackgroundWork(Wake& wake) {
+    auto work = std::make_unique<BackgroundWork>(
+        DataFolder(setup_.profile), ExecFolder(setup_.profile) + std::string(kRunnerMapFileName),
+        wake);
+    features_.SetBackground(work.get());
+    return work;
 }
 
 std::string MainFormLogic::OnNameChanged(const std::string& text) const {

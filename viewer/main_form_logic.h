@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/data_set.h"
@@ -48,6 +49,10 @@ class MainFormLogic {
     MainFormLogic& operator=(const MainFormLogic&) = delete;
 
     void SetSecondaryWindows(const SecondaryWindows& windows);
+    // The worker of the setup's profile (its data folder; the runner map in its exec folder),
+    // waking the window thread through `wake`, handed to the features. The shell holds it and
+    // ends it before the logic.
+    std::unique_ptr<BackgroundWork> MakeBackgroundWork(Wake& wake);
 
     void FormCreate();
     void FormShow();

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <mutex>
 
 #include "common/layout.h"
+#include "data/race_map_file.h"
 #include "recording_views.h"
 #include "tests/support/scratch_folder.h"
 #include "tools/datatool/writer.h"
@@ -304,6 +309,52 @@ TEST_F(MainFormLogicTest, TheChartAndRecordsWindowsTakeEveryKey) {
     EXPECT_EQ(logic.OnKeyDown(ViewerWindow::kChart, {Key::kEscape}), KeyAnswer::kHandled);
     EXPECT_FALSE(chart.opened);
     EXPECT_TRUE(view.errors.empty());
+}
+
+// Counts the worker's wake-ups, as a shell's posted event would see them.
+class CountedWake final : public Wake {
+  public:
+    void WakeWindowThread() override {
+        std::lock_guard lock(mutex_);
+        ++wakes_;
+        woken_.notify_all();
+    }
+    // Waits, ten seconds at most, for a wake-up after the `seen`th.
+    bool WaitPast(int seen) {
+        std::unique_lock lock(mutex_);
+        return woken_.wait_for(lock, std::chrono::seconds(10), [&] { return wakes_ != seen; });
+    }
+    int wakes() {
+        std::lock_guard lock(mutex_);
+        return wakes_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable woken_;
+    int wakes_ = 0;
+};
+
+// The worker the logic makes for a shell works on the profile's folders: F3 has it read the
+// profile's data set and write the runner map into its exec folder.
+TEST_F(MainFormLogicTest, TheWorkerItMakesMapsTheProfilesRunnersIntoItsExecFolder) {
+    MainFormLogic& logic = Create();
+    CountedWake wake;
+    std::unique_ptr<BackgroundWork> work = logic.MakeBackgroundWork(wake);
+    view.Type("SILVER DAWN\r");
+    EXPECT_EQ(logic.OnKeyDown(ViewerWindow::kMain, {FunctionKey(3)}), KeyAnswer::kHandled);
+    bool charted = false;
+    for (int seen = wake.wakes(); !charted; seen = wake.wakes()) {
+        logic.features().OnWorkerWoke();
+        charted = chart.lines.size() > 1;
+        if (!charted && !wake.WaitPast(seen)) {
+            break;
+        }
+    }
+    EXPECT_TRUE(charted) << (chart.lines.empty() ? "" : chart.lines.front());
+    EXPECT_TRUE(fs::is_regular_file(ExecFolder(profile()) + std::string(kRunnerMapFileName)));
+    EXPECT_TRUE(view.errors.empty());
+    work.reset();  // the worker ends before the logic, as the shells end it
 }
 
 TEST(SecondaryWindowsLogic, SplashAndDesignedPlaces) {

@@ -9,9 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "common/layout.h"
-#include "data/race_map_file.h"
-
 #include "viewer/qt/display_text.h"
 #include "viewer/qt/report_printing.h"
 #include "viewer/qt/style.h"
@@ -46,9 +43,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
       records_(new LinesWindow(this, RecordsDesignAt(kDesignDpi))),
       field_(new FieldWindow(this, FieldDesignAt(kDesignDpi))),
       logic_(std::make_unique<MainFormLogic>(*this, std::move(setup))),
-      background_(std::make_unique<BackgroundWork>(
-          DataFolder(logic_->setup().profile),
-          ExecFolder(logic_->setup().profile) + std::string(kRunnerMapFileName), *this)) {
+      background_(logic_->MakeBackgroundWork(*this)) {
     setObjectName(QStringLiteral("MainForm"));
     setFixedSize(ToQSize(design_.client));
     SetWindowColour(this, design_.background);
@@ -85,9 +80,7 @@ TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
     records_->onLinePress = [this](int line) {
         logic_->OnLinePressed(ViewerWindow::kRecords, line);
     };
-    MainFormFeatures& features = logic_->features();
-    features.SetBackground(background_.get());
-    field_->SetFeatures(&features);
+    field_->SetFeatures(&logic_->features());
     // Every key of the program passes the key table first; the name box asks for its own.
     qApp->installEventFilter(this);
     logic_->FormCreate();

@@ -4,9 +4,6 @@
 
 #include <optional>
 
-#include "common/layout.h"
-#include "data/race_map_file.h"
-
 #include "viewer/win32/display_text.h"
 #include "viewer/win32/error_box.h"
 #include "viewer/win32/report_printing.h"
@@ -64,10 +61,7 @@ TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {
     records_ = std::make_unique<LinesWindow>(handle(), &RecordsDesignAt);
     field_ = std::make_unique<FieldWindow>(handle());
     logic_ = std::make_unique<MainFormLogic>(*this, std::move(setup));
-    background_ = std::make_unique<BackgroundWork>(
-        DataFolder(logic_->setup().profile),
-        ExecFolder(logic_->setup().profile) + std::string(kRunnerMapFileName), *this);
-    logic_->features().SetBackground(background_.get());
+    background_ = logic_->MakeBackgroundWork(*this);
     field_->SetFeatures(&logic_->features());
     nameEdit_->SetLogic(logic_.get());
     glass_->onClick = [this] { logic_->GLASSClick(); };
