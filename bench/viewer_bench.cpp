@@ -5,6 +5,8 @@
 //   QT_QPA_PLATFORM=offscreen stalvo_bench_viewer --data=DIR [--names=N] [benchmark flags]
 //
 // Each iteration types the next name (not timed), then times Enter → report shown and painted.
+// Viewer/chart_replay times F5 in the chart window → the field window showing the chart's race
+// replayed, painted, and reads the resident size before the first and after each.
 // Besides the mean, the median, 90th percentile and largest time of one Enter are reported, and
 // the process's peak resident size after the runs.
 #include <benchmark/benchmark.h>
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +122,92 @@ void EnterToGlass(benchmark::State& state) {
     state.counters["peak_rss_kb"] = static_cast<double>(ProcStatusKb("/proc/self/status", "VmHWM"));
 }
 
+// Handles the windows' events until `done` holds or `most` passes; whether it held.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::seconds most) {
+    const auto deadline = Clock::now() + most;
+    while (!done()) {
+        if (Clock::now() >= deadline) {
+            return false;
+        }
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// The field window shows a replayed race's table: its head ends with the finish column.
+bool ShowsReplay(const viewer::FieldWindow& field) {
+    const std::vector<std::string> lines = field.ShownLines();
+    return field.isVisible() && lines.size() > 1 && lines.front().ends_with("RACE FIN");
+}
+
+// F5 in the chart window: the time until the field window shows the chart's race replayed as
+// its field stood that morning, painted. Each iteration (untimed) shows the next name's block,
+// which the open chart follows to its newest start, and closes the field window; the first
+// makes the runner map. The resident size is read once the chart is first shown (before any
+// field) and after each replay. Without `replay`, the same steps with no F5: what the blocks and
+// charts alone add to the resident size.
+void ChartReplay(benchmark::State& state, bool replay) {
+    Viewer& v = *current;
+    viewer::TMainForm& form = *v.windows.MainForm;
+    viewer::NameEdit* edit = form.nameEdit();
+    viewer::LinesWindow& chart = *form.chartWindow();
+    viewer::FieldWindow& field = *form.fieldWindow();
+    std::vector<double> samples;
+    std::size_t& i = v.next;
+    std::int64_t missed = 0;
+    long before = -1;
+    long most = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::string& name = v.names[i];
+        i = i + 1 == v.names.size() ? 0 : i + 1;
+        field.close();
+        // The offscreen platform gives the keyboard back to no window by itself.
+        QApplication::setActiveWindow(&form);
+        edit->setFocus();
+        QTest::keyClicks(edit, QString::fromLatin1(name.c_str()));
+        QTest::keyClick(edit, Qt::Key_Return);
+        if (!chart.isVisible()) {
+            QTest::keyClick(edit, Qt::Key_F3);
+        }
+        const bool charted = WaitUntil(
+            [&] {
+                const auto lines = chart.ShownLines();
+                return lines.size() > 6 && lines.front().find(ShownName(name)) != std::string::npos;
+            },
+            std::chrono::seconds(60));
+        if (!charted) {
+            state.SkipWithError("the chart did not show the block's race");
+            return;
+        }
+        if (before < 0) {
+            before = ProcStatusKb("/proc/self/status", "VmRSS");
+        }
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        if (replay) {
+            QTest::keyClick(chart.list(), Qt::Key_F5);
+            if (!WaitUntil([&] { return ShowsReplay(field); }, std::chrono::seconds(5))) {
+                ++missed;
+            }
+        }
+        field.list()->repaint();
+        const auto end = Clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        samples.push_back(seconds * 1e6);
+        most = std::max(most, ProcStatusKb("/proc/self/status", "VmRSS"));
+    }
+    state.counters["median_us"] = Percentile(samples, 0.5);
+    state.counters["p90_us"] = Percentile(samples, 0.9);
+    state.counters["max_us"] = Percentile(samples, 1.0);
+    state.counters["not_shown"] = static_cast<double>(missed);
+    state.counters["errors"] = v.box.shown;
+    state.counters["rss_before_field_kb"] = static_cast<double>(before);
+    state.counters["rss_growth_kb"] = static_cast<double>(most - before);
+    state.counters["peak_rss_kb"] = static_cast<double>(ProcStatusKb("/proc/self/status", "VmHWM"));
+}
+
 struct Options {
     std::string data;
     std::size_t names = 10;
@@ -196,6 +285,16 @@ int Main(int argc, char** argv) {
     form.nameEdit()->setFocus();
 
     benchmark::RegisterBenchmark("Viewer/enter_to_glass", EnterToGlass)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Viewer/chart_replay",
+                                 [](benchmark::State& state) { ChartReplay(state, true); })
+        ->Iterations(200)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Viewer/chart_without_replay",
+                                 [](benchmark::State& state) { ChartReplay(state, false); })
+        ->Iterations(200)
         ->UseManualTime()
         ->Unit(benchmark::kMicrosecond);
     benchmark::RunSpecifiedBenchmarks();
