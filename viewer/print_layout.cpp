@@ -22,8 +22,35 @@ PrintLayout LayOutPrint(int width, int height, double heightPerWidth, int rows, 
 }
 
 RowRange PageRows(const PrintLayout& layout, int page, int rows) {
+    if (!layout.pageRows.empty()) {
+        return page >= 0 && page < static_cast<int>(layout.pageRows.size())
+                   ? layout.pageRows[static_cast<std::size_t>(page)]
+                   : RowRange{};
+    }
     const int first = std::clamp(page * layout.rowsPerPage, 0, std::max(rows, 0));
     return {first, std::min(first + layout.rowsPerPage, std::max(rows, 0))};
+}
+
+void BreakPages(PrintLayout& layout, int rows, const std::vector<int>& breaks) {
+    if (breaks.empty()) {
+        return;
+    }
+    layout.pageRows.clear();
+    rows = std::max(rows, 0);
+    int first = 0;
+    const auto fill = [&](int end) {
+        for (; first < end; first = std::min(first + layout.rowsPerPage, end)) {
+            layout.pageRows.push_back({first, std::min(first + layout.rowsPerPage, end)});
+        }
+    };
+    for (const int row : breaks) {
+        fill(std::clamp(row, first, rows));
+    }
+    fill(rows);
+    if (layout.pageRows.empty()) {
+        layout.pageRows.push_back({0, 0});
+    }
+    layout.pages = static_cast<int>(layout.pageRows.size());
 }
 
 PageHeader PageHeaderOf(const PrintTitle& title, int page, int pages, int columns) {

@@ -6,12 +6,19 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/day_number.h"
 
 namespace stalvo::viewer {
 
 inline constexpr int kPrintColumns = 80;
+
+// Rows of the text, first and one past the last.
+struct RowRange {
+    int first = 0;
+    int end = 0;
+};
 
 // The height of the probe character the printed cell's shape is measured with.
 inline constexpr int kPrintProbeHeight = 100;
@@ -24,6 +31,9 @@ struct PrintLayout {
     int cellHeight = 1;
     int rowsPerPage = 1;
     int pages = 1;  // a report without rows still prints one empty page
+    // The rows of each page when the text breaks its pages itself (BreakPages); empty: every
+    // page holds the next rowsPerPage rows.
+    std::vector<RowRange> pageRows = {};
 };
 
 // Each page begins with its header line and an empty row, in the rows of the text.
@@ -65,10 +75,11 @@ inline constexpr std::string_view kFolderEllipsis = "...";
 std::string CutFolder(std::string_view folder, int columns);
 
 // The rows of `page` (from 0): first and one past the last.
-struct RowRange {
-    int first = 0;
-    int end = 0;
-};
 RowRange PageRows(const PrintLayout& layout, int page, int rows);
+
+// Makes each of `breaks` (rows of `rows`, in order; TextGrid::PageBreaks) begin a page, the rows
+// between two of them filling as many pages as they need; a break that would begin an empty
+// page begins none.
+void BreakPages(PrintLayout& layout, int rows, const std::vector<int>& breaks);
 
 }  // namespace stalvo::viewer

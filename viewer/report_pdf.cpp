@@ -253,7 +253,8 @@ PrintLayout PdfLayout(int rows) {
 
 std::string ReportPdf(std::string_view report, const PrintTitle& title) {
     const TextGrid grid = TextGrid::FromReport(report);
-    const PrintLayout layout = PdfLayout(grid.RowCount());
+    PrintLayout layout = PdfLayout(grid.RowCount());
+    BreakPages(layout, grid.RowCount(), grid.PageBreaks());
     PdfDocument pdf;
     const int catalog = pdf.Reserve();
     const int pages = pdf.Reserve();

@@ -8,16 +8,24 @@ TextGrid TextGrid::FromReport(std::string_view bytes) {
     while (start < bytes.size()) {
         std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos) {
-            grid.AddLine(bytes.substr(start));
+            grid.AddPrintedLine(bytes.substr(start));
             break;
         }
-        grid.AddLine(bytes.substr(start, end - start));
+        grid.AddPrintedLine(bytes.substr(start, end - start));
         if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') {
             ++end;
         }
         start = end + 1;
     }
     return grid;
+}
+
+void TextGrid::AddPrintedLine(std::string_view line) {
+    if (line == "\f") {
+        breaks_.push_back(RowCount());
+        return;
+    }
+    AddLine(line);
 }
 
 TextGrid TextGrid::Ruler() {

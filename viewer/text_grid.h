@@ -20,6 +20,7 @@ class TextGrid {
     // The report as the pane shows it. CR LF ends a line (a lone CR or LF too); a line longer
     // than the pane wraps as the pane's word wrap does: after the last blank that still fits,
     // or at the 80th column when the line has no such blank. A last line ending starts no row.
+    // A line that is a form feed alone is no row: printed, the rows after it begin a page.
     static TextGrid FromReport(std::string_view bytes);
 
     // What the pane shows until a report exists: "+-------" ten times, then 24 rows of one
@@ -27,6 +28,8 @@ class TextGrid {
     static TextGrid Ruler();
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
+    // The rows a printed page must begin with (the form feeds' places), in order.
+    const std::vector<int>& PageBreaks() const { return breaks_; }
     // The codes of a row (at most kGridColumns of them).
     std::string_view Row(int row) const;
     // The code in a cell; a blank past the end of a row or below the last row.
@@ -39,8 +42,11 @@ class TextGrid {
 
   private:
     void AddLine(std::string_view line);
+    // AddLine, or a page break for a form feed alone.
+    void AddPrintedLine(std::string_view line);
 
     std::vector<std::string> rows_;
+    std::vector<int> breaks_;
 };
 
 }  // namespace stalvo::viewer

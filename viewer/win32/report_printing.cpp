@@ -17,7 +17,8 @@ void PrintReportOn(HDC printer, std::string_view report, const PrintRequest& req
     probeFont.height = kPrintProbeHeight;
     const Size probe = MeasureOf(probeFont, printer)(kPrintProbeHeight);
     const double aspect = CellAspectOf(probe.height, probe.width);
-    const PrintLayout layout = LayOutPrint(width, height, aspect, grid.RowCount());
+    PrintLayout layout = LayOutPrint(width, height, aspect, grid.RowCount());
+    BreakPages(layout, grid.RowCount(), grid.PageBreaks());
     const Size cell{layout.cellWidth, layout.cellHeight};
     const Font font(CellFont(printer, cell));
     const Brush black(::CreateSolidBrush(RGB(0, 0, 0)));
