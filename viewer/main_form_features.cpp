@@ -326,10 +326,10 @@ void MainFormFeatures::FieldCommand(Command command, bool inBox) {
             return;
         case FieldAction::Kind::kSave:
             Guarded([this] { SaveField(); });
-            return;
+            break;
         case FieldAction::Kind::kPrint:
             Guarded([this] { PrintField(); });
-            return;
+            break;
         case FieldAction::Kind::kOpenFile: {
             const SaveRequest request{"Read the names of a field",
                                       SuggestedFilePath(documentsFolder_, {}, 0, "txt"),
@@ -339,10 +339,14 @@ void MainFormFeatures::FieldCommand(Command command, bool inBox) {
             if (path) {
                 Guarded([&] { field_.ReadFile(*path); });
             }
-            return;
+            break;
         }
         case FieldAction::Kind::kNone:
             return;
+    }
+    // The keyboard back with the field once its dialog has closed, wherever the system gave it.
+    if (fieldWindow_->IsOpen()) {
+        fieldWindow_->Open(FrameOf(*fieldWindow_));
     }
 }
 

@@ -1518,6 +1518,106 @@ void FieldTyped(Shell& shell, Checks& check) {
                 "the list is kept in the exec folder, in the order given");
     shell.Press({Key::kEscape});
     check.True(!shell.Shows(Window::kField), "Escape closes the field");
+    shell.Restart();
+    shell.Press({FunctionKey(5)});
+    const bool again = shell.WaitFor([&] { return FieldNames(shell).size() == 2; });
+    check.True(again, "the next start offers the kept list again");
+    check.Equal(FieldNames(shell), std::vector<std::string>{"ALPINE LAD", "ZIP CODE"},
+                "the kept list");
+    NoErrors(shell, check);
+}
+
+// Enter on the row of a name not on file (the second row): it takes the nearest name on file.
+void TakeNearest(Shell& shell, Checks& check, const std::vector<std::string>& before,
+                 const std::vector<std::string>& after) {
+    check.Equal(FieldNames(shell), before, "the rows, one not on file");
+    shell.Press({Key::kTab});
+    shell.Press({Key::kDown});
+    shell.Press({Key::kEnter});
+    check.Equal(FieldNames(shell), after, "Enter takes the nearest name on file");
+    check.True(shell.Shows(Window::kField), "the picker never opened over the field");
+}
+
+// Ctrl+V: one name a line, blank lines and the spaces around a name left out.
+void FieldPasted(Shell& shell, Checks& check) {
+    if (!OpenField(shell, check)) {
+        return;
+    }
+    shell.SetClipboard("silver dawn\r\n\r\n   alpine  \n\nZip Code\n");
+    shell.Press({LetterKey('V'), true});
+    TakeNearest(shell, check,
+                {"SILVER DAWN", "ALPINE (not on file; nearest ALPINE LAD)", "ZIP CODE"},
+                {"SILVER DAWN", "ALPINE LAD", "ZIP CODE"});
+    check.Equal(shell.NameText(), "", "the main window's box took nothing");
+    NoErrors(shell, check);
+}
+
+// Ctrl+O reads the names of a text file in Windows-1252 (its "..." is no character of a name);
+// Ctrl+S saves the table as CSV (a head row, ISO dates, CR LF), Ctrl+P prints the whole field to
+// a PDF: the table on its first page, the blocks from the next, each page headed as the report's
+// pages are, under the name "FIELD <day>".
+void FieldReadSavedAndPrinted(Shell& shell, Checks& check) {
+    if (!OpenField(shell, check)) {
+        return;
+    }
+    const std::string list = shell.Home() + kPathSeparator + "field-list.txt";
+    std::ofstream(list, std::ios::binary) << "silver dawn\x85\r\nzip\r\nalpine lad\r\n";
+    shell.AnswerSave(list, 0);
+    shell.Press({LetterKey('O'), true});
+    TakeNearest(shell, check, {"SILVER DAWN", "ZIP (not on file; nearest ZIP CODE)", "ALPINE LAD"},
+                {"SILVER DAWN", "ZIP CODE", "ALPINE LAD"});
+
+    const std::string csv = shell.Home() + kPathSeparator + "field.csv";
+    shell.AnswerSave(csv, 1);
+    shell.Press({LetterKey('S'), true});
+    const std::string saved = FileText(csv);
+    check.True(
+        saved.starts_with("NAME,DAYS,LAST,TRK,DIST,CRS,CLASS,FIN,FIG,BEST3,AVG3,PAR,"
+                          "STARTS,WINS,2ND,3RD,TRAINER,TRN%,JOCKEY,JKY%,LAYOFF,"
+                          "TRN CHG\r\nSILVER DAWN,53,2018-06-09,"),
+        "the CSV's head row, then SILVER DAWN's row with its ISO date: " + saved.substr(0, 200));
+    check.Equal(static_cast<int>(std::count(saved.begin(), saved.end(), '\n')), 4,
+                "a head row and three rows");
+    check.True(saved.find("\r\nZIP CODE,") != std::string::npos &&
+                   saved.find("\r\nALPINE LAD,") != std::string::npos && saved.ends_with("\r\n"),
+               "every row, each ended by CR LF");
+
+    shell.AnswerPrint(true);
+    shell.Press({LetterKey('P'), true});
+    const std::string pdf = OfferedPdf(shell, "FIELD");
+    check.Equal(FileText(pdf).substr(0, 5), "%PDF-", "the offered PDF file, FIELD and the day");
+    const auto pages = PdfPages(shell.ToolOutput({"pdftotext", "-layout"}, pdf, {"-"}));
+    if (!check.True(pages.size() >= 2, "the table's page and the blocks' pages")) {
+        return;
+    }
+    const std::string title = "FIELD " + LongDateText(DateToDayNumber(kToday)) + " ";
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        const std::string header = pages[page].empty() ? std::string() : pages[page].front();
+        check.True(
+            header.starts_with(title) && header.ends_with(" page " + std::to_string(page + 1) +
+                                                          " of " + std::to_string(pages.size())),
+            "page " + std::to_string(page + 1) + "'s header: " + header);
+    }
+    const auto& table = pages.front();
+    check.True(
+        std::count_if(table.begin(), table.end(),
+                      [](const std::string& line) { return line.starts_with("NAME "); }) >= 2,
+        "the table in bands of the page's width, each headed");
+    check.True(std::find_if(table.begin(), table.end(),
+                            [](const std::string& line) {
+                                return line.starts_with("SILVER DAWN ");
+                            }) != table.end(),
+               "the rows on the first page");
+    // The block's first row that reads as text.
+    const viewer::TextGrid block =
+        viewer::TextGrid::FromReport(ExpectedReport(shell.Home(), "SILVER DAWN"));
+    std::string first;
+    for (int row = 0; row < block.RowCount() && first.empty(); ++row) {
+        first = ReadableLine(
+            viewer::ReportAsUtf8(std::string(block.Row(row)), viewer::LineEnds::kLineFeeds));
+    }
+    check.Equal(pages[1].size() > 1 ? pages[1][1] : std::string(), first,
+                "the first block begins the second page");
     NoErrors(shell, check);
 }
 
@@ -1600,6 +1700,8 @@ const std::vector<ShellCase>& ShellCases() {
         {"every key reaches the logic", EveryKeyReachesTheLogic},
         {"chart window keys", ChartWindowKeys},
         {"field typed", FieldTyped},
+        {"field pasted", FieldPasted},
+        {"field read, saved as CSV and printed", FieldReadSavedAndPrinted},
         {"chart replays the race", ChartReplaysTheRace},
         {"records window lines", RecordsWindowLines},
         {"the mouse chooses only a chart's runners", MouseChoosesOnlyRunners},

@@ -54,8 +54,10 @@ FieldWindow::FieldWindow(QWidget* owner, const FieldWindowDesign& design)
     list_->setObjectName(Text(design_.id) + QStringLiteral("Lines"));
     list_->setFont(FontOf(design_.tableFont));
     list_->setFrameShape(QFrame::NoFrame);
-    list_->setUniformItemSizes(true);
     list_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The table is wider than the window: it scrolls, no line is cut.
+    list_->setTextElideMode(Qt::ElideNone);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setFocusPolicy(Qt::StrongFocus);
     SetTextColours(list_, design_.tableColours);

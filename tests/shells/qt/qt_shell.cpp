@@ -634,16 +634,21 @@ class QtShell final : public Shell {
             }
             return;
         }
-        const QWidget* active = QApplication::activeWindow();
+        QWidget* active = QApplication::activeWindow();
         if (active != nullptr &&
             (active == WidgetOf(Window::kMain) || active == WidgetOf(Window::kLegend) ||
              active == WidgetOf(Window::kGraph) || active == WidgetOf(Window::kChart) ||
              active == WidgetOf(Window::kRecords) || active == WidgetOf(Window::kField))) {
+            lastActive_ = active;
             return;
         }
-        // The offscreen platform gives the keyboard back to no window by itself.
-        windows_.MainForm->activateWindow();
-        (void)QTest::qWaitForWindowActive(windows_.MainForm.get());
+        // The offscreen platform gives the keyboard back to no window by itself, where a window
+        // manager gives it to the window that had it before a dialog.
+        QWidget* back = lastActive_ != nullptr && lastActive_->isVisible()
+                            ? lastActive_.data()
+                            : static_cast<QWidget*>(windows_.MainForm.get());
+        back->activateWindow();
+        (void)QTest::qWaitForWindowActive(back);
     }
 
     QWidget* WidgetOf(Window window) const {
@@ -680,7 +685,8 @@ class QtShell final : public Shell {
     }
 
     QTemporaryDir home_;
-    QObject waits_;  // the armed waits for modal windows
+    QObject waits_;                         // the armed waits for modal windows
+    mutable QPointer<QWidget> lastActive_;  // the last of the windows that had the keyboard
     RecordingBox box_;
     viewer::ViewerWindows windows_;
 };
