@@ -17,8 +17,8 @@ ErrorMessage ErrorMessageFor(const std::exception& error) {
     if (const auto* io = dynamic_cast<const IoError*>(&error)) {
         message.detail = io->path();
         // Which file it is matters more than the bare fact: "CHART.IDX is not a regular file."
-        if (io->code() == io_code::kNotRegularFile && !io->file_name().empty()) {
-            message.text = io->file_name() + " is not a regular file.";
+        if (io->code() == io_code::kNotRegularFile && !io->fileName().empty()) {
+            message.text = io->fileName() + " is not a regular file.";
         }
         if (!io->note().empty()) {
             message.detail += message.detail.empty() ? io->note() : ": " + io->note();

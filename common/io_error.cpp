@@ -39,7 +39,7 @@ std::size_t NameStart(const std::string& path) {
 
 }  // namespace
 
-std::string IoError::file_name() const {
+std::string IoError::fileName() const {
     return path().substr(NameStart(path()));
 }
 

@@ -66,7 +66,7 @@ class IoError : public std::runtime_error {
     // The last part of path() ("jockey.MAP") and what comes before it ("/x/Data/", with its
     // separator). A path without a separator is all file name; an empty path gives two empty
     // strings.
-    std::string file_name() const;
+    std::string fileName() const;
     std::string folder() const;
 
     // "open", "create", "read", "size", "write", "close", "change folder"; empty for kNone.

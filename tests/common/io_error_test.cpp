@@ -86,7 +86,7 @@ TEST(IoError, KeepsTheFileOutsideTheMessage) {
         const IoError error(io_code::kFileNotFound, c.path, IoOperation::kRead);
         EXPECT_STREQ(error.what(), "File not found");
         EXPECT_EQ(error.path(), c.path);
-        EXPECT_EQ(error.file_name(), c.fileName) << c.path;
+        EXPECT_EQ(error.fileName(), c.fileName) << c.path;
         EXPECT_EQ(error.folder(), c.folder) << c.path;
         EXPECT_EQ(error.operation(), IoOperation::kRead);
         const IoError copy = error;  // as a throw copies it

@@ -34,7 +34,7 @@ std::string Lookup(DataSet& set, const std::string& name, const std::string& rep
     try {
         RunReport(set, name, CalendarDate{2024, 1, 20}, report, picker, neighbours);
     } catch (const IoError& e) {
-        return std::string("error: ") + e.what() + " " + e.file_name();
+        return std::string("error: ") + e.what() + " " + e.fileName();
     } catch (const GaveUp&) {
         return "picker";
     }
@@ -48,7 +48,7 @@ std::string FreshLookup(const std::string& data, const std::string& name,
     try {
         fresh.OpenAll(data);
     } catch (const IoError& e) {
-        return std::string("error: ") + e.what() + " " + e.file_name();
+        return std::string("error: ") + e.what() + " " + e.fileName();
     }
     return Lookup(fresh, name, report);
 }

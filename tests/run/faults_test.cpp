@@ -161,7 +161,7 @@ TEST(FaultsBetweenLookups, AFileHeldWithoutReadSharingIsAccessDeniedUntilRelease
         ADD_FAILURE() << "the set opened a file held without read sharing";
     } catch (const IoError& e) {
         EXPECT_STREQ(e.what(), "File access denied");
-        EXPECT_EQ(e.file_name(), "HORSE.IDX");
+        EXPECT_EQ(e.fileName(), "HORSE.IDX");
     }
     EXPECT_EQ(Lookup(set, reference.reportPath()), "error: I/O error 103");
     ::CloseHandle(holder);
