@@ -93,6 +93,7 @@ void FieldWindowLogic::OpenReplay(const RaceEntry& start, CalendarDate mapDay, c
     replay_ = start;
     dropped_.clear();
     selected_ = -1;
+    note_.clear();  // the notes of the field of names say nothing of the race
     const ReplayedRace race = ReplayedRaceOf(start);
     SetHeading(std::string(kFieldTitle) + " of " + ReplayTitle(race), race.race);
     OpenOn(mapDay, map, progress);

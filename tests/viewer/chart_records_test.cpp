@@ -184,8 +184,12 @@ TEST_F(RunnersWindows, TheChartsRaceReplayedInTheFieldWindow) {
     ASSERT_TRUE(chart.ShownStart());  // its race is known before the map is
 
     testing::RecordingFieldView fieldView;
+    {
+        std::ofstream(folder_.path() + "Field.txt") << "ECHO\r\n";  // the list of before
+    }
     FieldWindowLogic window(data, folder_.path() + "Field.txt");
     window.SetView(&fieldView);
+    window.Load();
     window.OpenReplay(*chart.ShownStart(), kToday, nullptr, 0.5);
     EXPECT_EQ(fieldView.lines,
               std::vector<std::string>{"Finding the horses of every race of the data set: 50%"});
@@ -236,15 +240,15 @@ TEST_F(RunnersWindows, TheChartsRaceReplayedInTheFieldWindow) {
     window.Key(Command::kSortNext, false);
     ASSERT_EQ(window.field().rows().size(), 2u);
     EXPECT_EQ(window.field().rows()[1].Cell(FieldColumn::kName).text, "CHARLIE");
-    EXPECT_TRUE(window.names().empty());
-    EXPECT_FALSE(std::filesystem::exists(folder_.path() + "Field.txt"));
+    EXPECT_EQ(fieldView.lines.size(), 5u);  // the table and its sort, no note of the list
+    EXPECT_EQ(window.names(), std::vector<std::string>{"ECHO"});  // the kept list untouched
 
     // A name typed: the field of names again, under its own caption.
     window.BoxEdited("ECHO", {});
     EXPECT_EQ(window.Key(Command::kRun, true).kind, Kind::kNone);
     EXPECT_FALSE(window.replay());
     EXPECT_FALSE(window.field().replayed());
-    EXPECT_EQ(window.names(), std::vector<std::string>{"ECHO"});
+    EXPECT_EQ(window.names(), (std::vector<std::string>{"ECHO", "ECHO"}));
     EXPECT_EQ(fieldView.title, "Stalvo32: field");
     EXPECT_EQ(window.fileName(), "FIELD");
     EXPECT_EQ(window.day(), DateToDayNumber(kToday));
