@@ -68,7 +68,7 @@ void WriteFileBeside(const std::string& path, std::string_view bytes) {
 ReportFile::ReportFile(const std::string& path) : file_(path) {}
 
 ReportFile::~ReportFile() {
-    if (!file_.is_open()) {
+    if (!file_.isOpen()) {
         return;
     }
     try {
@@ -80,7 +80,7 @@ ReportFile::~ReportFile() {
 }
 
 void ReportFile::Write(std::string_view bytes) {
-    if (!file_.is_open()) {
+    if (!file_.isOpen()) {
         throw IoError(io_code::kFileNotOpen, file_.path(), IoOperation::kWrite);
     }
     while (!bytes.empty()) {
@@ -101,7 +101,7 @@ void ReportFile::Flush() {
 }
 
 void ReportFile::Close() {
-    if (!file_.is_open()) {
+    if (!file_.isOpen()) {
         return;
     }
     WriteThenClose([this] { Flush(); }, [this] { file_.Close(); });

@@ -74,7 +74,7 @@ class ReportFile final : public TextOut {
 
     void Write(std::string_view bytes) override;
     void Close();  // throws IoError; closing twice does nothing
-    bool is_open() const { return file_.is_open(); }
+    bool isOpen() const { return file_.isOpen(); }
 
   private:
     static constexpr std::size_t kBufferSize = 4096;

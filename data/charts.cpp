@@ -59,7 +59,7 @@ void Charts::OpenSteps(RecordFile& index, RecordFile& map) {
 
 void Charts::Recheck() {
     pair_.Ready();
-    if (files_ == nullptr || !pair_.is_open()) {
+    if (files_ == nullptr || !pair_.isOpen()) {
         return;
     }
     if (pair_.map_file().Version() != mapVersion_) {

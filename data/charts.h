@@ -42,7 +42,7 @@ class Charts {
     // starts here, so this is also where the run of the data set's files starts.
     void FirstChartDate();
 
-    bool is_open() const { return pair_.is_open(); }
+    bool isOpen() const { return pair_.isOpen(); }
     const std::string& folder() const { return pair_.folder(); }
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }

@@ -36,7 +36,7 @@ class FilePair {
     // naming the file and why in the error's note ("not opened at start: File not found").
     void Ready();
 
-    bool is_open() const { return open_; }
+    bool isOpen() const { return open_; }
     const std::string& folder() const { return folder_; }
     const RecordFile& index_file() const { return index_; }
     const RecordFile& map_file() const { return map_; }

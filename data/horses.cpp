@@ -89,7 +89,7 @@ void Horses::CheckMapHeader() {
 
 void Horses::Recheck() {
     pair_.Ready();
-    if (!pair_.is_open()) {
+    if (!pair_.isOpen()) {
         return;
     }
     if (pair_.index_file().Version() != countsVersion_) {

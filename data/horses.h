@@ -48,7 +48,7 @@ class Horses {
     // since: the next lookup sees what opening the pair now would.
     void Recheck();
 
-    bool is_open() const { return pair_.is_open(); }
+    bool isOpen() const { return pair_.isOpen(); }
     const std::string& folder() const { return pair_.folder(); }
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }

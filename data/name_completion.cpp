@@ -113,7 +113,7 @@ void NameCompletions::Add(std::string_view padded) {
 void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions& out) {
     out.Clear();
     const std::string_view key = typed.substr(0, std::min(typed.size(), kHorseNameLength));
-    if (key.empty() || !horses.is_open()) {
+    if (key.empty() || !horses.isOpen()) {
         return;
     }
     // The counts of the horse file as it is now, when it was written or replaced since.
@@ -128,7 +128,7 @@ void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions&
 void CompleteHorseNames(Horses& horses, std::string_view typed, NameCompletions& out,
                         const HorseWords* words) {
     CompleteHorseNames(horses, typed, out);
-    if (words != nullptr && horses.is_open()) {
+    if (words != nullptr && horses.isOpen()) {
         words->AddLaterWordMatches(typed, out);
     }
 }

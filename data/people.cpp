@@ -47,7 +47,7 @@ void PersonFiles::OpenSteps(RecordFile& index, RecordFile& map) {
 void PersonFiles::Recheck() {
     RecordFile& index = pair_.index_file();
     RecordFile& map = pair_.map_file();
-    if (!index.is_open() && !map.is_open()) {
+    if (!index.isOpen() && !map.isOpen()) {
         return;
     }
     // Each noted only once its header was read: a failed read is made again at the next use.

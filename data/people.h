@@ -37,7 +37,7 @@ class PersonFiles {
     void TextInto(std::uint16_t code, PersonTextBuffer& text);
     void NameInto(std::uint16_t n, PersonTextBuffer& text);
 
-    bool is_open() const { return pair_.is_open(); }
+    bool isOpen() const { return pair_.isOpen(); }
     unsigned code_bits() const { return codeBits_; }
     const std::string& folder() const { return pair_.folder(); }
     const RecordFile& index_file() const { return pair_.index_file(); }

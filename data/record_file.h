@@ -39,7 +39,7 @@ class RecordFile {
     void Close();  // closing a closed file does nothing
     // Closes without reporting a failure: for clean-up while another error is on its way.
     void Discard() noexcept;
-    bool is_open() const { return file_ != nullptr; }
+    bool isOpen() const { return file_ != nullptr; }
 
     // Reads exactly one record (n × size); a record at or past the end, or a short read, is
     // "Read beyond end of file". A file that is not open fails with an I/O error; one that was
@@ -81,7 +81,7 @@ class RecordFile {
     // name in its folder; whether the file was used in run `run`.
     void MarkChanged() { changed_ = true; }
     bool IsNamed(const std::string& name) const;
-    bool UsedInRun(std::uint64_t run) const { return is_open() && checkedRun_ == run; }
+    bool UsedInRun(std::uint64_t run) const { return isOpen() && checkedRun_ == run; }
     // The file held is reached through a link (checked by its path at each use in a run).
     bool ThroughLink() const { return file_ != nullptr && file_->ThroughLink(); }
     // Whether the path names another file now, or this one changed, since it was checked.

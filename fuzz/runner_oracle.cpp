@@ -44,7 +44,7 @@ class ChartReader {
             return known->second;
         }
         std::optional<FoundRace> found;
-        if (charts_.is_open()) {
+        if (charts_.isOpen()) {
             try {
                 ChartRecord raceRecord{};
                 const std::int32_t record = charts_.FindRace(raceKey, raceRecord);

@@ -101,7 +101,7 @@ class OutputFile {
     // Throws IoError (operation close); the file is released either way. Closing twice does
     // nothing.
     void Close();
-    bool is_open() const { return open_; }
+    bool isOpen() const { return open_; }
     const std::string& path() const { return path_; }
 
   private:

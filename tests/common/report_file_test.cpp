@@ -40,12 +40,12 @@ class ReportFileTest : public testing::Test {
 TEST_F(ReportFileTest, WritesBytesUnchanged) {
     const std::string text = std::string("\r\n\r\nHORSE \xC9\xCD\xBB\0\x7F\xFF", 14) + "\r\n";
     ReportFile file(path_);
-    EXPECT_TRUE(file.is_open());
+    EXPECT_TRUE(file.isOpen());
     file.Write(text.substr(0, 5));
     file.Write("");
     file.Write(text.substr(5));
     file.Close();
-    EXPECT_FALSE(file.is_open());
+    EXPECT_FALSE(file.isOpen());
     file.Close();  // a second close does nothing
     EXPECT_EQ(Contents(), text);
 }
@@ -149,14 +149,14 @@ TEST_F(ReportFileTest, AFullDiskFailsTheWriteOrTheClose) {
         ReportFile file(path_);
         file.Write("x");
         EXPECT_THROW(file.Close(), IoError);
-        EXPECT_FALSE(file.is_open());
+        EXPECT_FALSE(file.isOpen());
         EXPECT_NO_THROW(file.Close());
     }
     {
         ReportFile file(path_);
         EXPECT_THROW(file.Write(std::string(5000, 'x')), IoError);
         EXPECT_NO_THROW(file.Close());  // the failed bytes are not written again
-        EXPECT_FALSE(file.is_open());
+        EXPECT_FALSE(file.isOpen());
     }
     {
         ReportFile file(path_);

@@ -38,36 +38,30 @@ const std::vector<Pair>& Pairs() {
         {"charts", "CHART.MAP", "CHART.IDX",
          [](DataSet& d, const std::string& f) { d.charts.OpenChartFiles(f); },
          [](DataSet& d) { d.charts.CloseChartFiles(); },
-         [](DataSet& d) { return d.charts.is_open(); },
-         [](DataSet& d) { return d.charts.folder(); },
-         [](DataSet& d) {
-             return d.charts.map_file().is_open() || d.charts.index_file().is_open();
-         }},
+         [](DataSet& d) { return d.charts.isOpen(); }, [](DataSet& d) { return d.charts.folder(); },
+         [](DataSet& d) { return d.charts.map_file().isOpen() || d.charts.index_file().isOpen(); }},
         {"horses", "HORSE.IDX", "HORSE.MAP",
          [](DataSet& d, const std::string& f) { d.horses.OpenHorseFiles(f); },
          [](DataSet& d) { d.horses.CloseHorseFiles(); },
-         [](DataSet& d) { return d.horses.is_open(); },
-         [](DataSet& d) { return d.horses.folder(); },
-         [](DataSet& d) {
-             return d.horses.map_file().is_open() || d.horses.index_file().is_open();
-         }},
+         [](DataSet& d) { return d.horses.isOpen(); }, [](DataSet& d) { return d.horses.folder(); },
+         [](DataSet& d) { return d.horses.map_file().isOpen() || d.horses.index_file().isOpen(); }},
         {"trainers", "trainer.IDX", "trainer.MAP",
          [](DataSet& d, const std::string& f) { d.trainers.OpenTrainerFiles(f); },
          [](DataSet& d) { d.trainers.CloseTrainerFiles(); },
-         [](DataSet& d) { return d.trainers.files().is_open(); },
+         [](DataSet& d) { return d.trainers.files().isOpen(); },
          [](DataSet& d) { return d.trainers.files().folder(); },
          [](DataSet& d) {
-             return d.trainers.files().map_file().is_open() ||
-                    d.trainers.files().index_file().is_open();
+             return d.trainers.files().map_file().isOpen() ||
+                    d.trainers.files().index_file().isOpen();
          }},
         {"jockeys", "jockey.IDX", "jockey.MAP",
          [](DataSet& d, const std::string& f) { d.jockeys.OpenJockeyFiles(f); },
          [](DataSet& d) { d.jockeys.CloseJockeyFiles(); },
-         [](DataSet& d) { return d.jockeys.files().is_open(); },
+         [](DataSet& d) { return d.jockeys.files().isOpen(); },
          [](DataSet& d) { return d.jockeys.files().folder(); },
          [](DataSet& d) {
-             return d.jockeys.files().map_file().is_open() ||
-                    d.jockeys.files().index_file().is_open();
+             return d.jockeys.files().map_file().isOpen() ||
+                    d.jockeys.files().index_file().isOpen();
          }},
     };
     return pairs;
@@ -248,16 +242,16 @@ TEST(PairsTest, ReadOnlyDataFilesOpen) {
                                        fs::perms::others_exec);
     DataSet data;
     data.OpenAll(folder.path());
-    EXPECT_TRUE(data.charts.is_open());
-    EXPECT_TRUE(data.horses.is_open());
-    EXPECT_TRUE(data.trainers.files().is_open());
-    EXPECT_TRUE(data.jockeys.files().is_open());
+    EXPECT_TRUE(data.charts.isOpen());
+    EXPECT_TRUE(data.horses.isOpen());
+    EXPECT_TRUE(data.trainers.files().isOpen());
+    EXPECT_TRUE(data.jockeys.files().isOpen());
     EXPECT_EQ(data.charts.FirstChartDay(), 16000);
     data.CloseAll();
-    EXPECT_FALSE(data.charts.is_open());
-    EXPECT_FALSE(data.horses.is_open());
-    EXPECT_FALSE(data.trainers.files().is_open());
-    EXPECT_FALSE(data.jockeys.files().is_open());
+    EXPECT_FALSE(data.charts.isOpen());
+    EXPECT_FALSE(data.horses.isOpen());
+    EXPECT_FALSE(data.trainers.files().isOpen());
+    EXPECT_FALSE(data.jockeys.files().isOpen());
 }
 
 // Disk files whose every close fails, after releasing the file as a real close does; it notes
@@ -338,10 +332,10 @@ TEST(PairsTest, OpenAllStopsAtTheFirstError) {
         EXPECT_EQ(error.code(), 2);
         EXPECT_STREQ(error.what(), "File not found");
     }
-    EXPECT_TRUE(data.charts.is_open());
-    EXPECT_TRUE(data.horses.is_open());
-    EXPECT_FALSE(data.trainers.files().is_open());
-    EXPECT_FALSE(data.jockeys.files().is_open());
+    EXPECT_TRUE(data.charts.isOpen());
+    EXPECT_TRUE(data.horses.isOpen());
+    EXPECT_FALSE(data.trainers.files().isOpen());
+    EXPECT_FALSE(data.jockeys.files().isOpen());
 }
 
 TEST(PairsTest, HeaderCountsAreKeptAtOpen) {

@@ -328,7 +328,7 @@ TEST(RecordFileTest, AFolderInPlaceOfTheFileIsAccessDenied) {
     const Failure failure = FailureOf([&] { file.Open(folder / "DIR.IDX", 4); });
     EXPECT_EQ(failure.code, 5);
     EXPECT_EQ(failure.message, "File access denied");
-    EXPECT_FALSE(file.is_open());
+    EXPECT_FALSE(file.isOpen());
 }
 #else
 TEST(RecordFileTest, UnreadableFileIsAccessDenied) {
@@ -342,7 +342,7 @@ TEST(RecordFileTest, UnreadableFileIsAccessDenied) {
     const Failure failure = FailureOf([&] { file.Open((folder / "NO.IDX"), 4); });
     EXPECT_EQ(failure.code, 5);
     EXPECT_EQ(failure.message, "File access denied");
-    EXPECT_FALSE(file.is_open());
+    EXPECT_FALSE(file.isOpen());
 }
 
 TEST(RecordFileTest, NoDescriptorLeftIsTooManyOpenFiles) {
@@ -383,7 +383,7 @@ TEST(RecordFileTest, CloseAndReopen) {
     EXPECT_EQ(r[0], 0x0B);
     file.Close();
     file.Close();
-    EXPECT_FALSE(file.is_open());
+    EXPECT_FALSE(file.isOpen());
     if (testing::kCountsOpenFiles) {
         EXPECT_EQ(testing::OpenDescriptorCount(), before);
     }

@@ -103,13 +103,13 @@ TEST_F(MainFormLogicTest, CreationOpensTheDataAndShowsTheRulerOrTheLastReport) {
     MainFormLogic& logic = Create();
     EXPECT_EQ(view.title, "/opt/stalvo/Stalvo32");
     EXPECT_EQ(shortcuts, std::vector<std::string>{"/opt/stalvo/Stalvo32|Quillmere STALVO-32"});
-    EXPECT_TRUE(logic.data().charts.is_open() && logic.data().horses.is_open());
-    EXPECT_TRUE(logic.data().jockeys.files().is_open() && logic.data().trainers.files().is_open());
+    EXPECT_TRUE(logic.data().charts.isOpen() && logic.data().horses.isOpen());
+    EXPECT_TRUE(logic.data().jockeys.files().isOpen() && logic.data().trainers.files().isOpen());
     EXPECT_EQ(view.grid, TextGrid::Ruler());
     EXPECT_EQ(view.background, kDesktopColour);
     EXPECT_TRUE(view.errors.empty());
     logic.FormClose();
-    EXPECT_FALSE(logic.data().charts.is_open() || logic.data().horses.is_open());
+    EXPECT_FALSE(logic.data().charts.isOpen() || logic.data().horses.isOpen());
 
     std::ofstream(reportPath(), std::ios::binary) << "last\r\nreport\r\n";
     Create();

@@ -137,8 +137,8 @@ void MainWindowTest::windowLayoutAndCreation() {
     QCOMPARE(viewer.shortcuts.size(), std::size_t{1});
     QCOMPARE(viewer.shortcuts[0].first, profile.execFolder() + "Stalvo32");
     QCOMPARE(viewer.shortcuts[0].second, std::string("Quillmere STALVO-32"));
-    QVERIFY(form.data().charts.is_open() && form.data().horses.is_open());
-    QVERIFY(form.data().trainers.files().is_open() && form.data().jockeys.files().is_open());
+    QVERIFY(form.data().charts.isOpen() && form.data().horses.isOpen());
+    QVERIFY(form.data().trainers.files().isOpen() && form.data().jockeys.files().isOpen());
 
     QCOMPARE(viewer.nameEdit().geometry(), QRect(0, 3, 546, 43));
     QCOMPARE(viewer.nameEdit().cursor().shape(), Qt::PointingHandCursor);
@@ -157,8 +157,8 @@ void MainWindowTest::windowLayoutAndCreation() {
     }
 
     form.close();
-    QVERIFY(!form.data().charts.is_open() && !form.data().horses.is_open());
-    QVERIFY(!form.data().trainers.files().is_open() && !form.data().jockeys.files().is_open());
+    QVERIFY(!form.data().charts.isOpen() && !form.data().horses.isOpen());
+    QVERIFY(!form.data().trainers.files().isOpen() && !form.data().jockeys.files().isOpen());
 }
 
 void MainWindowTest::rulerAtFirstStartLastReportAtNext() {

@@ -10,7 +10,7 @@ namespace {
 // The name text, or 48 × 0x7F when the files do not name the code.
 std::string NameText(PersonFiles& files, std::uint16_t code, unsigned codeBits) {
     const std::uint16_t c = static_cast<std::uint16_t>(code & ((1u << codeBits) - 1));
-    if (c == 0 || !files.is_open() || c >= files.map_file().RecordCount()) {
+    if (c == 0 || !files.isOpen() || c >= files.map_file().RecordCount()) {
         return UnknownPersonText();
     }
     Record<2> value{};
