@@ -124,11 +124,11 @@ struct Snapshot {
 };
 
 Snapshot Take(const DataSet& data) {
-    return {PairReads(data.horses.index_file(), data.horses.map_file()),
-            data.charts.map_file().read_count(),
-            data.charts.index_file().read_count(),
-            PairReads(data.jockeys.files().index_file(), data.jockeys.files().map_file()) +
-                PairReads(data.trainers.files().index_file(), data.trainers.files().map_file()),
+    return {PairReads(data.horses.indexFile(), data.horses.mapFile()),
+            data.charts.mapFile().read_count(),
+            data.charts.indexFile().read_count(),
+            PairReads(data.jockeys.files().indexFile(), data.jockeys.files().mapFile()) +
+                PairReads(data.trainers.files().indexFile(), data.trainers.files().mapFile()),
             data.system_read_count(),
             AllocationCount()};
 }
@@ -163,7 +163,7 @@ void ReportRunMaxima(benchmark::State& state, const RunReads& most) {
 
 void FindHorseOver(benchmark::State& state, const std::vector<std::string>& names) {
     Horses& horses = world->data.horses;
-    const RunReads most = MaxRunReads(horses.index_file(), horses.n1(), names.size(),
+    const RunReads most = MaxRunReads(horses.indexFile(), horses.n1(), names.size(),
                                       [&](std::size_t i) { horses.FindHorse(names[i]); });
     Tally tally;
     std::size_t i = 0;
@@ -208,7 +208,7 @@ void FindRaceWarm(benchmark::State& state) {
     for (const ChartKey& key : keys) {
         charts.FindRace(key, buffer);
     }
-    const RunReads most = MaxRunReads(charts.map_file(), charts.n1(), keys.size(),
+    const RunReads most = MaxRunReads(charts.mapFile(), charts.n1(), keys.size(),
                                       [&](std::size_t i) { charts.FindRace(keys[i], buffer); });
     Tally tally;
     std::size_t i = 0;

@@ -234,10 +234,10 @@ PeerBuildCounts BuildPeerDatabase(DataSet& data, const std::string& path, PeerSc
             }
         }
         counts.jockeys = LoadPeople(db, "INSERT INTO jockeys VALUES(?1, ?2)",
-                                    data.jockeys.files().map_file().RecordCount(),
+                                    data.jockeys.files().mapFile().RecordCount(),
                                     [&](std::uint16_t c) { return data.jockeys.JockeyText(c); });
         counts.trainers = LoadPeople(db, "INSERT INTO trainers VALUES(?1, ?2)",
-                                     data.trainers.files().map_file().RecordCount(),
+                                     data.trainers.files().mapFile().RecordCount(),
                                      [&](std::uint16_t c) { return data.trainers.TrainerText(c); });
         Exec(db, "COMMIT");
         CreateIndexes(db, schema);

@@ -62,10 +62,10 @@ void Charts::Recheck() {
     if (files_ == nullptr || !pair_.isOpen()) {
         return;
     }
-    if (pair_.map_file().Version() != mapVersion_) {
+    if (pair_.mapFile().Version() != mapVersion_) {
         TakeMapValues();
     }
-    if (RecordFile& index = pair_.index_file(); index.Version() != indexVersion_) {
+    if (RecordFile& index = pair_.indexFile(); index.Version() != indexVersion_) {
         const std::uint64_t version = index.Version();
         index.Read(0, chartRecord_);
         indexVersion_ = version;
@@ -73,7 +73,7 @@ void Charts::Recheck() {
 }
 
 void Charts::TakeMapValues() {
-    RecordFile& map = pair_.map_file();
+    RecordFile& map = pair_.mapFile();
     // The cache holds copies of CHART.MAP records: records of another file, or of the file as
     // it was, must never be served from it.
     if (samplesFilled_) {
@@ -96,12 +96,12 @@ void Charts::CloseChartFiles() {
 
 void Charts::ReadChartRecord(std::int64_t n, MutableBytes buffer) {
     Recheck();
-    pair_.index_file().Read(n, buffer);
+    pair_.indexFile().Read(n, buffer);
 }
 
 Bytes Charts::ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe) {
     if (m % kSampleSpacing != 0) {
-        pair_.map_file().Read(m, probe);
+        pair_.mapFile().Read(m, probe);
         return probe;
     }
     const auto i = static_cast<std::size_t>(m / kSampleSpacing);
@@ -112,7 +112,7 @@ Bytes Charts::ProbeRecord(std::int64_t m, Record<kChartMapRecordSize>& probe) {
     // A first byte of zero counts as not loaded, so such a record is read on every search.
     if (entry[0] == 0) {
         // Read aside first: a failed read must not leave part of a record in the cache.
-        pair_.map_file().Read(m, probe);
+        pair_.mapFile().Read(m, probe);
         entry = probe;
         samplesFilled_ = true;
     }
@@ -147,8 +147,8 @@ std::int32_t Charts::FindRace(Bytes key, MutableBytes buffer) {
         return kRaceNotFound;
     }
     // The key's entry record is what its readers read next: its line comes with the race's.
-    pair_.index_file().Prefetch(std::int64_t{record} + KeyEntry(key));
-    pair_.index_file().Read(record, buffer);
+    pair_.indexFile().Prefetch(std::int64_t{record} + KeyEntry(key));
+    pair_.indexFile().Read(record, buffer);
     return static_cast<std::int32_t>(record);
 }
 
@@ -159,7 +159,7 @@ void Charts::FirstChartDate() {
         files_->StartRun();
     }
     Recheck();
-    pair_.map_file().Read(1, chartKey_);
+    pair_.mapFile().Read(1, chartKey_);
     firstChartDay_ = KeyDay(chartKey_);
     firstChartDate_ = DayNumberToDate(firstChartDay_);
 }

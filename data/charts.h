@@ -32,7 +32,7 @@ class Charts {
     void CloseChartFiles();
     void ReadChartRecord(std::int64_t n, MutableBytes buffer);
     // A hint that record n of CHART.IDX is read next (see RecordFile::Prefetch).
-    void PrefetchChartRecord(std::int64_t n) const noexcept { pair_.index_file().Prefetch(n); }
+    void PrefetchChartRecord(std::int64_t n) const noexcept { pair_.indexFile().Prefetch(n); }
 
     // The CHART.IDX number of the race record of the race whose key matches `key` in all but
     // the entry number, read into `buffer`; negative when there is no such race.
@@ -50,10 +50,10 @@ class Charts {
     const CalendarDate& FirstChartCalendar() const { return firstChartDate_; }
 
     ChartRecord& chart_record_buffer() { return chartRecord_; }
-    const RecordFile& index_file() const { return pair_.index_file(); }  // CHART.IDX
-    const RecordFile& map_file() const { return pair_.map_file(); }      // CHART.MAP
-    RecordFile& index_file() { return pair_.index_file(); }
-    RecordFile& map_file() { return pair_.map_file(); }
+    const RecordFile& indexFile() const { return pair_.indexFile(); }  // CHART.IDX
+    const RecordFile& mapFile() const { return pair_.mapFile(); }      // CHART.MAP
+    RecordFile& indexFile() { return pair_.indexFile(); }
+    RecordFile& mapFile() { return pair_.mapFile(); }
     FilePair& pair() { return pair_; }
 
   private:

@@ -18,14 +18,14 @@ void DataSet::OpenAll(const std::string& dataFolder) {
 }
 
 std::uint64_t DataSet::system_read_count() const {
-    const RecordFile* const files[] = {&charts.map_file(),
-                                       &charts.index_file(),
-                                       &horses.index_file(),
-                                       &horses.map_file(),
-                                       &jockeys.files().index_file(),
-                                       &jockeys.files().map_file(),
-                                       &trainers.files().index_file(),
-                                       &trainers.files().map_file()};
+    const RecordFile* const files[] = {&charts.mapFile(),
+                                       &charts.indexFile(),
+                                       &horses.indexFile(),
+                                       &horses.mapFile(),
+                                       &jockeys.files().indexFile(),
+                                       &jockeys.files().mapFile(),
+                                       &trainers.files().indexFile(),
+                                       &trainers.files().mapFile()};
     std::uint64_t reads = 0;
     for (const RecordFile* file : files) {
         reads += file->system_read_count();

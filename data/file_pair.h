@@ -38,10 +38,10 @@ class FilePair {
 
     bool isOpen() const { return open_; }
     const std::string& folder() const { return folder_; }
-    const RecordFile& index_file() const { return index_; }
-    const RecordFile& map_file() const { return map_; }
-    RecordFile& index_file() { return index_; }
-    RecordFile& map_file() { return map_; }
+    const RecordFile& indexFile() const { return index_; }
+    const RecordFile& mapFile() const { return map_; }
+    RecordFile& indexFile() { return index_; }
+    RecordFile& mapFile() { return map_; }
 
   private:
     bool mapFirst_;

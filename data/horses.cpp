@@ -81,9 +81,9 @@ void Horses::OpenSteps(RecordFile& index, RecordFile& map) {
 
 void Horses::CheckMapHeader() {
     // Noted only once the header was read: a failed read is made again at the next use.
-    const std::uint64_t version = pair_.map_file().Version();
+    const std::uint64_t version = pair_.mapFile().Version();
     Record<kHorseMapRecordSize> mapHeader{};
-    pair_.map_file().Read(0, mapHeader);
+    pair_.mapFile().Read(0, mapHeader);
     mapVersion_ = version;
 }
 
@@ -92,10 +92,10 @@ void Horses::Recheck() {
     if (!pair_.isOpen()) {
         return;
     }
-    if (pair_.index_file().Version() != countsVersion_) {
+    if (pair_.indexFile().Version() != countsVersion_) {
         TakeCounts();
     }
-    if (pair_.map_file().Version() != mapVersion_) {
+    if (pair_.mapFile().Version() != mapVersion_) {
         CheckMapHeader();
     }
 }
@@ -103,8 +103,8 @@ void Horses::Recheck() {
 void Horses::TakeCounts() {
     n1_ = 0;
     n2_ = 0;
-    const std::uint64_t version = pair_.index_file().Version();
-    pair_.index_file().Read(0, horseRecord_);
+    const std::uint64_t version = pair_.indexFile().Version();
+    pair_.indexFile().Read(0, horseRecord_);
     n1_ = LittleEndian32(horseRecord_, kHeaderN1Offset);
     n2_ = LittleEndian32(horseRecord_, kHeaderN2Offset);
     countsVersion_ = version;
@@ -116,7 +116,7 @@ void Horses::CloseHorseFiles() {
 
 void Horses::ReadHorseRecord(std::int64_t n, MutableBytes buffer) {
     Recheck();
-    pair_.index_file().Read(n, buffer);
+    pair_.indexFile().Read(n, buffer);
 }
 
 std::int32_t Horses::FindHorse(const std::string& name) {
@@ -126,15 +126,15 @@ std::int32_t Horses::FindHorse(const std::string& name) {
     PackedHorseKey key{};
     const bool packed = PackHorseKey(name, key);
     const auto probe = [&](std::int64_t m) {
-        pair_.index_file().Read(m, horseRecord_);
+        pair_.indexFile().Read(m, horseRecord_);
         return packed ? ComparePackedHorseName(horseRecord_, key)
                       : CompareHorseName(horseRecord_, name);
     };
     // The deep steps of a search over a large index land in memory the processor has not
     // seen lately: both records the next step may read are asked for while this one compares.
     const auto ahead = [&](std::int64_t below, std::int64_t above) {
-        pair_.index_file().Prefetch(below);
-        pair_.index_file().Prefetch(above);
+        pair_.indexFile().Prefetch(below);
+        pair_.indexFile().Prefetch(above);
     };
     const RunOutcome first =
         SearchRunOf(kHorseSearchStart, FirstRun(n1_, EmptyRun::kLoAboveHi), probe, ahead);

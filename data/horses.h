@@ -53,10 +53,10 @@ class Horses {
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }
     const HorseRecord& horse_record_buffer() const { return horseRecord_; }
-    const RecordFile& index_file() const { return pair_.index_file(); }  // HORSE.IDX
-    const RecordFile& map_file() const { return pair_.map_file(); }      // HORSE.MAP
-    RecordFile& index_file() { return pair_.index_file(); }
-    RecordFile& map_file() { return pair_.map_file(); }
+    const RecordFile& indexFile() const { return pair_.indexFile(); }  // HORSE.IDX
+    const RecordFile& mapFile() const { return pair_.mapFile(); }      // HORSE.MAP
+    RecordFile& indexFile() { return pair_.indexFile(); }
+    RecordFile& mapFile() { return pair_.mapFile(); }
     FilePair& pair() { return pair_; }
 
   private:

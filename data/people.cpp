@@ -45,8 +45,8 @@ void PersonFiles::OpenSteps(RecordFile& index, RecordFile& map) {
 }
 
 void PersonFiles::Recheck() {
-    RecordFile& index = pair_.index_file();
-    RecordFile& map = pair_.map_file();
+    RecordFile& index = pair_.indexFile();
+    RecordFile& map = pair_.mapFile();
     if (!index.isOpen() && !map.isOpen()) {
         return;
     }
@@ -78,7 +78,7 @@ void PersonFiles::Close() {
 void PersonFiles::ReadMapRecord(std::uint16_t n, MutableBytes buffer) {
     pair_.Ready();
     Recheck();
-    pair_.map_file().Read(n, buffer);
+    pair_.mapFile().Read(n, buffer);
 }
 
 std::string PersonFiles::Text(std::uint16_t code) {
@@ -102,7 +102,7 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
     Record<kPersonMapRecordSize> mapRecord{};
     pair_.Ready();
     Recheck();
-    pair_.map_file().Read(c, mapRecord);
+    pair_.mapFile().Read(c, mapRecord);
     mapValue_ = LittleEndian16(mapRecord, 0);
     if (mapValue_ == 0) {
         text.fill(kNoNameChar);
@@ -114,7 +114,7 @@ void PersonFiles::TextInto(std::uint16_t code, PersonTextBuffer& text) {
 void PersonFiles::NameInto(std::uint16_t n, PersonTextBuffer& text) {
     pair_.Ready();
     Recheck();
-    pair_.index_file().Read(n, record_);
+    pair_.indexFile().Read(n, record_);
     const Bytes packed = Bytes(record_).first(kPersonPackedNameBytes);
     DecodedName& slot = decoded_[n % kDecodedSlots];
     const bool known = n != 0 && slot.n == n &&

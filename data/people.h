@@ -40,10 +40,10 @@ class PersonFiles {
     bool isOpen() const { return pair_.isOpen(); }
     unsigned code_bits() const { return codeBits_; }
     const std::string& folder() const { return pair_.folder(); }
-    const RecordFile& index_file() const { return pair_.index_file(); }
-    const RecordFile& map_file() const { return pair_.map_file(); }
-    RecordFile& index_file() { return pair_.index_file(); }
-    RecordFile& map_file() { return pair_.map_file(); }
+    const RecordFile& indexFile() const { return pair_.indexFile(); }
+    const RecordFile& mapFile() const { return pair_.mapFile(); }
+    RecordFile& indexFile() { return pair_.indexFile(); }
+    RecordFile& mapFile() { return pair_.mapFile(); }
     FilePair& pair() { return pair_; }
 
   private:

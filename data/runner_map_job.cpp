@@ -61,10 +61,10 @@ DataSetStamps StampsOfDataSet(platform::FileOpener& opener, const std::string& d
 
 DataSetStamps StampsOfOpenSet(const DataSet& data) {
     const RecordFile* const files[] = {
-        &data.charts.index_file(),           &data.charts.map_file(),
-        &data.horses.index_file(),           &data.horses.map_file(),
-        &data.jockeys.files().index_file(),  &data.jockeys.files().map_file(),
-        &data.trainers.files().index_file(), &data.trainers.files().map_file()};
+        &data.charts.indexFile(),           &data.charts.mapFile(),
+        &data.horses.indexFile(),           &data.horses.mapFile(),
+        &data.jockeys.files().indexFile(),  &data.jockeys.files().mapFile(),
+        &data.trainers.files().indexFile(), &data.trainers.files().mapFile()};
     DataSetStamps stamps{};
     for (std::size_t i = 0; i < stamps.size(); ++i) {
         stamps[i] = files[i]->FileStamp();
@@ -76,10 +76,10 @@ DataSetStamps FreshStampsOfOpenSet(DataSet& data) {
     data.files.StartRun();
     data.files.PollChanges();
     RecordFile* const files[] = {
-        &data.charts.index_file(),           &data.charts.map_file(),
-        &data.horses.index_file(),           &data.horses.map_file(),
-        &data.jockeys.files().index_file(),  &data.jockeys.files().map_file(),
-        &data.trainers.files().index_file(), &data.trainers.files().map_file()};
+        &data.charts.indexFile(),           &data.charts.mapFile(),
+        &data.horses.indexFile(),           &data.horses.mapFile(),
+        &data.jockeys.files().indexFile(),  &data.jockeys.files().mapFile(),
+        &data.trainers.files().indexFile(), &data.trainers.files().mapFile()};
     for (RecordFile* file : files) {
         try {
             file->Version();

@@ -29,7 +29,7 @@ class ChartReader {
     ChartReader(DataFiles& files, const std::string& folder) : charts_(&files) {
         try {
             charts_.OpenChartFiles(folder);
-            records_ = charts_.index_file().RecordCount();
+            records_ = charts_.indexFile().RecordCount();
         } catch (const IoError&) {
             // CHART.MAP without its header or CHART.IDX without its first record: no race.
         }

@@ -360,12 +360,12 @@ std::vector<std::string> MainFormFeatures::Suggest(const std::string& text) {
         // The word index answers only for the horse file it was made from; another file in
         // its place (the set replaced) gets one of its own, made again on the worker.
         const HorseWords* words = background_ != nullptr ? background_->words() : nullptr;
-        if (words != nullptr && words->stamp() != horses_.index_file().FileStamp()) {
+        if (words != nullptr && words->stamp() != horses_.indexFile().FileStamp()) {
             words = nullptr;
         }
         CompleteHorseNames(horses_, text, found_, words);
         if (background_ != nullptr && words == nullptr) {
-            background_->RequestWordIndex(horses_.index_file().FileStamp());
+            background_->RequestWordIndex(horses_.indexFile().FileStamp());
         }
         const auto shown = std::min<std::size_t>(
             found_.size(), static_cast<std::size_t>(MainDesign(kDesignDpi).suggestions.rows));

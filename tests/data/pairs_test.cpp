@@ -39,20 +39,20 @@ const std::vector<Pair>& Pairs() {
          [](DataSet& d, const std::string& f) { d.charts.OpenChartFiles(f); },
          [](DataSet& d) { d.charts.CloseChartFiles(); },
          [](DataSet& d) { return d.charts.isOpen(); }, [](DataSet& d) { return d.charts.folder(); },
-         [](DataSet& d) { return d.charts.map_file().isOpen() || d.charts.index_file().isOpen(); }},
+         [](DataSet& d) { return d.charts.mapFile().isOpen() || d.charts.indexFile().isOpen(); }},
         {"horses", "HORSE.IDX", "HORSE.MAP",
          [](DataSet& d, const std::string& f) { d.horses.OpenHorseFiles(f); },
          [](DataSet& d) { d.horses.CloseHorseFiles(); },
          [](DataSet& d) { return d.horses.isOpen(); }, [](DataSet& d) { return d.horses.folder(); },
-         [](DataSet& d) { return d.horses.map_file().isOpen() || d.horses.index_file().isOpen(); }},
+         [](DataSet& d) { return d.horses.mapFile().isOpen() || d.horses.indexFile().isOpen(); }},
         {"trainers", "trainer.IDX", "trainer.MAP",
          [](DataSet& d, const std::string& f) { d.trainers.OpenTrainerFiles(f); },
          [](DataSet& d) { d.trainers.CloseTrainerFiles(); },
          [](DataSet& d) { return d.trainers.files().isOpen(); },
          [](DataSet& d) { return d.trainers.files().folder(); },
          [](DataSet& d) {
-             return d.trainers.files().map_file().isOpen() ||
-                    d.trainers.files().index_file().isOpen();
+             return d.trainers.files().mapFile().isOpen() ||
+                    d.trainers.files().indexFile().isOpen();
          }},
         {"jockeys", "jockey.IDX", "jockey.MAP",
          [](DataSet& d, const std::string& f) { d.jockeys.OpenJockeyFiles(f); },
@@ -60,8 +60,7 @@ const std::vector<Pair>& Pairs() {
          [](DataSet& d) { return d.jockeys.files().isOpen(); },
          [](DataSet& d) { return d.jockeys.files().folder(); },
          [](DataSet& d) {
-             return d.jockeys.files().map_file().isOpen() ||
-                    d.jockeys.files().index_file().isOpen();
+             return d.jockeys.files().mapFile().isOpen() || d.jockeys.files().indexFile().isOpen();
          }},
     };
     return pairs;

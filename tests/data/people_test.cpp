@@ -33,9 +33,9 @@ class PeopleTest : public ::testing::Test {
         testing::WritePeople(folder.path(), "trainer", names, map);
         jockeys.OpenJockeyFiles(folder.path());
         trainers.OpenTrainerFiles(folder.path());
-        jockeys.files().map_file().set_read_log(&jockeyMapLog);
-        jockeys.files().index_file().set_read_log(&jockeyIndexLog);
-        trainers.files().map_file().set_read_log(&trainerMapLog);
+        jockeys.files().mapFile().set_read_log(&jockeyMapLog);
+        jockeys.files().indexFile().set_read_log(&jockeyIndexLog);
+        trainers.files().mapFile().set_read_log(&trainerMapLog);
     }
     ScratchFolder folder;
     Jockeys jockeys;

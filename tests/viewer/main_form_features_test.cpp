@@ -351,7 +351,7 @@ TEST_F(MainFormFeaturesTest, SuggestionsComeFromASetRenamedIn) {
 }
 
 TEST_F(MainFormFeaturesTest, AnUnreadableHorseIndexGivesNoSuggestions) {
-    set_.data.horses.index_file().Close();
+    set_.data.horses.indexFile().Close();
     EXPECT_NO_THROW(Type("AL"));
     EXPECT_FALSE(view_.listShown);
 }
@@ -508,7 +508,7 @@ TEST_F(MainFormFeaturesTest, AReplacedHorseIndexGetsAWordIndexOfItsOwn) {
     Type("STARTER");
     ASSERT_TRUE(WorkUntil(features_, wake, [&] {
         return work.words() != nullptr &&
-               work.words()->stamp() == set_.data.horses.index_file().FileStamp();
+               work.words()->stamp() == set_.data.horses.indexFile().FileStamp();
     }));
     Type("STARTER");
     EXPECT_EQ(view_.list, (Names{"FIRST STARTER"}));

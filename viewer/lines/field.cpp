@@ -417,7 +417,7 @@ void Field::Replay(DataSet& data, const RaceMap& map, const ChartFacts& race) {
     // The runner map's counts are those of its day; the race's day needs its own, and only
     // for the people the rows show.
     const DayPeopleCounts counts = [&] {
-        const auto chartIndex = data.files.opener().OpenInput(data.charts.index_file().path());
+        const auto chartIndex = data.files.opener().OpenInput(data.charts.indexFile().path());
         return CountPeopleForDay(map, *chartIndex, day, jockeys, trainers);
     }();
     for (std::size_t i = 0; i < rows.size(); ++i) {

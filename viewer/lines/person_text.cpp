@@ -10,13 +10,13 @@ namespace {
 // The name text, or 48 × 0x7F when the files do not name the code.
 std::string NameText(PersonFiles& files, std::uint16_t code, unsigned codeBits) {
     const std::uint16_t c = static_cast<std::uint16_t>(code & ((1u << codeBits) - 1));
-    if (c == 0 || !files.isOpen() || c >= files.map_file().RecordCount()) {
+    if (c == 0 || !files.isOpen() || c >= files.mapFile().RecordCount()) {
         return UnknownPersonText();
     }
     Record<2> value{};
     files.ReadMapRecord(c, value);
     const std::uint16_t n = LittleEndian16(value, 0);
-    if (n == 0 || n >= files.index_file().RecordCount()) {
+    if (n == 0 || n >= files.indexFile().RecordCount()) {
         return UnknownPersonText();
     }
     return files.Name(n);

@@ -12,7 +12,7 @@ void ListNeighbours(Horses& horses, std::int32_t result, NeighbourData& data) {
     const std::int64_t centre = std::llabs(static_cast<std::int64_t>(result));
     // Record 0 is the header; a record at or past the end does not exist. Both read as blank
     // lines, so that the picker always has 31 names.
-    const std::int64_t records = horses.index_file().RecordCount();
+    const std::int64_t records = horses.indexFile().RecordCount();
     HorseRecord record{};
     for (int d = -15; d <= 15; ++d) {
         const std::int64_t position = centre + d;
