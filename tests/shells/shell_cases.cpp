@@ -1505,6 +1505,19 @@ void FieldTyped(Shell& shell, Checks& check) {
                 "sorted by the last figure, highest first");
     check.Equal(shell.FieldLines().back(), "Sorted by FIG, highest first.", "the sort is said");
     check.Equal(shell.FieldSelected(), 1, "the chosen horse stays chosen as its row moves");
+    const auto fig = static_cast<int>(shell.FieldLines().front().find(" FIG ")) + 1;
+    shell.ClickFieldLine(0, fig);
+    check.Equal(FieldNames(shell),
+                std::vector<std::string>{"ZIP CODE", "SILVER DAWN", "ALPINE LAD"},
+                "a click on the sorted column's head: the other way");
+    check.Equal(shell.FieldLines().back(), "Sorted by FIG, lowest first.", "said so");
+    shell.ClickFieldLine(0, fig);
+    check.Equal(FieldNames(shell),
+                std::vector<std::string>{"ALPINE LAD", "SILVER DAWN", "ZIP CODE"},
+                "a second click: highest first again");
+    shell.ClickFieldLine(2, 3);
+    check.Equal(shell.FieldSelected(), 2, "a click on a row chooses it");
+    shell.ClickFieldLine(1, 3);
     shell.Press({Key::kDown});
     shell.Press({Key::kEnter});
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "SILVER DAWN"),

@@ -117,6 +117,8 @@ class Shell {
     // the key event Press sends for `stroke`: the stroke the window logic is handed.
     virtual KeyStroke StrokeSeen(KeyStroke stroke) const = 0;
     virtual void ClickSuggestion(int row) = 0;
+    // A click on line `line` of the field's table, over its character `column` (the head: 0).
+    virtual void ClickFieldLine(int line, int column) = 0;
     // The main window's TRAINER label: kTrainer; JOCKEY: kJockey; CHART: any other.
     virtual void ClickLabel(Window target) = 0;
     // The left button goes down over `from` and up over `to`, as a mouse does it: the release

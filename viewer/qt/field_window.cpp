@@ -131,20 +131,36 @@ void FieldWindow::SetLines(const std::vector<std::string>& lines, int selected) 
 }
 
 bool FieldWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != list_->viewport() || event->type() != QEvent::MouseButtonPress) {
+    if (watched != list_->viewport()) {
         return false;
     }
-    const auto* press = static_cast<QMouseEvent*>(event);
-    const QPoint at = press->position().toPoint();
-    const QModelIndex index = list_->indexAt(at);
-    if (index.isValid() && features_ != nullptr) {
-        // The character under the pointer, counted from the line's start.
-        const int advance = std::max(1, QFontMetrics(list_->font()).horizontalAdvance('M'));
-        const int x = at.x() - list_->visualRect(index).left();
-        features_->OnFieldLineClicked(index.row(), std::max(0, x) / advance);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                return true;
+            }
+            const QPoint at = mouse->position().toPoint();
+            const QModelIndex index = list_->indexAt(at);
+            const int line = index.isValid() ? index.row() : ClickRule::kOff;
+            if (event->type() == QEvent::MouseButtonPress) {
+                // The character under the pointer, counted from the line's start.
+                const int advance = std::max(1, QFontMetrics(list_->font()).horizontalAdvance('M'));
+                const int x = index.isValid() ? at.x() - list_->visualRect(index).left() : 0;
+                pressColumn_ = std::max(0, x) / advance;
+                click_.Press(line);
+                list_->setFocus(Qt::MouseFocusReason);
+            } else if (click_.Release(line) && features_ != nullptr) {
+                features_->OnFieldLineClicked(line, pressColumn_);
+            }
+            return true;
+        }
+        case QEvent::MouseButtonDblClick:
+            return true;
+        default:
+            return false;
     }
-    list_->setFocus(Qt::MouseFocusReason);
-    return true;
 }
 
 std::string FieldWindow::ClipboardText() const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 #include "viewer/qt/suggestion_list.h"
 #include "viewer/qt/window.h"
 
@@ -59,6 +60,8 @@ class FieldWindow final : public QtWindow<QDialog, FieldView> {
     QLabel* hint_;
     QListWidget* list_;
     SuggestionList* suggestions_;
+    ClickRule click_;      // on the table's lines
+    int pressColumn_ = 0;  // the character the press was over
 };
 
 }  // namespace stalvo::viewer

@@ -1,9 +1,11 @@
 #include "viewer/win32/field_window.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
 
+#include "common/win32/window.h"
 #include "report/cp437.h"
 #include "viewer/main_form_features.h"
 #include "viewer/name_rules.h"
@@ -52,6 +54,7 @@ FieldWindow::FieldWindow(HWND owner) : design_(FieldDesignAt(dpi())) {
                   SS_LEFT);
     list_ = Child(handle(), L"LISTBOX", L"",
                   WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY | WS_TABSTOP);
+    ::SetWindowSubclass(list_, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
     suggestions_ = std::make_unique<SuggestionList>(handle(), box_, design_.suggestions);
     suggestions_->onPick = [this](int line) {
         if (features_ != nullptr) {
@@ -160,21 +163,48 @@ void FieldWindow::SetLines(const std::vector<std::string>& lines, int selected) 
     ::InvalidateRect(list_, nullptr, TRUE);
 }
 
-void FieldWindow::LineClicked() {
-    if (features_ == nullptr) {
-        return;
+// A click on a line of the table (pointer.h) goes to the logic with the character it was over;
+// the list's own selection by the mouse never runs.
+LRESULT CALLBACK FieldWindow::ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                            UINT_PTR, DWORD_PTR self) {
+    auto* field = reinterpret_cast<FieldWindow*>(self);
+    const auto lineAt = [&] {
+        const LRESULT hit = ::SendMessageW(window, LB_ITEMFROMPOINT, 0, lParam);
+        return HIWORD(hit) == 0 && win32::InClient(window, lParam) ? static_cast<int>(LOWORD(hit))
+                                                                   : ClickRule::kOff;
+    };
+    switch (message) {
+        case WM_LBUTTONDOWN: {
+            const int cell = std::max(1, CharacterSize(field->tableFont_.get()).width);
+            const int x = static_cast<short>(LOWORD(lParam)) + ::GetScrollPos(window, SB_HORZ);
+            field->pressColumn_ = std::max(0, x) / cell;
+            field->click_.Press(lineAt());
+            ::SetFocus(window);
+            ::SetCapture(window);
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            const int line = lineAt();
+            const bool clicked = field->click_.Release(line);
+            if (::GetCapture() == window) {
+                ::ReleaseCapture();
+            }
+            if (clicked && field->features_ != nullptr) {
+                field->features_->OnFieldLineClicked(line, field->pressColumn_);
+            }
+            return 0;
+        }
+        case WM_CAPTURECHANGED:
+            field->click_.Release(ClickRule::kOff);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+            return 0;
+        case WM_NCDESTROY:
+            ::RemoveWindowSubclass(window, ListProcedure, 0);
+            return ::DefSubclassProc(window, message, wParam, lParam);
+        default:
+            return ::DefSubclassProc(window, message, wParam, lParam);
     }
-    const auto line = static_cast<int>(::SendMessageW(list_, LB_GETCURSEL, 0, 0));
-    if (line < 0) {
-        return;
-    }
-    // The character under the pointer, counted from the line's start.
-    const DWORD at = ::GetMessagePos();
-    POINT point{static_cast<short>(LOWORD(at)), static_cast<short>(HIWORD(at))};
-    ::ScreenToClient(list_, &point);
-    const int scrolled = ::GetScrollPos(list_, SB_HORZ);
-    const int cell = std::max(1, CharacterSize(tableFont_.get()).width);
-    features_->OnFieldLineClicked(line, std::max(0, static_cast<int>(point.x) + scrolled) / cell);
 }
 
 std::string FieldWindow::ClipboardText() const {
@@ -231,8 +261,6 @@ LRESULT FieldWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == box_ && HIWORD(wParam) == EN_CHANGE) {
                 BoxChanged();
-            } else if (reinterpret_cast<HWND>(lParam) == list_ && HIWORD(wParam) == LBN_SELCHANGE) {
-                LineClicked();
             }
             return 0;
         case WM_SETFOCUS:

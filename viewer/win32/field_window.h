@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "viewer/design.h"
+#include "viewer/pointer.h"
 #include "viewer/win32/style.h"
 #include "viewer/win32/suggestion_list.h"
 #include "viewer/win32/window.h"
@@ -50,7 +51,8 @@ class FieldWindow final : public Win32View<FieldView> {
     void TakeDesign();
     void Layout(int width, int height);
     void BoxChanged();
-    void LineClicked();
+    static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR self);
 
     FieldWindowDesign design_;
     MainFormFeatures* features_ = nullptr;
@@ -66,6 +68,8 @@ class FieldWindow final : public Win32View<FieldView> {
     Brush tableGround_;
     Brush background_;
     bool settingText_ = false;
+    ClickRule click_;      // on the table's lines
+    int pressColumn_ = 0;  // the character the press was over
 };
 
 }  // namespace stalvo::viewer

@@ -211,6 +211,17 @@ class QtShell final : public Shell {
         return viewer::StrokeOf(event);
     }
 
+    void ClickFieldLine(int line, int column) override {
+        QListWidget* list = main().fieldWindow()->list();
+        if (line >= list->count()) {
+            throw std::runtime_error("no such line of the field");
+        }
+        const QRect place = list->visualItemRect(list->item(line));
+        const int advance = QFontMetrics(list->font()).horizontalAdvance(QLatin1Char('M'));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          {place.left() + column * advance + advance / 2, place.center().y()});
+    }
+
     void ClickSuggestion(int row) override {
         QListWidget* list = main().suggestionList();
         if (row >= list->count()) {

@@ -261,6 +261,21 @@ class Win32Shell final : public Shell {
         return seen;
     }
 
+    void ClickFieldLine(int line, int column) override {
+        const HWND list = main_->fieldWindow().list();
+        RECT place{};
+        if (::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(line),
+                           reinterpret_cast<LPARAM>(&place)) == LB_ERR) {
+            throw std::runtime_error("no such line of the field");
+        }
+        const auto font = reinterpret_cast<HFONT>(::SendMessageW(list, WM_GETFONT, 0, 0));
+        const int cell = viewer::CharacterSize(font).width;
+        const LPARAM at =
+            MAKELPARAM(place.left + column * cell + cell / 2, (place.top + place.bottom) / 2);
+        Post(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        Post(list, WM_LBUTTONUP, 0, at);
+    }
+
     void ClickSuggestion(int row) override {
         const HWND list = suggestionList();
         RECT line{};
