@@ -63,7 +63,7 @@ std::vector<std::string> SpreadHorseNames(DataSet& data, std::size_t count) {
 }
 
 std::uint64_t PairReads(const RecordFile& index, const RecordFile& map) {
-    return index.read_count() + map.read_count();
+    return index.readCount() + map.readCount();
 }
 
 Samples PickSamples(DataSet& data, std::size_t perKind) {

@@ -45,7 +45,7 @@ template <typename Call>
 RunReads MaxRunReads(RecordFile& file, std::int64_t n1, std::size_t count, Call&& call) {
     RunReads most;
     std::vector<std::int64_t> log;
-    file.set_read_log(&log);
+    file.SetReadLog(&log);
     for (std::size_t i = 0; i < count; ++i) {
         log.clear();
         call(i);
@@ -56,7 +56,7 @@ RunReads MaxRunReads(RecordFile& file, std::int64_t n1, std::size_t count, Call&
         most.first = std::max(most.first, reads.first);
         most.second = std::max(most.second, reads.second);
     }
-    file.set_read_log(nullptr);
+    file.SetReadLog(nullptr);
     return most;
 }
 

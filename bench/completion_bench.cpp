@@ -46,7 +46,7 @@ std::vector<std::string> TypedBeginnings(const Samples& samples) {
 void CompleteOver(benchmark::State& state, const std::vector<std::string>& keys) {
     Horses& horses = world->data.horses;
     NameCompletions found;
-    const std::uint64_t readsBefore = horses.indexFile().read_count();
+    const std::uint64_t readsBefore = horses.indexFile().readCount();
     const std::uint64_t allocationsBefore = testing_support::AllocationCount();
     std::size_t i = 0;
     std::int64_t names = 0;
@@ -58,7 +58,7 @@ void CompleteOver(benchmark::State& state, const std::vector<std::string>& keys)
     }
     const auto avg = [](double v) { return Counter(v, Counter::kAvgIterations); };
     state.counters["horse_reads"] =
-        avg(static_cast<double>(horses.indexFile().read_count() - readsBefore));
+        avg(static_cast<double>(horses.indexFile().readCount() - readsBefore));
     state.counters["allocs"] =
         avg(static_cast<double>(testing_support::AllocationCount() - allocationsBefore));
     state.counters["names"] = avg(static_cast<double>(names));

@@ -125,11 +125,11 @@ struct Snapshot {
 
 Snapshot Take(const DataSet& data) {
     return {PairReads(data.horses.indexFile(), data.horses.mapFile()),
-            data.charts.mapFile().read_count(),
-            data.charts.indexFile().read_count(),
+            data.charts.mapFile().readCount(),
+            data.charts.indexFile().readCount(),
             PairReads(data.jockeys.files().indexFile(), data.jockeys.files().mapFile()) +
                 PairReads(data.trainers.files().indexFile(), data.trainers.files().mapFile()),
-            data.system_read_count(),
+            data.systemReadCount(),
             AllocationCount()};
 }
 

@@ -17,7 +17,7 @@ void DataSet::OpenAll(const std::string& dataFolder) {
     jockeys.OpenJockeyFiles(dataFolder);
 }
 
-std::uint64_t DataSet::system_read_count() const {
+std::uint64_t DataSet::systemReadCount() const {
     const RecordFile* const files[] = {&charts.mapFile(),
                                        &charts.indexFile(),
                                        &horses.indexFile(),
@@ -28,7 +28,7 @@ std::uint64_t DataSet::system_read_count() const {
                                        &trainers.files().mapFile()};
     std::uint64_t reads = 0;
     for (const RecordFile* file : files) {
-        reads += file->system_read_count();
+        reads += file->systemReadCount();
     }
     return reads;
 }

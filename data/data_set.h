@@ -26,7 +26,7 @@ struct DataSet {
     Jockeys jockeys;
 
     // Reads of the eight files themselves since they were opened (see RecordFile).
-    std::uint64_t system_read_count() const;
+    std::uint64_t systemReadCount() const;
 
     // Watches the folder, then opens charts (then FirstChartDate), horses, trainers, jockeys;
     // the first error ends the steps. A pair not opened then opens at the first lookup that

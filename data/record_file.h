@@ -68,14 +68,14 @@ class RecordFile {
 
     const std::string& path() const { return path_; }
     // Reads made since the file was opened (each Read call counts, success or not).
-    std::uint64_t read_count() const { return reads_; }
+    std::uint64_t readCount() const { return reads_; }
     // Reads of the file itself since it was opened: one per record without a cache, one per
     // block brought into the cache with one.
-    std::uint64_t system_read_count() const { return systemReads_; }
+    std::uint64_t systemReadCount() const { return systemReads_; }
 
     // When set, the number of every record asked for is appended to `log` (tests and
     // benchmarks watch which records a search touches). nullptr turns it off.
-    void set_read_log(std::vector<std::int64_t>* log) { readLog_ = log; }
+    void SetReadLog(std::vector<std::int64_t>* log) { readLog_ = log; }
 
     // DataFiles' side: the watch named the file (or may have); whether `name` is the file's
     // name in its folder; whether the file was used in run `run`.

@@ -64,7 +64,7 @@ TEST(AllocationTest, SearchesAndRaceHistoryAllocateNothing) {
     check(charts, horses, nullptr, "straight from the files");
     DataSet set;
     check(set.charts, set.horses, &set.files, "through the block cache");
-    EXPECT_GT(set.system_read_count(), 0u);
+    EXPECT_GT(set.systemReadCount(), 0u);
 }
 
 }  // namespace

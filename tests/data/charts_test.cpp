@@ -54,8 +54,8 @@ struct ChartFolder {
 
     void Open(const std::string& path) {
         charts.OpenChartFiles(path);
-        charts.mapFile().set_read_log(&mapLog);
-        charts.indexFile().set_read_log(&indexLog);
+        charts.mapFile().SetReadLog(&mapLog);
+        charts.indexFile().SetReadLog(&indexLog);
     }
     std::int32_t Find(const ByteVec& key) {
         mapLog.clear();

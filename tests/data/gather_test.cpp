@@ -189,7 +189,7 @@ TEST(GatherRacesTest, StopsAtTheFirstDateOfTheData) {
         EXPECT_EQ(g.run.RaceCount, 0);
         EXPECT_TRUE(g.SlotsZeroFrom(1));
         // Nothing was searched.
-        EXPECT_EQ(g.charts.mapFile().read_count(), 1u);
+        EXPECT_EQ(g.charts.mapFile().readCount(), 1u);
     }
 }
 

@@ -46,7 +46,7 @@ struct HorseFolder {
     HorseFolder(const std::vector<Horse>& first, const std::vector<Horse>& second = {}) {
         testing::WriteHorses(folder.path(), first, second);
         horses.OpenHorseFiles(folder.path());
-        horses.indexFile().set_read_log(&log);
+        horses.indexFile().SetReadLog(&log);
     }
     std::int32_t Find(const std::string& name) {
         log.clear();

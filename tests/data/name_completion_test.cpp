@@ -43,7 +43,7 @@ struct CompletionFolder {
                      const std::vector<std::string>& second = {}) {
         testing::WriteHorses(folder.path(), SortedHorses(first), SortedHorses(second));
         horses.OpenHorseFiles(folder.path());
-        horses.indexFile().set_read_log(&log);
+        horses.indexFile().SetReadLog(&log);
     }
     std::vector<std::string> Complete(const std::string& typed, const HorseWords* words = nullptr) {
         log.clear();
@@ -139,7 +139,7 @@ TEST(CompleteHorseNamesTest, AgreesWithASortedListAndReadsOnlyAPathAndAWalk) {
         ASSERT_EQ(set.Complete(typed), expected) << '"' << typed << '"';
         EXPECT_LE(set.log.size(), 2u * (19 + 11)) << '"' << typed << '"';
     }
-    set.horses.indexFile().set_read_log(nullptr);
+    set.horses.indexFile().SetReadLog(nullptr);
     NameCompletions found;
     const auto before = testing_support::AllocationCount();
     CompleteHorseNames(set.horses, "AB", found);

@@ -33,9 +33,9 @@ class PeopleTest : public ::testing::Test {
         testing::WritePeople(folder.path(), "trainer", names, map);
         jockeys.OpenJockeyFiles(folder.path());
         trainers.OpenTrainerFiles(folder.path());
-        jockeys.files().mapFile().set_read_log(&jockeyMapLog);
-        jockeys.files().indexFile().set_read_log(&jockeyIndexLog);
-        trainers.files().mapFile().set_read_log(&trainerMapLog);
+        jockeys.files().mapFile().SetReadLog(&jockeyMapLog);
+        jockeys.files().indexFile().SetReadLog(&jockeyIndexLog);
+        trainers.files().mapFile().SetReadLog(&trainerMapLog);
     }
     ScratchFolder folder;
     Jockeys jockeys;

@@ -150,12 +150,12 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
     for (const auto& read : reads) {
         file.Read(read.n, r);
         EXPECT_EQ(r[0], static_cast<std::uint8_t>(read.n + 1)) << read.n;
-        EXPECT_EQ(file.system_read_count(), read.systemReads) << read.n;
+        EXPECT_EQ(file.systemReadCount(), read.systemReads) << read.n;
     }
     // Past the end of the short block: no further read of the file is needed to know.
     EXPECT_THROW(file.Read(static_cast<std::int64_t>(2 * perBlock + 3), r), IoError);
-    EXPECT_EQ(file.system_read_count(), 3u);
-    EXPECT_EQ(file.read_count(), 6u);
+    EXPECT_EQ(file.systemReadCount(), 3u);
+    EXPECT_EQ(file.readCount(), 6u);
     EXPECT_EQ(files.cache()->blocks_held(), 3u);
 
     // Written within the run: the run keeps what it read. The next run sees the change.
@@ -166,7 +166,7 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
     file.Read(1, r);
     EXPECT_EQ(r[0], 0x42);
     EXPECT_THROW(file.Read(3, r), IoError);
-    EXPECT_EQ(file.system_read_count(), 4u);
+    EXPECT_EQ(file.systemReadCount(), 4u);
     EXPECT_EQ(files.cache()->blocks_held(), 1u);  // the old blocks are given up
 
     file.Close();
@@ -191,14 +191,14 @@ TEST(RecordFileTest, APrefetchAnywhereReadsAndCountsNothing) {
         file.Open((folder / "HORSE.IDX"), kSize);
         Record<kSize> r{};
         file.Read(5, r);
-        const std::uint64_t reads = file.read_count();
-        const std::uint64_t systemReads = file.system_read_count();
+        const std::uint64_t reads = file.readCount();
+        const std::uint64_t systemReads = file.systemReadCount();
         const std::uint64_t hits = cached ? files.cache()->hits() : 0;
         for (const std::int64_t n : positions) {
             file.Prefetch(n);
         }
-        EXPECT_EQ(file.read_count(), reads);
-        EXPECT_EQ(file.system_read_count(), systemReads);
+        EXPECT_EQ(file.readCount(), reads);
+        EXPECT_EQ(file.systemReadCount(), systemReads);
         EXPECT_EQ(cached ? files.cache()->hits() : 0, hits);
         file.Read(199, r);
         EXPECT_EQ(r[0], static_cast<std::uint8_t>(200));
@@ -272,12 +272,12 @@ TEST(RecordFileTest, TwoFilesTakingTurnsInACacheOfOneBlockEachReadTheirOwnBytes)
         charts.Read(n, r);
         EXPECT_EQ(r[0], 0x42) << n;
     }
-    EXPECT_EQ(horses.system_read_count(), 4u);
+    EXPECT_EQ(horses.systemReadCount(), 4u);
     // Alone, the same block is read once.
     horses.Read(1, r);
     horses.Read(2, r);
     EXPECT_EQ(r[0], 3);
-    EXPECT_EQ(horses.system_read_count(), 5u);
+    EXPECT_EQ(horses.systemReadCount(), 5u);
 }
 
 TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
@@ -286,7 +286,7 @@ TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
     RecordFile file;
     std::vector<std::int64_t> log;
     file.Open((folder / "THREE.IDX"), 8);
-    file.set_read_log(&log);
+    file.SetReadLog(&log);
     EXPECT_EQ(file.RecordCount(), 3);
 
     Record<8> r{};
@@ -295,7 +295,7 @@ TEST(RecordFileTest, ReadsOneRecordByPositionAndCountsEveryRead) {
     file.Read(0, r);
     EXPECT_EQ(r[7], 1);
     EXPECT_THROW(file.Read(3, r), IoError);
-    EXPECT_EQ(file.read_count(), 3u);  // the failed read counts too
+    EXPECT_EQ(file.readCount(), 3u);  // the failed read counts too
     EXPECT_EQ(log, (std::vector<std::int64_t>{2, 0, 3}));
 
     // Nothing is cached: a record changed on disk is read as it is now.

@@ -190,7 +190,7 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
                           FreshLookup(data, name, scratch / "fresh.txt"))
                     << name;
             }
-            const std::uint64_t warm = cached->system_read_count();
+            const std::uint64_t warm = cached->systemReadCount();
             change.change(data + file, other + file);
             for (const std::string& name : names) {
                 EXPECT_EQ(Lookup(*cached, name, scratch / "cached.txt"),
@@ -199,7 +199,7 @@ TEST(BlockCacheFaults, EveryChangeBetweenRunsGivesWhatTheFilesGiveNow) {
             }
             if (std::string(change.what) == "unchanged") {
                 // The same lookups again: every block is held, no file is read.
-                EXPECT_EQ(cached->system_read_count(), warm);
+                EXPECT_EQ(cached->systemReadCount(), warm);
             }
         }
     }
