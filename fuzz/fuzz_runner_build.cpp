@@ -89,6 +89,36 @@ void CheckRecount(const stalvo::RaceMap& before, const stalvo::RaceMap& after) {
     sameWhole(after.trainers, before.trainers);
 }
 
+// The counts of every person counted, made for `day` from that year's races alone, are those
+// of the pass over CHART.IDX that `map` was counted by for the same day; nobody else is counted.
+void CheckDayCounts(const stalvo::RaceMap& map, stalvo::platform::InputFile& chartIndex,
+                    stalvo::DayNumber day) {
+    using namespace stalvo;
+    std::vector<std::uint16_t> jockeys;
+    std::vector<std::uint16_t> trainers;
+    map.jockeys.ForEachCounted([&](std::size_t code, const PersonCounts&) {
+        jockeys.push_back(static_cast<std::uint16_t>(code));
+    });
+    map.trainers.ForEachCounted([&](std::size_t code, const PersonCounts&) {
+        trainers.push_back(static_cast<std::uint16_t>(code));
+    });
+    const DayPeopleCounts some = CountPeopleForDay(map, chartIndex, day, jockeys, trainers);
+    const auto same = [](const PeopleCounts& whole, const PeopleCounts& year) {
+        whole.ForEachCounted([&](std::size_t code, const PersonCounts& counts) {
+            if (year.At(code).lastYear != counts.lastYear || year.At(code).whole != PlaceCounts{}) {
+                Finding("a day's counts from the year's races differ from the pass's");
+            }
+        });
+        year.ForEachCounted([&](std::size_t code, const PersonCounts&) {
+            if (whole.At(code) == PeopleCounts::kNone) {
+                Finding("a day's counts name someone the pass did not count");
+            }
+        });
+    };
+    same(map.jockeys, some.jockeys);
+    same(map.trainers, some.trainers);
+}
+
 // The day the counts are made for: with a free text, near a day of one of CHART.IDX's first
 // records (the day itself, the next, or 364 to 366 days after), so that the year's first and
 // last days are met; otherwise day 16000.
@@ -141,6 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             !difference.empty()) {
             Finding("counted again, the map and a reading of the counts differ: " + difference);
         }
+        CheckDayCounts(map, *chartIndex, nextDay);
     } catch (const IoError&) {
         // A file that is missing or cannot be read: the window says so.
     } catch (const std::exception& e) {
