@@ -95,7 +95,7 @@ Samples PickSamples(DataSet& data, std::size_t perKind) {
     for (std::int64_t n = 1; n <= last && samples.sevenRaceHorses.size() < perKind; n += step) {
         ReportRun run;
         run.CurrentName = NameAt(horses, n);
-        run.StartDay = data.charts.FirstChartDay();
+        run.StartDay = data.charts.firstChartDay();
         LookupHorse(horses, run);
         if (run.LookupResult <= 0 || SummaryLatestDay(run.HorseSummary) < run.StartDay) {
             continue;

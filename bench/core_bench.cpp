@@ -332,7 +332,7 @@ struct OurStarts {
 int OurLookupUnpolled(DataSet& data, const std::string& name, OurStarts& out) {
     ReportRun& run = out.run;
     run.CurrentName = name;
-    run.StartDay = data.charts.FirstChartDay();
+    run.StartDay = data.charts.firstChartDay();
     LookupHorse(data.horses, run);
     if (run.LookupResult <= 0) {
         return 0;
@@ -825,7 +825,7 @@ int Main(int argc, char** argv) {
     for (const std::string& name : w.samples.sevenRaceHorses) {
         ReportRun run;
         run.CurrentName = name;
-        run.StartDay = w.data.charts.FirstChartDay();
+        run.StartDay = w.data.charts.firstChartDay();
         run.TodayDay = TodayDayNumber(w.today);
         run.ThisYear = DayNumberToDate(run.TodayDay).year;
         LookupHorse(w.data.horses, run);

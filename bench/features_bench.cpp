@@ -329,7 +329,7 @@ int Main(int argc, char** argv) {
                     .string();
     w.data.OpenAll(w.folder);
     const CalendarDate today =
-        DayNumberToDate(static_cast<DayNumber>(w.data.charts.FirstChartDay() + 8 * 365));
+        DayNumberToDate(static_cast<DayNumber>(w.data.charts.firstChartDay() + 8 * 365));
     w.today = DateToDayNumber(today);
     const Samples picked = PickSamples(w.data, samples);
     NoPicker picker;

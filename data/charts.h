@@ -38,7 +38,7 @@ class Charts {
     // the entry number, read into `buffer`; negative when there is no such race.
     std::int32_t FindRace(Bytes key, MutableBytes buffer);
 
-    // Sets FirstChartDay and its calendar parts from CHART.MAP record 1. Every report run
+    // Sets firstChartDay() and its calendar parts from CHART.MAP record 1. Every report run
     // starts here, so this is also where the run of the data set's files starts.
     void FirstChartDate();
 
@@ -46,10 +46,10 @@ class Charts {
     const std::string& folder() const { return pair_.folder(); }
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }
-    DayNumber FirstChartDay() const { return firstChartDay_; }
-    const CalendarDate& FirstChartCalendar() const { return firstChartDate_; }
+    DayNumber firstChartDay() const { return firstChartDay_; }
+    const CalendarDate& firstChartCalendar() const { return firstChartDate_; }
 
-    ChartRecord& chart_record_buffer() { return chartRecord_; }
+    ChartRecord& chartRecordBuffer() { return chartRecord_; }
     const RecordFile& indexFile() const { return pair_.indexFile(); }  // CHART.IDX
     const RecordFile& mapFile() const { return pair_.mapFile(); }      // CHART.MAP
     RecordFile& indexFile() { return pair_.indexFile(); }

@@ -52,7 +52,7 @@ class Horses {
     const std::string& folder() const { return pair_.folder(); }
     std::uint32_t n1() const { return n1_; }
     std::uint32_t n2() const { return n2_; }
-    const HorseRecord& horse_record_buffer() const { return horseRecord_; }
+    const HorseRecord& horseRecordBuffer() const { return horseRecord_; }
     const RecordFile& indexFile() const { return pair_.indexFile(); }  // HORSE.IDX
     const RecordFile& mapFile() const { return pair_.mapFile(); }      // HORSE.MAP
     RecordFile& indexFile() { return pair_.indexFile(); }

@@ -23,7 +23,7 @@ void EndChain(ChartKey& chain) {
 // Copies race r (race record, closing bytes, the horse's entry k) into `slot` and returns
 // the link to the horse's previous race.
 ChartKey CopyRace(Charts& charts, std::int64_t r, unsigned k, RaceEntry& slot) {
-    ChartRecord& buffer = charts.chart_record_buffer();
+    ChartRecord& buffer = charts.chartRecordBuffer();
     const unsigned n = Byte(buffer, kEntryCountOffset);
     // The three records are known now: their lines come from memory together.
     charts.PrefetchChartRecord(r + n + 1);
@@ -62,7 +62,7 @@ void LookupHorse(Horses& horses, ReportRun& run) {
     }
     run.LookupResult = horses.FindHorse(run.CurrentName);
     if (run.LookupResult > 0) {
-        const auto& record = horses.horse_record_buffer();
+        const auto& record = horses.horseRecordBuffer();
         CopyBytes(record, kLatestKeyOffset, run.HorseSummary, kLatestKeyOffset, kChartKeySize);
         CopyBytes(record, kTrainerFieldsOffset, run.HorseSummary, kTrainerFieldsOffset,
                   kTrainerFieldsWidth);
@@ -77,7 +77,7 @@ void WalkBefore(Charts& charts, ReportRun& run) {
     const DayNumber day = *run.BeforeDay;
     ChartKey chain{};
     CopyBytes(run.HorseSummary, kLatestKeyOffset, chain, 0, kChartKeySize);
-    ChartRecord& buffer = charts.chart_record_buffer();
+    ChartRecord& buffer = charts.chartRecordBuffer();
     std::optional<std::uint16_t> trainer;
     for (;;) {
         if (KeyIsNone(chain) || KeyDay(chain) < run.StartDay) {
@@ -117,7 +117,7 @@ PlaceCounts CountStarts(Charts& charts, const HorseSummaryRecord& summary, DayNu
     PlaceCounts counts;
     ChartKey chain{};
     CopyBytes(summary, kLatestKeyOffset, chain, 0, kChartKeySize);
-    ChartRecord& buffer = charts.chart_record_buffer();
+    ChartRecord& buffer = charts.chartRecordBuffer();
     // A latest start of zero bytes is no start: day 0 lies before any data.
     while (!KeyIsNone(chain) && KeyDay(chain) >= startDay && chain != ChartKey{}) {
         const std::int32_t r = charts.FindRace(chain, buffer);
@@ -161,7 +161,7 @@ void GatherRaces(Charts& charts, ReportRun& run, std::uint16_t limit) {
             EndChain(chain);
             continue;
         }
-        const std::int32_t r = charts.FindRace(chain, charts.chart_record_buffer());
+        const std::int32_t r = charts.FindRace(chain, charts.chartRecordBuffer());
         if (r < 0) {
             EndChain(chain);
             continue;

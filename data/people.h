@@ -38,7 +38,7 @@ class PersonFiles {
     void NameInto(std::uint16_t n, PersonTextBuffer& text);
 
     bool isOpen() const { return pair_.isOpen(); }
-    unsigned code_bits() const { return codeBits_; }
+    unsigned codeBits() const { return codeBits_; }
     const std::string& folder() const { return pair_.folder(); }
     const RecordFile& indexFile() const { return pair_.indexFile(); }
     const RecordFile& mapFile() const { return pair_.mapFile(); }

@@ -64,7 +64,7 @@ void BlockSeeds(const datatool::Source& source, const fuzz::DataSetInput& files,
     for (const auto& horse : source.horses) {
         ReportRun run;
         run.CurrentName = horse.name;
-        run.StartDay = set->charts.FirstChartDay();
+        run.StartDay = set->charts.firstChartDay();
         run.TodayDay = today;
         LookupHorse(set->horses, run);
         if (run.LookupResult <= 0) {

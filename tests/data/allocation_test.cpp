@@ -49,7 +49,7 @@ TEST(AllocationTest, SearchesAndRaceHistoryAllocateNothing) {
         }
         const std::int32_t found = horses.FindHorse(wanted);
         const std::int32_t notFound = horses.FindHorse(missing);
-        const std::int32_t race = charts.FindRace(raceKey, charts.chart_record_buffer());
+        const std::int32_t race = charts.FindRace(raceKey, charts.chartRecordBuffer());
         GatherRaces(charts, run, RaceLimit);
         const auto after = testing_support::AllocationCount();
 

@@ -284,8 +284,8 @@ TEST(FirstChartDateTest, TakesTheDateOfMapRecordOne) {
     WriteRawCharts(set.folder.path(), {{K(16000, 9, 9), 1}}, {{K(100, 1, 1), 1}});
     set.Open(set.folder.path());
     set.charts.FirstChartDate();
-    EXPECT_EQ(set.charts.FirstChartDay(), 16000);
-    EXPECT_EQ(set.charts.FirstChartCalendar(), (CalendarDate{2017, 9, 18}));
+    EXPECT_EQ(set.charts.firstChartDay(), 16000);
+    EXPECT_EQ(set.charts.firstChartCalendar(), (CalendarDate{2017, 9, 18}));
 
     ChartFolder empty;
     WriteRawCharts(empty.folder.path(), {}, {});

@@ -101,7 +101,7 @@ TEST(FindHorseTest, AgreesWithAPlainSortedListOverTwoRuns) {
 
     for (std::size_t i = 0; i < firstNames.size(); ++i) {
         ASSERT_EQ(set.Find(firstNames[i]), static_cast<std::int32_t>(i + 1)) << firstNames[i];
-        EXPECT_EQ(set.horses.horse_record_buffer(), [&] {
+        EXPECT_EQ(set.horses.horseRecordBuffer(), [&] {
             Record<32> r{};
             const auto bytes = testing::HorseRecord(Horse{firstNames[i]});
             std::copy(bytes.begin(), bytes.end(), r.begin());

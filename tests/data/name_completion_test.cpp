@@ -187,9 +187,9 @@ TEST(CompleteHorseNamesTest, ARunOutOfOrderStillGivesNamesInOrderEachOnce) {
 TEST(CompleteHorseNamesTest, LeavesTheHorseRecordBufferAndAClosedPairAlone) {
     CompletionFolder set({"ALPHA", "BRAVO"});
     ASSERT_GT(set.horses.FindHorse("ALPHA                   "), 0);
-    const auto buffer = set.horses.horse_record_buffer();
+    const auto buffer = set.horses.horseRecordBuffer();
     EXPECT_EQ(set.Complete("B"), (Names{"BRAVO"}));
-    EXPECT_EQ(set.horses.horse_record_buffer(), buffer);
+    EXPECT_EQ(set.horses.horseRecordBuffer(), buffer);
     set.horses.CloseHorseFiles();
     EXPECT_EQ(set.Complete("B"), Names{});
 }

@@ -201,7 +201,7 @@ TEST(PairsTest, FolderIsHeldWholeUpToTheDataFolderCapacity) {
         }
         DataSet data;
         data.OpenAll(folder);
-        EXPECT_EQ(data.charts.FirstChartDay(), 16000);
+        EXPECT_EQ(data.charts.firstChartDay(), 16000);
     }
 }
 
@@ -245,7 +245,7 @@ TEST(PairsTest, ReadOnlyDataFilesOpen) {
     EXPECT_TRUE(data.horses.isOpen());
     EXPECT_TRUE(data.trainers.files().isOpen());
     EXPECT_TRUE(data.jockeys.files().isOpen());
-    EXPECT_EQ(data.charts.FirstChartDay(), 16000);
+    EXPECT_EQ(data.charts.firstChartDay(), 16000);
     data.CloseAll();
     EXPECT_FALSE(data.charts.isOpen());
     EXPECT_FALSE(data.horses.isOpen());

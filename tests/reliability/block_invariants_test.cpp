@@ -93,7 +93,7 @@ TEST(BlockInvariants, AcceptsTheBlocksOfEveryHorseOfARealDataSet) {
     for (const char* name : {"SILVER DAWN", "MIDNIGHT RUN", "OLD TIMER", "BLUE NOTE", "RESTLESS"}) {
         ReportRun run;
         run.CurrentName = name;
-        run.StartDay = set->charts.FirstChartDay();
+        run.StartDay = set->charts.firstChartDay();
         LookupHorse(set->horses, run);
         ASSERT_GT(run.LookupResult, 0) << name;
         GatherRaces(set->charts, run, RaceLimit);

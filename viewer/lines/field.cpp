@@ -232,7 +232,7 @@ void FillCells(DataSet& data, const CountsOf& counts, DayNumber day, FieldRow& r
     set(FieldColumn::kTrainer, std::move(trainerName));
     set(FieldColumn::kTrainerWinPercent, std::move(trainerPercent));
     const PlaceCounts starts =
-        CountStarts(data.charts, summary, DateToDayNumber(data.charts.FirstChartCalendar()));
+        CountStarts(data.charts, summary, DateToDayNumber(data.charts.firstChartCalendar()));
     set(FieldColumn::kStarts, Number(starts.starts));
     set(FieldColumn::kWins, Number(starts.wins));
     set(FieldColumn::kSeconds, Number(starts.seconds));

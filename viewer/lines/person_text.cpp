@@ -25,7 +25,7 @@ std::string NameText(PersonFiles& files, std::uint16_t code, unsigned codeBits) 
 }  // namespace
 
 std::optional<std::string> PersonName(PersonFiles& files, std::uint16_t code) {
-    std::string name = NameText(files, code, files.code_bits());
+    std::string name = NameText(files, code, files.codeBits());
     if (name == UnknownPersonText()) {
         return std::nullopt;
     }
@@ -35,7 +35,7 @@ std::optional<std::string> PersonName(PersonFiles& files, std::uint16_t code) {
 }
 
 std::string PersonColumns(PersonFiles& files, std::uint16_t code, std::size_t columns) {
-    return FirstChars(LowerCaseLetters(NameText(files, code, files.code_bits())), columns);
+    return FirstChars(LowerCaseLetters(NameText(files, code, files.codeBits())), columns);
 }
 
 }  // namespace stalvo::viewer

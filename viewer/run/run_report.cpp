@@ -130,7 +130,7 @@ bool RunPass(DataSet& data, const std::string& name, const CalendarDate& today, 
     data.CheckFiles();
     run.TodayDay = TodayDayNumber(today);
     run.ThisYear = DayNumberToDate(run.TodayDay).year;
-    run.StartDay = DateToDayNumber(data.charts.FirstChartCalendar());
+    run.StartDay = DateToDayNumber(data.charts.firstChartCalendar());
     if (asOfToday) {
         run.BeforeDay = run.TodayDay;
     }
