@@ -280,6 +280,7 @@ GraphDesign GraphDesignAt(int dpi) {
             .axisPen = Scaled(1, dpi),
             .par = kYellow,
             .parPen = Scaled(2, dpi),
+            .parDash = Scaled(6, dpi),
             .line = kAqua,
             .linePen = Scaled(2, dpi),
             .dotRadius = Scaled(4, dpi)};

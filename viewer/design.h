@@ -269,6 +269,8 @@ struct GraphDesign {
     int axisPen = 0;
     Rgb par;  // dashed
     int parPen = 0;
+    int parDash = 0;  // each dash and each gap, flat ended
+    // Every line and dot is drawn pixel-exact, not smoothed: as the system draws them on both.
     Rgb line;  // the figures joined, and their dots
     int linePen = 0;
     int dotRadius = 0;

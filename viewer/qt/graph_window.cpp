@@ -48,7 +48,6 @@ void GraphPane::SetGraph(const FigureGraph& graph) {
 void GraphPane::paintEvent(QPaintEvent*) {
     const GraphDesign design = GraphDesignAt(kDesignDpi);
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Colour(design.background));
     const QFontMetrics metrics(font());
     const GraphGeometry g = LayOutGraph(
@@ -69,7 +68,10 @@ void GraphPane::paintEvent(QPaintEvent*) {
         DrawCentred(painter, date);
     }
 
-    painter.setPen(QPen(Colour(design.par), design.parPen, Qt::DashLine));
+    QPen par(Colour(design.par), design.parPen, Qt::CustomDashLine, Qt::FlatCap);
+    const qreal dash = static_cast<qreal>(design.parDash) / design.parPen;  // in pen widths
+    par.setDashPattern({dash, dash});
+    painter.setPen(par);
     painter.drawLine(g.plot.left, g.parY, RightOf(g.plot), g.parY);
 
     painter.setPen(QPen(Colour(design.line), design.linePen));

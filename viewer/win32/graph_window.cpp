@@ -65,10 +65,12 @@ void GraphWindow::Paint(HDC target) {
     ::TextOutW(target, g.titleAt.x, g.titleAt.y, title.c_str(), static_cast<int>(title.size()));
     if (!graph_.starts.empty()) {
         const Pen axisPen(::CreatePen(PS_SOLID, design_.axisPen, Colour(design_.axis)));
-        // A dashed pen wider than one pixel: a geometric pen with flat ends.
+        // A dashed pen wider than one pixel: a geometric pen with flat ends, the design's dashes.
         LOGBRUSH parBrush{BS_SOLID, Colour(design_.par), 0};
-        const Pen parPen(::ExtCreatePen(PS_GEOMETRIC | PS_DASH | PS_ENDCAP_FLAT,
-                                        static_cast<DWORD>(design_.parPen), &parBrush, 0, nullptr));
+        const DWORD dashes[] = {static_cast<DWORD>(design_.parDash),
+                                static_cast<DWORD>(design_.parDash)};
+        const Pen parPen(::ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT,
+                                        static_cast<DWORD>(design_.parPen), &parBrush, 2, dashes));
         const Pen linePen(::CreatePen(PS_SOLID, design_.linePen, Colour(design_.line)));
         const Brush dotBrush(::CreateSolidBrush(Colour(design_.line)));
         const HGDIOBJ oldPen = ::SelectObject(target, axisPen.get());
