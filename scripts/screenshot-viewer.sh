@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the screenshot scripts: builds the viewer, puts the sample data set in a profile of
-# its own, starts Xvfb and the viewer, and looks up MIDNIGHT LEDGER. Leaves $window (the main
-# window), $install, $work and wait_for; everything started ends with the calling script.
+# its own, starts Xvfb (1920 x 1080, the screen of scripts/screenshot-win32.sh) and the viewer,
+# and looks up MIDNIGHT LEDGER. Leaves $window (the main window), $install, $work and wait_for;
+# everything started ends with the calling script.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 top=$PWD
@@ -34,7 +35,7 @@ chmod 700 "$work/run"
 "$build/tools/datatool/stalvo-data" build sample/stalvo_sample.json "$install/Data" >/dev/null
 cp "$build/viewer/qt/Stalvo32" "$install/Exec/Stalvo32"
 
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for test -s "$work/display" || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
 DISPLAY=":$(head -n1 "$work/display")"
