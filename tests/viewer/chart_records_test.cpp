@@ -146,6 +146,43 @@ TEST_F(RunnersWindows, KeysStepThroughStartsAndRunnersAndEnterShowsOnlyHorsesOnF
     EXPECT_EQ(chart.text().find("\r\n"), view.lines[0].size());
 }
 
+// A press marks a runner's line only (as the keys move the mark), never a heading, the note
+// under the lines or the waiting line; the records have no line a press marks.
+TEST_F(RunnersWindows, APressMarksOnlyARunnersLine) {
+    ChartWindowLogic chart(data);
+    chart.SetView(&view);
+    chart.Open(Shown("ALPHA"), &map, 1);
+    chart.Key(Command::kNewer);  // the note under the 10 lines: lines 10 and 11
+    ASSERT_EQ(view.lines.size(), 12u);
+    const struct {
+        int line;
+        int marked;  // afterwards
+    } presses[] = {{8, 8}, {0, 8}, {5, 8}, {-1, 8}, {10, 8}, {11, 8}, {40, 8}, {9, 9}, {6, 6}};
+    for (const auto& press : presses) {
+        chart.LinePressed(press.line);
+        EXPECT_EQ(view.selected, press.marked) << press.line;
+    }
+    EXPECT_EQ(chart.Key(Command::kRun).horseName, "ALPHA");  // line 6 chooses its runner
+    chart.LinePressed(8);
+    EXPECT_EQ(chart.Key(Command::kRun).horseName, "ECHO");
+
+    ChartWindowLogic waiting(data);
+    testing::RecordingLinesView waitingView;
+    waiting.SetView(&waitingView);
+    waiting.Open(Shown("ALPHA"), nullptr, 0.5);  // the map is being made: one line
+    waiting.LinePressed(0);
+    EXPECT_EQ(waitingView.selected, -1);
+
+    RecordsWindowLogic records(data);
+    testing::RecordingLinesView recordsView;
+    records.SetView(&recordsView);
+    records.Open(Shown("ALPHA"), &map, 1);
+    for (int line = -1; line < static_cast<int>(recordsView.lines.size()); ++line) {
+        records.LinePressed(line);
+        EXPECT_EQ(recordsView.selected, -1) << line;
+    }
+}
+
 TEST_F(RunnersWindows, TheChartWaitsForTheMapAndSaysWhenThereIsNoStart) {
     ChartWindowLogic chart(data);
     chart.SetView(&view);
