@@ -424,7 +424,7 @@ void MeasureCache(World& w) {
         return found / (found + static_cast<double>(cache.misses() - misses));
     };
     const double first = pass();
-    const std::size_t bytes = cache.bytes_held();
+    const std::size_t bytes = cache.bytesHeld();
     const double second = pass();
     const auto fixed = [](double v, int digits) {
         char text[32];

@@ -45,7 +45,7 @@ class BlockCache {
     const std::uint8_t* Peek(std::uint64_t key, std::uint64_t block) const;
     // A block a reader holds on to from Find or Keep is still the cache's while this number
     // stays as it was (it moves whenever any block is given up); a use of it counts as a hit.
-    std::uint64_t given_up() const { return givenUp_; }
+    std::uint64_t givenUp() const { return givenUp_; }
     void CountHit() { ++hits_; }
 
     // Room for one block, taken from the block used least recently when the cache is full.
@@ -64,8 +64,8 @@ class BlockCache {
 
     std::size_t capacity() const { return slots_.size(); }
     // Blocks held now, and the memory they take.
-    std::size_t blocks_held() const { return held_; }
-    std::size_t bytes_held() const { return held_ * kBlockSize; }
+    std::size_t blocksHeld() const { return held_; }
+    std::size_t bytesHeld() const { return held_ * kBlockSize; }
     std::uint64_t hits() const { return hits_; }
     std::uint64_t misses() const { return misses_; }  // blocks read from a file
 

@@ -214,7 +214,7 @@ void RecordFile::ReadCached(BlockCache& cache, std::uint64_t offset, MutableByte
         const std::uint64_t block = at / kBlock;
         const std::size_t within = static_cast<std::size_t>(at % kBlock);
         Bytes held;
-        if (block == lastBlock_ && cache.given_up() == lastGivenUp_) {
+        if (block == lastBlock_ && cache.givenUp() == lastGivenUp_) {
             held = lastBytes_;
             cache.CountHit();
         } else {
@@ -231,7 +231,7 @@ void RecordFile::ReadCached(BlockCache& cache, std::uint64_t offset, MutableByte
                 held = room.bytes.first(got);
             }
             lastBlock_ = block;
-            lastGivenUp_ = cache.given_up();
+            lastGivenUp_ = cache.givenUp();
             lastBytes_ = held;
         }
         // A block shorter than a whole one is the file's last: nothing lies past it.

@@ -117,7 +117,7 @@ class RecordFile {
     bool changed_ = false;
     bool missing_ = false;
     std::uint64_t version_ = 1;
-    // The block read last, while the cache still holds it (see BlockCache::given_up): the
+    // The block read last, while the cache still holds it (see BlockCache::givenUp): the
     // next read in the same block, as most of a search's last steps are, takes it from here.
     static constexpr std::uint64_t kNoBlock = ~std::uint64_t{0};
     std::uint64_t lastBlock_ = kNoBlock;

@@ -49,7 +49,7 @@ TEST(BlockCacheTest, ServesWhatWasFiledAndNothingElse) {
                 ASSERT_EQ(got, filed.at({key, block})) << "step " << step;
             }
         }
-        ASSERT_LE(cache.blocks_held(), kCapacity);
+        ASSERT_LE(cache.blocksHeld(), kCapacity);
     }
     // Every block the cache says it holds is one that was filed with those bytes.
     std::size_t found = 0;
@@ -60,8 +60,8 @@ TEST(BlockCacheTest, ServesWhatWasFiledAndNothingElse) {
             ++found;
         }
     }
-    EXPECT_EQ(found, cache.blocks_held());
-    EXPECT_EQ(cache.bytes_held(), found * BlockCache::kBlockSize);
+    EXPECT_EQ(found, cache.blocksHeld());
+    EXPECT_EQ(cache.bytesHeld(), found * BlockCache::kBlockSize);
 }
 
 TEST(BlockCacheTest, AFullCacheGivesUpABlockNotUsedSinceTheHandPassed) {
@@ -79,7 +79,7 @@ TEST(BlockCacheTest, AFullCacheGivesUpABlockNotUsedSinceTheHandPassed) {
     Put(cache, key, 4, 14);
     EXPECT_EQ(MarkOf(cache, key, 1), 11);
     EXPECT_EQ(MarkOf(cache, key, 2), 0);
-    EXPECT_EQ(cache.blocks_held(), 3u);
+    EXPECT_EQ(cache.blocksHeld(), 3u);
 }
 
 TEST(BlockCacheTest, ARoomTakenButNotKeptHoldsNothingAndDropKeepsOtherFiles) {
@@ -92,14 +92,14 @@ TEST(BlockCacheTest, ARoomTakenButNotKeptHoldsNothingAndDropKeepsOtherFiles) {
     // A read that failed: the room it took (block 5 of a, the first the hand reaches) is free
     // and nothing is filed in it.
     cache.Take();
-    EXPECT_EQ(cache.blocks_held(), 1u);
+    EXPECT_EQ(cache.blocksHeld(), 1u);
     EXPECT_EQ(MarkOf(cache, a, 5), 0);
     EXPECT_EQ(MarkOf(cache, b, 5), 2);
     Put(cache, a, 6, 3);
     cache.Drop(b);
     EXPECT_EQ(MarkOf(cache, b, 5), 0);
     EXPECT_EQ(MarkOf(cache, a, 6), 3);
-    EXPECT_EQ(cache.blocks_held(), 1u);
+    EXPECT_EQ(cache.blocksHeld(), 1u);
     EXPECT_EQ(cache.hits(), 2u);
     EXPECT_EQ(cache.misses(), 4u);  // every room taken
 }

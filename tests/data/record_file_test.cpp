@@ -156,7 +156,7 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
     EXPECT_THROW(file.Read(static_cast<std::int64_t>(2 * perBlock + 3), r), IoError);
     EXPECT_EQ(file.systemReadCount(), 3u);
     EXPECT_EQ(file.readCount(), 6u);
-    EXPECT_EQ(files.cache()->blocks_held(), 3u);
+    EXPECT_EQ(files.cache()->blocksHeld(), 3u);
 
     // Written within the run: the run keeps what it read. The next run sees the change.
     WriteBytes((folder / "HORSE.IDX"), ByteVec(kSize * 3, 0x42));
@@ -167,10 +167,10 @@ TEST(RecordFileTest, CachedReadsComeFromWholeBlocksUntilTheFileChanges) {
     EXPECT_EQ(r[0], 0x42);
     EXPECT_THROW(file.Read(3, r), IoError);
     EXPECT_EQ(file.systemReadCount(), 4u);
-    EXPECT_EQ(files.cache()->blocks_held(), 1u);  // the old blocks are given up
+    EXPECT_EQ(files.cache()->blocksHeld(), 1u);  // the old blocks are given up
 
     file.Close();
-    EXPECT_EQ(files.cache()->blocks_held(), 0u);
+    EXPECT_EQ(files.cache()->blocksHeld(), 0u);
 }
 
 // A prefetch is a hint: at any position, on a file open or not, with a cache or without, it
