@@ -32,11 +32,15 @@ std::string WithoutTrailingBlanks(std::string text) {
     return text;
 }
 
+bool IsFinish(FieldColumn column) {
+    return column == FieldColumn::kFinish || column == FieldColumn::kRaceFinish;
+}
+
 std::string_view SortWords(FieldColumn column, bool descending) {
     if (column == FieldColumn::kDate) {
         return descending ? "newest first" : "oldest first";
     }
-    if (SortsHighFirst(column)) {
+    if (SortsHighFirst(column) || IsFinish(column)) {
         return descending ? "highest first" : "lowest first";
     }
     return descending ? "Z to A" : "A to Z";
@@ -58,6 +62,9 @@ bool SortsHighFirst(FieldColumn column) {
         case FieldColumn::kJockey:
         case FieldColumn::kTrainerChange:
             return false;
+        case FieldColumn::kFinish:
+        case FieldColumn::kRaceFinish:
+            return false;  // the best place, the winner, first
         default:
             return true;
     }

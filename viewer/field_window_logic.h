@@ -61,7 +61,7 @@ struct FieldAction {
 };
 
 // Whether a column sorts high to low at its first choosing (numbers and dates: the best figure,
-// the newest start first) or A to Z (texts).
+// the newest start first) or low to high (texts A to Z, and the finishes: the winner first).
 bool SortsHighFirst(FieldColumn column);
 
 class FieldWindowLogic {

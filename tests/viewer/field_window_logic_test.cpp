@@ -179,6 +179,11 @@ TEST_F(FieldWindowTest, AClickOnAHeadSortsByItsColumnAndAgainTheOtherWay) {
     // Missing figures last both ways; those with figures reversed.
     const std::vector<std::string> lowFirst = Names();
     EXPECT_EQ(highFirst.back(), lowFirst.back());
+    // A finish sorts the best place first at its first click.
+    logic.LineClicked(0, static_cast<int>(head.find("  FIN ")) + 3);
+    EXPECT_EQ(logic.sortColumn(), FieldColumn::kFinish);
+    EXPECT_FALSE(logic.descending());
+    EXPECT_EQ(view.lines.back(), "Sorted by FIN, lowest first.");
     logic.LineClicked(0, 0);
     EXPECT_EQ(logic.sortColumn(), FieldColumn::kName);
     EXPECT_EQ(Names(), (std::vector<std::string>{"ACE", "GREY", "NOFIG", "RIVAL"}));
