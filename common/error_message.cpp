@@ -94,6 +94,18 @@ std::string TerminalText(std::string_view text) {
     return out;
 }
 
+StandardBox StandardBoxOf(std::string_view program, const ErrorMessage& message) {
+    std::string under = message.detail;
+    if (!message.advice.empty()) {
+        under += (under.empty() ? "" : "\n") + message.advice;
+    }
+    return {std::string(program), message.text, under};
+}
+
+std::string StandardBox::OneText() const {
+    return under.empty() ? text : text + "\n\n" + under;
+}
+
 std::string StandardErrorLine(std::string_view program, const ErrorMessage& message) {
     std::string line(program);
     line += ": ";

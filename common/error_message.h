@@ -21,6 +21,18 @@ struct ErrorMessage {
 
 ErrorMessage ErrorMessageFor(const std::exception& error);
 
+// The standard box of either program on either system, as both toolkits' shells show it: titled
+// with the program's name, the message as its main text, and under it the file (with the
+// error's note) and then the advice, a line feed apart (empty when neither is known). A box
+// that takes a single text (Win32's) shows OneText(): the two parts a blank line apart.
+struct StandardBox {
+    std::string title;
+    std::string text;
+    std::string under;
+    std::string OneText() const;
+};
+StandardBox StandardBoxOf(std::string_view program, const ErrorMessage& message);
+
 // A message as a terminal may show it, the one form every message of the programs and the tools
 // takes on its way out: each control byte (a NUL, ESC, a line break, a TAB, DEL, and the C1
 // controls written in UTF-8) as \xHH, and a text longer than kMessageLimit bytes cut in its

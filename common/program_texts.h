@@ -3,6 +3,12 @@
 
 namespace stalvo {
 
+// The programs' names: the title of every box they show (on both systems, whatever the program's
+// file is called), the program a box's copy on the standard error stream names, the class of the
+// Qt programs' windows.
+inline constexpr char kViewerName[] = "Stalvo32";
+inline constexpr char kLauncherName[] = "Stalvo16";
+
 // The desktop shortcuts' titles: the launcher writes both, the viewer its own.
 inline constexpr char kLauncherShortcutTitle[] = "Quillmere STALVO-16";
 inline constexpr char kViewerShortcutTitle[] = "Quillmere STALVO-32";

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/program_texts.h"
 #include "viewer/view.h"
 
 namespace stalvo::viewer {
@@ -278,7 +279,7 @@ struct GraphDesign {
 GraphDesign GraphDesignAt(int dpi);
 
 // The standard error box.
-inline constexpr std::string_view kErrorBoxTitle = "Stalvo32";
+inline constexpr std::string_view kErrorBoxTitle = kViewerName;
 
 // The save and print dialogs: both suggest a file beside the report file.
 inline constexpr std::string_view kSaveTitle = "Save the report";

@@ -316,10 +316,11 @@ class ViewerStart {
     // holds it, or when no lock can be set up at all (`unavailable` then says why).
     virtual bool TakeInstanceLock(const std::string& name, const std::string& profileFolder,
                                   std::string& unavailable) = 0;
-    // Tells the user that another instance runs; returns once the message is closed.
-    virtual void RefuseSecondInstance(const std::string& message) = 0;
-    // What must exist before the first window: the application, COM, the screen's dpi.
+    // What must exist before the first box or window: the application, COM, the screen's dpi.
     virtual void Prepare() = 0;
+    // Tells the user, in the standard message box, that another instance runs; returns once
+    // the message is closed.
+    virtual void RefuseSecondInstance(const std::string& message) = 0;
     // The splash window (see SplashView), shown while the windows are made.
     virtual void ShowSplash() = 0;
     // What makes the windows.

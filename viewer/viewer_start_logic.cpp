@@ -20,8 +20,12 @@ int RunViewerStart(ViewerStart& start) {
     std::string unavailable;
     // Held in the profile's exec folder too, whose files (the report file, the recent
     // lookups, the runner map) the viewer writes: two starts on one profile meet there.
-    if (!start.TakeInstanceLock(kInstanceMutexName, ExecFolder(Environment().UserProfile),
-                                unavailable)) {
+    const bool locked = start.TakeInstanceLock(kInstanceMutexName,
+                                               ExecFolder(Environment().UserProfile), unavailable);
+    // The launcher's order: the program is prepared before its first box, so that the refusal
+    // is the standard message box of a prepared program.
+    start.Prepare();
+    if (!locked) {
         // Without a lock the viewer does not run: a second one would be a second writer of
         // the report file.
         start.RefuseSecondInstance(unavailable.empty()
@@ -29,7 +33,6 @@ int RunViewerStart(ViewerStart& start) {
                                        : NoInstanceLockMessage("Stalvo32.EXE", unavailable));
         return 0;
     }
-    start.Prepare();
     start.ShowSplash();
     MakeViewerWindows(start.Windows());
     start.HideSplash();

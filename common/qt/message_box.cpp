@@ -7,20 +7,17 @@
 
 namespace stalvo::qt {
 
-void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& message,
-                         const QString& title) {
-    const QString program = title.isEmpty() ? QApplication::applicationName() : title;
-    WriteToStandardError(program.toLocal8Bit().constData(), message);
+void ShowStandardMessage(QWidget* owner, MessageKind kind, std::string_view program,
+                         const ErrorMessage& message) {
+    const StandardBox shown = StandardBoxOf(program, message);
+    WriteToStandardError(shown.title.c_str(), message);
     QMessageBox box(kind == MessageKind::kError ? QMessageBox::Critical : QMessageBox::NoIcon,
-                    program, QString::fromLocal8Bit(message.text.c_str()), QMessageBox::Ok, owner);
+                    QString::fromLocal8Bit(shown.title.c_str()),
+                    QString::fromLocal8Bit(shown.text.c_str()), QMessageBox::Ok, owner);
     box.setObjectName(kind == MessageKind::kError ? "ErrorBox" : "MessageBox");
-    // The file's path, smaller, on one line: wrapped at each "/" it would be hard to read; the
-    // advice on a line of its own below it.
-    std::string detail = message.detail;
-    if (!message.advice.empty()) {
-        detail += (detail.empty() ? "" : "\n") + message.advice;
-    }
-    box.setInformativeText(QString::fromLocal8Bit(detail.c_str()));
+    // The lines under the text smaller, each on one line: a path wrapped at each "/" would be
+    // hard to read.
+    box.setInformativeText(QString::fromLocal8Bit(shown.under.c_str()));
     if (auto* detail = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
         detail->setWordWrap(false);
         QFont smaller = detail->font();

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <string_view>
 
 #include "common/error_message.h"
 
@@ -17,12 +18,12 @@ enum class MessageKind { kMessage, kError };
 using ShowMessageFunction =
     std::function<void(QWidget* owner, MessageKind kind, const ErrorMessage& message)>;
 
-// The standard box, titled `title` (empty: the application's name) and owned by `owner`: the
-// text, and the file (if any) as a smaller second line on one line. The message also goes to
-// the standard error stream. When STALVO_MESSAGE_TIMEOUT_MS holds a positive number, the box
-// closes itself after that many milliseconds (for unattended runs). Texts are in the local
+// The standard box of `program` (StandardBoxOf: titled with its name, common/program_texts.h),
+// owned by `owner`: the text, and the lines under it smaller, each on one line. The message also
+// goes to the standard error stream. When STALVO_MESSAGE_TIMEOUT_MS holds a positive number, the
+// box closes itself after that many milliseconds (for unattended runs). Texts are in the local
 // 8-bit encoding.
-void ShowStandardMessage(QWidget* owner, MessageKind kind, const ErrorMessage& message,
-                         const QString& title = {});
+void ShowStandardMessage(QWidget* owner, MessageKind kind, std::string_view program,
+                         const ErrorMessage& message);
 
 }  // namespace stalvo::qt

@@ -4,6 +4,8 @@
 // object exists.
 #pragma once
 
+#include "common/program_texts.h"
+
 namespace stalvo::qt {
 
 struct ProgramIdentity {
@@ -16,8 +18,8 @@ struct ProgramIdentity {
     const char* icon;
 };
 
-inline constexpr ProgramIdentity kViewerIdentity{"Stalvo32", STALVO_APP_ID, "stalvo32"};
-inline constexpr ProgramIdentity kLauncherIdentity{"Stalvo16", STALVO_APP_ID ".Launcher",
+inline constexpr ProgramIdentity kViewerIdentity{kViewerName, STALVO_APP_ID, "stalvo32"};
+inline constexpr ProgramIdentity kLauncherIdentity{kLauncherName, STALVO_APP_ID ".Launcher",
                                                    "stalvo16"};
 
 // Gives the application object (made already) the program's name, desktop entry and icon.

@@ -88,7 +88,7 @@ LRESULT CALLBACK Window::Procedure(HWND window, UINT message, WPARAM wParam, LPA
     try {
         return self->Handle(message, wParam, lParam);
     } catch (const std::exception& error) {
-        ShowErrorBox(window, ErrorMessageFor(error));
+        ShowErrorBox(window, ProgramTitle(), ErrorMessageFor(error));
         return 0;
     }
 }

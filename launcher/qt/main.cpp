@@ -33,7 +33,7 @@ class QtLauncherStart final : public LauncherStart {
         qt::TakeIdentity(qt::kLauncherIdentity);
     }
     void RefuseSecondInstance(const std::string& message) override {
-        qt::ShowStandardMessage(nullptr, qt::MessageKind::kMessage, {message, ""});
+        qt::ShowStandardMessage(nullptr, qt::MessageKind::kMessage, kLauncherName, {message, ""});
     }
     void ShowSplash() override {
         splash_.emplace();
@@ -43,7 +43,7 @@ class QtLauncherStart final : public LauncherStart {
     void MakeMainWindow(LauncherCalls calls, const std::string& profile, bool isWin64) override {
         mainForm_.emplace(std::move(calls), profile, isWin64,
                           [](QWidget* owner, qt::MessageKind kind, const ErrorMessage& message) {
-                              qt::ShowStandardMessage(owner, kind, message);
+                              qt::ShowStandardMessage(owner, kind, kLauncherName, message);
                           });
     }
     void HideSplash() override { splash_->hide(); }
@@ -64,7 +64,7 @@ class QtLauncherStart final : public LauncherStart {
 }  // namespace stalvo::launcher
 
 int main(int argc, char** argv) {
-    stalvo::qt::EndQuietlyWithoutDisplay("Stalvo16");
+    stalvo::qt::EndQuietlyWithoutDisplay(stalvo::kLauncherName);
     stalvo::launcher::QtLauncherStart start(argc, argv);
     return stalvo::launcher::RunLauncherStart(start, stalvo::launcher::SystemCalls());
 }

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/program_texts.h"
 #include "common/win32/message_box.h"
 
 namespace stalvo::launcher {
@@ -87,7 +88,7 @@ void TMainForm::StopTimer() {
 }
 
 void TMainForm::ShowError(const ErrorMessage& message) {
-    win32::ShowErrorBox(handle(), message);
+    win32::ShowErrorBox(handle(), kLauncherName, message);
 }
 
 void TMainForm::Quit() {

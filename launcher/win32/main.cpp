@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "common/platform/platform.h"
+#include "common/program_texts.h"
 #include "common/win32/message_box.h"
 #include "common/win32/window.h"
 #include "launcher/launcher_window.h"
@@ -79,9 +80,12 @@ class Win32LauncherStart final : public LauncherStart {
         return lock_ != nullptr;
     }
     // COM on the main thread before the first window: the desktop shortcuts need it.
-    void Prepare() override { com_.emplace(); }
+    void Prepare() override {
+        com_.emplace();
+        win32::SetProgramTitle(kLauncherName);
+    }
     void RefuseSecondInstance(const std::string& message) override {
-        win32::ShowStandardMessage(nullptr, win32::MessageKind::kMessage, message);
+        win32::ShowStandardMessage(nullptr, win32::MessageKind::kMessage, kLauncherName, message);
     }
     void ShowSplash() override {
         splash_.emplace();

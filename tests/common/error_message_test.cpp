@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/io_error.h"
+#include "common/program_texts.h"
 
 namespace stalvo {
 namespace {
@@ -80,6 +81,31 @@ TEST(ErrorMessage, TheStandardErrorCopyKeepsTheFileAndTheNote) {
 
 // Control bytes are written as \xHH and a huge text is cut in its middle, never inside a
 // UTF-8 character; everything else passes as it is.
+// One box on both systems: titled with the program, the lines under the text in one order, and
+// the single text of a box that has one (Win32's) the two parts a blank line apart.
+TEST(ErrorMessage, TheStandardBoxHasOneLayout) {
+    struct Case {
+        ErrorMessage message;
+        std::string under;
+        std::string oneText;
+    };
+    const Case cases[] = {
+        {{"File not found.", "/d/HORSE.IDX", "Put the files in /d:\nHORSE.IDX"},
+         "/d/HORSE.IDX\nPut the files in /d:\nHORSE.IDX",
+         "File not found.\n\n/d/HORSE.IDX\nPut the files in /d:\nHORSE.IDX"},
+        {{"File not found.", "/d/HORSE.IDX"}, "/d/HORSE.IDX", "File not found.\n\n/d/HORSE.IDX"},
+        {{"Disk full.", "", "Make room."}, "Make room.", "Disk full.\n\nMake room."},
+        {{"Whoa!  Only one.", ""}, "", "Whoa!  Only one."},
+    };
+    for (const Case& c : cases) {
+        const StandardBox box = StandardBoxOf(kLauncherName, c.message);
+        EXPECT_EQ(box.title, "Stalvo16");
+        EXPECT_EQ(box.text, c.message.text);
+        EXPECT_EQ(box.under, c.under);
+        EXPECT_EQ(box.OneText(), c.oneText);
+    }
+}
+
 TEST(ErrorMessage, TerminalTextEscapesControlBytesAndCutsAHugeText) {
     using namespace std::string_literals;
     const struct {

@@ -12,6 +12,7 @@
 
 #include "common/layout.h"
 #include "common/platform/process.h"
+#include "common/program_texts.h"
 #include "data/data_set.h"
 #include "report/date_text.h"
 #include "tests/support/filler_horses.h"
@@ -393,6 +394,21 @@ void FirstStartWithoutData(Shell& shell, Checks& check) {
     check.Equal(Report(shell), ExpectedReport(shell.Home(), "ALPINE LAD"), "the report file");
     check.Equal(shell.Errors(), boxes, "no box once both are in place");
     check.Equal(before, std::size_t{0}, "no box before");
+}
+
+// An error box is the program's standard box on every shell: titled with the program's name,
+// whatever its file is called, its text and then the file and the advice, a line each.
+void ErrorBoxOfTheProgram(Shell& shell, Checks& check) {
+    namespace fs = std::filesystem;
+    const std::string exec = ExecFolder(shell.Home());
+    shell.Restart([&] { fs::remove_all(exec); });
+    Enter(shell, "alpine lad");
+    check.Equal(
+        shell.Errors(),
+        std::vector<std::string>{"Invalid filename.\n" + exec + "F1Memo.txt\nMake the folder " +
+                                 exec + ": the viewer writes its report file there."},
+        "the box's lines");
+    check.Equal(shell.ErrorTitles(), std::vector<std::string>{kViewerName}, "its title");
 }
 
 // F1 shows the whole legend in a pane that fills its window; F2 from the legend's window too.
@@ -1694,6 +1710,7 @@ const std::vector<ShellCase>& ShellCases() {
         {"picker letters typed", PickerLettersTyped, 30},
         {"recent lookups", RecentLookups},
         {"first start without data", FirstStartWithoutData},
+        {"error box of the program", ErrorBoxOfTheProgram},
         {"legend window and keys", LegendWindowKeys},
         {"graph follows every shown report", GraphFollowsReports, 40},
         {"windows beside the main window", WindowsBesideTheMain},

@@ -196,6 +196,8 @@ class Shell {
     // The error boxes shown so far: each its main text, then each further line it shows (the
     // file, the advice), one line feed apart.
     virtual std::vector<std::string> Errors() const = 0;
+    // The titles of those boxes, in the same order.
+    virtual std::vector<std::string> ErrorTitles() const = 0;
 
     // The pointer the shell shows over `area` (of a window that is open), as the system is
     // asked for it there.

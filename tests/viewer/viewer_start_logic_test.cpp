@@ -1,5 +1,5 @@
 // The viewer's start on a recording shell: the order of its steps, and the refusal of a second
-// instance before anything is shown.
+// instance, once the program is prepared, before any window is made.
 #include "viewer/viewer_start_logic.h"
 
 #include "common/environ.h"
@@ -67,8 +67,10 @@ TEST(ViewerStartTest, MakesTheWindowsInOrderBetweenTheSplashAndTheLoop) {
 TEST(ViewerStartTest, SecondInstanceIsToldAndEndsWithNothingMade) {
     RecordingStart start(false);
     EXPECT_EQ(RunViewerStart(start), 0);
+    // Prepared first, as the launcher is, so that the box is the prepared program's own.
     const std::vector<std::string> expected{
-        "lock !Stalvo32@@@", "refuse Whoa!  Only one instance of Stalvo32.EXE at a time."};
+        "lock !Stalvo32@@@", "prepare",
+        "refuse Whoa!  Only one instance of Stalvo32.EXE at a time."};
     EXPECT_EQ(start.steps, expected);
 }
 
@@ -77,7 +79,7 @@ TEST(ViewerStartTest, NoLockAtAllIsToldAndEndsWithNothingMade) {
     RecordingStart start(false, "no private folder could be made for it: /tmp/stalvo-7 …");
     EXPECT_EQ(RunViewerStart(start), 0);
     const std::vector<std::string> expected{
-        "lock !Stalvo32@@@",
+        "lock !Stalvo32@@@", "prepare",
         "refuse Stalvo32.EXE cannot make sure that only one of it runs at a time, so it does not "
         "start: no private folder could be made for it: /tmp/stalvo-7 …."};
     EXPECT_EQ(start.steps, expected);

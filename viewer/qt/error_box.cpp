@@ -10,9 +10,7 @@ namespace stalvo::viewer {
 void CriticalErrorBox::Show(const ErrorMessage& message) {
     const QPointer<QWidget> before = QApplication::activeWindow();
     QWidget* owner = owner_ != nullptr && owner_->isVisible() ? owner_.data() : before.data();
-    qt::ShowStandardMessage(owner, qt::MessageKind::kError, message,
-                           QString::fromLatin1(kErrorBoxTitle.data(),
-                                               static_cast<qsizetype>(kErrorBoxTitle.size())));
+    qt::ShowStandardMessage(owner, qt::MessageKind::kError, kViewerName, message);
     if (before != nullptr && before->isVisible()) {
         before->activateWindow();
     }

@@ -1,12 +1,11 @@
 #include "viewer/qt/viewer_start.h"
 
-#include <QMessageBox>
-#include <QTimer>
 #include <exception>
 #include <optional>
 
 #include "common/error_message.h"
 #include "common/platform/platform.h"
+#include "common/qt/message_box.h"
 #include "common/qt/program_identity.h"
 #include "viewer/viewer_start_logic.h"
 
@@ -77,22 +76,12 @@ class QtViewerStart final : public ViewerStart {
         lock_ = platform::AcquireInstanceLock(name, 0, &unavailable, profileFolder);
         return lock_ != nullptr;
     }
-    void RefuseSecondInstance(const std::string& text) override {
-        QApplication application(argumentCount_, arguments_);
-        qt::TakeIdentity(qt::kViewerIdentity);
-        const QString message = QString::fromStdString(text);
-        const QString title = QString::fromLatin1(kErrorBoxTitle.data(),
-                                                  static_cast<qsizetype>(kErrorBoxTitle.size()));
-        QMessageBox box(QMessageBox::NoIcon, title, message, QMessageBox::Ok);
-        WriteToStandardError(title.toLocal8Bit().constData(), ErrorMessage{text, ""});
-        if (const int ms = UnattendedMessageTimeoutMs(); ms > 0) {
-            QTimer::singleShot(ms, &box, &QMessageBox::accept);
-        }
-        box.exec();
-    }
     void Prepare() override {
         application_.emplace(argumentCount_, arguments_, errorBox_);
         qt::TakeIdentity(qt::kViewerIdentity);
+    }
+    void RefuseSecondInstance(const std::string& message) override {
+        qt::ShowStandardMessage(nullptr, qt::MessageKind::kMessage, kViewerName, {message, ""});
     }
     void ShowSplash() override {
         splash_.emplace();

@@ -9,9 +9,6 @@
 
 namespace stalvo::viewer {
 
-// Titles every box of the program; called once at start, before the first box.
-void TitleErrorBoxes();
-
 // The error's text, and the file it concerns on a line of its own, owned by `owner`.
 void ShowErrorBox(HWND owner, const ErrorMessage& message);
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "common/platform/platform.h"
+#include "common/program_texts.h"
 #include "common/win32/message_box.h"
 #include "common/win32/window.h"
 #include "viewer/viewer_setup.h"
@@ -26,13 +27,14 @@ class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
         lock_ = platform::AcquireInstanceLock(name, 0, &unavailable, profileFolder);
         return lock_ != nullptr;
     }
-    void RefuseSecondInstance(const std::string& message) override {
-        win32::ShowStandardMessage(nullptr, win32::MessageKind::kMessage, message);
-    }
     void Prepare() override {
         // COM on the main thread before the first window: the desktop shortcut needs it.
         com_.emplace();
         StartDpi();
+        win32::SetProgramTitle(kViewerName);
+    }
+    void RefuseSecondInstance(const std::string& message) override {
+        win32::ShowStandardMessage(nullptr, win32::MessageKind::kMessage, kViewerName, message);
     }
     void ShowSplash() override {
         splash_.emplace();
@@ -72,7 +74,6 @@ class Win32ViewerStart final : public ViewerStart, public ViewerWindowMaker {
 }  // namespace
 
 int RunViewer() {
-    TitleErrorBoxes();
     Win32ViewerStart start;
     return RunViewerStart(start);
 }

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -78,16 +79,34 @@ QWidgetList ShownWindows() {
     return shown;
 }
 
-class RecordingBox final : public viewer::ErrorBox {
+// The message boxes the program shows, read as a user sees them (their title, their text and
+// the lines under it, a line feed apart) and closed from within their own loop.
+class BoxReader final : public QObject {
   public:
-    void Show(const ErrorMessage& message) override {
-        std::string lines = message.text;
-        for (const std::string& line : {message.detail, message.advice}) {
-            lines += line.empty() ? "" : "\n" + line;
+    BoxReader() { qApp->installEventFilter(this); }
+    ~BoxReader() override { qApp->removeEventFilter(this); }
+    BoxReader(const BoxReader&) = delete;
+    BoxReader& operator=(const BoxReader&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box != nullptr && event->type() == QEvent::Show) {
+            QTimer::singleShot(0, this, [this, open = QPointer<QMessageBox>(box)] {
+                if (open == nullptr) {
+                    return;
+                }
+                std::string lines = open->text().toLocal8Bit().toStdString();
+                const std::string under = open->informativeText().toLocal8Bit().toStdString();
+                lines += under.empty() ? "" : "\n" + under;
+                messages.push_back(lines);
+                titles.push_back(open->windowTitle().toLocal8Bit().toStdString());
+                open->accept();
+            });
         }
-        messages.push_back(lines);
+        return false;
     }
     std::vector<std::string> messages;
+    std::vector<std::string> titles;
 };
 
 Rect RectOf(const QRect& r) {
@@ -549,7 +568,8 @@ class QtShell final : public Shell {
         return QGuiApplication::clipboard()->text().remove(QLatin1Char('\r')).toStdString();
     }
 
-    std::vector<std::string> Errors() const override { return box_.messages; }
+    std::vector<std::string> Errors() const override { return reader_->messages; }
+    std::vector<std::string> ErrorTitles() const override { return reader_->titles; }
 
     ShellScale Scale() const override {
         const viewer::ScreenInfo screen = viewer::PrimaryScreenInfo();
@@ -698,7 +718,8 @@ class QtShell final : public Shell {
     QTemporaryDir home_;
     QObject waits_;                         // the armed waits for modal windows
     mutable QPointer<QWidget> lastActive_;  // the last of the windows that had the keyboard
-    RecordingBox box_;
+    viewer::CriticalErrorBox box_;          // the shell's own, read by reader_
+    std::unique_ptr<BoxReader> reader_ = std::make_unique<BoxReader>();
     viewer::ViewerWindows windows_;
 };
 

@@ -547,6 +547,7 @@ class Win32Shell final : public Shell {
     }
 
     std::vector<std::string> Errors() const override { return errors_; }
+    std::vector<std::string> ErrorTitles() const override { return errorTitles_; }
 
     std::vector<std::string> ChartLines() const override {
         return ListLines(main_->chartWindow().list());
@@ -976,6 +977,7 @@ class Win32Shell final : public Shell {
             }
         }
         errors_.push_back(lines);
+        errorTitles_.push_back(Utf8(WindowTextW(dialog)));
         ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
     }
@@ -1095,6 +1097,7 @@ class Win32Shell final : public Shell {
     std::optional<SaveAnswer> saveAnswer_;
     std::optional<bool> printAnswer_;
     std::vector<std::string> errors_;
+    std::vector<std::string> errorTitles_;
     std::vector<HWND> answered_;
     mutable std::optional<viewer::TMainForm> main_;  // its accessors are not const
     std::optional<viewer::TNoSuchHORSE> picker_;
