@@ -86,7 +86,7 @@ void FieldWindowLogic::Load() {
     names_ = bytes ? ReadNameList(*bytes).names : std::vector<std::string>{};
     made_ = false;
     if (!names_.empty()) {
-        note_ = "The field of the last session: F5 opens it again, Delete takes a horse out.";
+        note_ = "The field kept from the last session (Delete in the table takes a horse out).";
     }
 }
 
