@@ -102,6 +102,25 @@ TEST_F(FieldWindowTest, WaitsForTheMapListingTheNamesThenMakesTheRows) {
     EXPECT_EQ(view.title, kFieldTitle);
 }
 
+TEST_F(FieldWindowTest, TheBoxTakesAChosenSuggestionOrTheTypedName) {
+    logic.Open(kToday, &map, 1);
+    EXPECT_EQ(logic.BoxChange("ac3e\tx"), "ACEX");  // the name box's rules
+    logic.BoxEdited("AC", {"ACE", "ACF"});
+    EXPECT_EQ(view.suggestions, (std::vector<std::string>{"ACE", "ACF"}));
+    logic.Key(Command::kDown, true);
+    logic.Key(Command::kRun, true);
+    EXPECT_EQ(logic.names(), std::vector<std::string>{"ACE"});
+    EXPECT_TRUE(view.suggestions.empty());
+    EXPECT_EQ(view.box, "");
+    // Escape closes the suggestions first, then the window.
+    logic.BoxEdited("GR", {"GREY"});
+    EXPECT_EQ(logic.Key(Command::kClose, true).kind, FieldAction::Kind::kNone);
+    EXPECT_TRUE(view.suggestions.empty());
+    logic.Key(Command::kRun, true);  // the typed text, no suggestion chosen
+    EXPECT_EQ(logic.names(), (std::vector<std::string>{"ACE", "GR"}));
+    EXPECT_EQ(logic.Key(Command::kClose, true).kind, FieldAction::Kind::kClose);
+}
+
 TEST_F(FieldWindowTest, PastedAndReadNamesStopAt24AndTheListIsKept) {
     logic.Open(kToday, &map, 1);
     Type("grey");
