@@ -283,8 +283,7 @@ void BuildWords(benchmark::State& state) {
         benchmark::DoNotOptimize(words);
     }
     state.counters["file_MB"] =
-        static_cast<double>(world->words.entry_count() * HorseWords::kEntrySize) /
-        (1024.0 * 1024.0);
+        static_cast<double>(world->words.entryCount() * HorseWords::kEntrySize) / (1024.0 * 1024.0);
     state.counters["peak_extra_MB"] = peak;
 }
 

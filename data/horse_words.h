@@ -61,7 +61,7 @@ class HorseWords {
 
     // HORSE.IDX as it was when the index was made: the index answers for that file only.
     const platform::FileStamp& stamp() const { return stamp_; }
-    std::uint64_t entry_count() const { return entries_; }
+    std::uint64_t entryCount() const { return entries_; }
     // True when Open made the file, false when it found it made.
     bool made() const { return made_; }
 

@@ -254,7 +254,7 @@ PrintLayout PdfLayout(int rows) {
 std::string ReportPdf(std::string_view report, const PrintTitle& title) {
     const TextGrid grid = TextGrid::FromReport(report);
     PrintLayout layout = PdfLayout(grid.RowCount());
-    BreakPages(layout, grid.RowCount(), grid.PageBreaks());
+    BreakPages(layout, grid.RowCount(), grid.pageBreaks());
     PdfDocument pdf;
     const int catalog = pdf.Reserve();
     const int pages = pdf.Reserve();

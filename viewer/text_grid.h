@@ -29,7 +29,7 @@ class TextGrid {
 
     int RowCount() const { return static_cast<int>(rows_.size()); }
     // The rows a printed page must begin with (the form feeds' places), in order.
-    const std::vector<int>& PageBreaks() const { return breaks_; }
+    const std::vector<int>& pageBreaks() const { return breaks_; }
     // The codes of a row (at most kGridColumns of them).
     std::string_view Row(int row) const;
     // The code in a cell; a blank past the end of a row or below the last row.

@@ -210,7 +210,7 @@ TEST(CompleteHorseNamesTest, ALaterWordFindsTheNameAfterThoseThatBeginWithIt) {
                           "BANNER", "BIG RED BANNER BOY", "ZEBRA BANNER"},
                          {"ALL BANNERS", "OLD  BANNER", "RED BANNER"});
     const HorseWords words = WordsOf(set.folder.path());
-    EXPECT_EQ(words.entry_count(), 10u);  // RED BANNER is in both runs
+    EXPECT_EQ(words.entryCount(), 10u);  // RED BANNER is in both runs
     struct Case {
         const char* what;
         std::string typed;
@@ -263,7 +263,7 @@ TEST(CompleteHorseNamesTest, LaterWordsAgreeWithAScanOfEveryName) {
     CompletionFolder set(Names(names.begin(), names.end()), second);
     const HorseWords onePass = WordsOf(set.folder.path(), set.folder.path() + "one.idx");
     const HorseWords manyPasses = WordsOf(set.folder.path(), set.folder.path() + "many.idx", 5);
-    EXPECT_EQ(onePass.entry_count(), manyPasses.entry_count());
+    EXPECT_EQ(onePass.entryCount(), manyPasses.entryCount());
     std::set<std::string> padded;
     for (std::string name : names) {
         name.resize(24, ' ');

@@ -67,7 +67,7 @@ TEST(BackgroundWorkTest, TheWordIndexAndTheRunnerMapArriveWhole) {
         again.StartWordIndex();
         ASSERT_TRUE(wake.CollectUntil(again, [&] { return again.words() != nullptr; }));
         EXPECT_FALSE(again.words()->made());
-        EXPECT_EQ(again.words()->entry_count(), work.words()->entry_count());
+        EXPECT_EQ(again.words()->entryCount(), work.words()->entryCount());
     }
 
     const DataSetStamps stamps = StampsOfDataSet(platform::DiskFiles(), data);

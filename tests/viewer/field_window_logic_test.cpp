@@ -227,8 +227,8 @@ TEST_F(FieldWindowTest, PrintedTableInBandsOfTheLineThenThePageOfBlocks) {
     }
     const std::string text = logic.PrintText();
     const TextGrid grid = TextGrid::FromReport(text);
-    ASSERT_EQ(grid.PageBreaks().size(), 1u);
-    const int blocks = grid.PageBreaks().front();
+    ASSERT_EQ(grid.pageBreaks().size(), 1u);
+    const int blocks = grid.pageBreaks().front();
     std::vector<std::string> heads;
     for (int row = 0; row < blocks; ++row) {
         const std::string line(grid.Row(row));
@@ -252,7 +252,7 @@ TEST_F(FieldWindowTest, PrintedTableInBandsOfTheLineThenThePageOfBlocks) {
     EXPECT_EQ(text.substr(text.find("\f\r\n") + 3), logic.field().Blocks());
     // Printed, the blocks begin the page after the table.
     PrintLayout layout = LayOutPrint(800, 1000, 2.0, grid.RowCount());
-    BreakPages(layout, grid.RowCount(), grid.PageBreaks());
+    BreakPages(layout, grid.RowCount(), grid.pageBreaks());
     EXPECT_EQ(PageRows(layout, 0, grid.RowCount()).end, blocks);
     EXPECT_EQ(PageRows(layout, 1, grid.RowCount()).first, blocks);
 }

@@ -39,7 +39,7 @@ void PrintReportOn(QPrinter& printer, std::string_view report, const PrintTitle&
     const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
     const TextGrid grid = TextGrid::FromReport(report);
     PrintLayout layout = LayOutPrint(area.width(), area.height(), CellAspect(), grid.RowCount());
-    BreakPages(layout, grid.RowCount(), grid.PageBreaks());
+    BreakPages(layout, grid.RowCount(), grid.pageBreaks());
     const QSize cell(layout.cellWidth, layout.cellHeight);
     const GridStyle style{CellFont(cell), cell, Qt::black, Qt::white};
     const QFont headerFont = style.font;

@@ -23,7 +23,7 @@ class Glass final : public win32::Window {
     // Where the grid stands in the pane now: its cells and its first cell, client pixels.
     PaneGrid Grid() const;
     // The font its glyphs are drawn in (CellFont for its cells).
-    HFONT CellFontHandle() const { return font_.get(); }
+    HFONT cellFont() const { return font_.get(); }
 
     std::function<void()> onClick;
     std::function<void()> onDoubleClick;

@@ -18,7 +18,7 @@ void PrintReportOn(HDC printer, std::string_view report, const PrintRequest& req
     const Size probe = MeasureOf(probeFont, printer)(kPrintProbeHeight);
     const double aspect = CellAspectOf(probe.height, probe.width);
     PrintLayout layout = LayOutPrint(width, height, aspect, grid.RowCount());
-    BreakPages(layout, grid.RowCount(), grid.PageBreaks());
+    BreakPages(layout, grid.RowCount(), grid.pageBreaks());
     const Size cell{layout.cellWidth, layout.cellHeight};
     const Font font(CellFont(printer, cell));
     const Brush black(::CreateSolidBrush(RGB(0, 0, 0)));

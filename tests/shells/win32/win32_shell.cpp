@@ -706,7 +706,7 @@ class Win32Shell final : public Shell {
     }
 
     // Read back from the pane's window as it is painted on the screen.
-    FontShot PaneFont() const override { return ShotOf(main_->glass().CellFontHandle()); }
+    FontShot PaneFont() const override { return ShotOf(main_->glass().cellFont()); }
     FontShot ListFont(Window window) const override {
         const HWND list =
             window == Window::kChart ? main_->chartWindow().list() : main_->recordsWindow().list();
