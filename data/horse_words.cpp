@@ -162,12 +162,14 @@ std::optional<std::uint64_t> EntriesOf(platform::InputFile& file,
     return entries;
 }
 
-// HORSE.IDX's names, read from start to end a chunk at a time.
+// HORSE.IDX's names, read from start to end a chunk at a time into `chunk` (a whole number of
+// records, at least one).
 template <typename Take>
-void EachName(platform::InputFile& horseIndex, std::uint64_t horses, Take&& take) {
-    std::vector<std::uint8_t> chunk(kChunkRecords * kHorseRecordSize);
+void EachName(platform::InputFile& horseIndex, std::uint64_t horses,
+              std::vector<std::uint8_t>& chunk, Take&& take) {
+    const std::size_t chunkRecords = chunk.size() / kHorseRecordSize;
     for (std::uint64_t n = 1; n <= horses;) {
-        const std::uint64_t want = std::min<std::uint64_t>(kChunkRecords, horses + 1 - n);
+        const std::uint64_t want = std::min<std::uint64_t>(chunkRecords, horses + 1 - n);
         const std::size_t got = horseIndex.ReadAt(
             n * kHorseRecordSize, std::span<std::uint8_t>(chunk.data(), want * kHorseRecordSize));
         const std::size_t whole = got / kHorseRecordSize;
@@ -209,8 +211,12 @@ void MakeWordsFile(platform::InputFile& horseIndex, const platform::FileStamp& s
                                              LittleEndian32(first, kHeaderN2Offset),
                                          kTwoRunReach);
     }
+    // One chunk for every pass (a small index reads into a small one).
+    std::vector<std::uint8_t> chunk(
+        static_cast<std::size_t>(std::clamp<std::uint64_t>(horses, 1, kChunkRecords)) *
+        kHorseRecordSize);
     std::vector<std::uint32_t> counts(kPairs);
-    EachName(horseIndex, horses, [&](Bytes record) {
+    EachName(horseIndex, horses, chunk, [&](Bytes record) {
         const Codes codes = CodesOf(record);
         EachLaterWord(codes, [&](std::size_t at) { ++counts[PairOf(From(codes, at))]; });
     });
@@ -248,7 +254,7 @@ void MakeWordsFile(platform::InputFile& horseIndex, const platform::FileStamp& s
         const std::size_t low = passes[p].first;
         const std::size_t high = passes[p].second;
         made.clear();
-        EachName(horseIndex, horses, [&](Bytes record) {
+        EachName(horseIndex, horses, chunk, [&](Bytes record) {
             const Codes codes = CodesOf(record);
             EachLaterWord(codes, [&](std::size_t at) {
                 const Codes text = From(codes, at);
@@ -469,8 +475,18 @@ void HorseWords::AddLaterWordMatches(std::string_view typed, NameCompletions& ou
                 if (place != best.begin() + kept && *place == packed) {
                     continue;  // two words of one name
                 }
-                if (std::string_view(Decode(packed).data(), key.size()) == key) {
+                const Name text = Decode(packed);
+                const std::string_view name(text.data(), text.size());
+                if (name.substr(0, key.size()) == key) {
                     continue;  // among the names that begin with the key
+                }
+                // A file damaged where its frame is whole may hold any entry in the range: only
+                // a later word that begins with the key names its name.
+                const std::size_t word = chunk[i].bytes[kPlaceByte];
+                if (word == 0 || word >= name.size() || name[word] == ' ' ||
+                    (name[word - 1] != ' ' && name[word - 1] != '-') ||
+                    name.substr(word, key.size()) != key) {
+                    continue;
                 }
                 if (kept < room) {
                     ++kept;

@@ -9,7 +9,8 @@
 // file of the source's horses and a name to add), OUT_DIR/fuzz_complete/ (the horse pair and first
 // letters of its names), OUT_DIR/fuzz_grid/ (the report files of its first horses),
 // OUT_DIR/fuzz_runner_map/ (its runner map file without the check sum, which that fuzzer adds) and
-// OUT_DIR/fuzz_runner_build/ (its files).
+// OUT_DIR/fuzz_runner_build/ (its files), OUT_DIR/fuzz_words/ (its HORSE.IDX, a words file of
+// each kind and later words of its names).
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -18,10 +19,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/day_number.h"
 #include "data/data_set.h"
+#include "data/horse_words.h"
 #include "data/lookup.h"
 #include "data/runner_map_job.h"
 #include "fuzz/fuzz_input.h"
@@ -166,6 +169,50 @@ void SeedsFrom(const std::string& jsonPath, const fs::path& out) {
     }
     fuzz::WriteWholeFile((out / "fuzz_complete" / stem).string(), fuzz::JoinDataSet(horsePair));
 
+    // HORSE.IDX and the later words of its names typed, as each kind of words file: no bytes,
+    // the bytes of the file the program makes (as they are, and as entries framed anew), the
+    // file made, and it made and then cut and changed under the index.
+    if (input.files[2]) {
+        std::string laterWords;
+        for (const auto& horse : source.horses) {
+            const std::size_t blank = horse.name.find_first_of(" -");
+            if (blank != std::string::npos && blank + 1 < horse.name.size()) {
+                laterWords += horse.name.substr(blank + 1, 3) + "\n";
+            }
+        }
+        laterWords += "a\n";
+        const std::string wordsPath = scratch.root() + "/exec/Words.idx";
+        std::string made;
+        try {
+            const auto horseIndex =
+                platform::DiskFiles().OpenInput(scratch.DataFolder() + "HORSE.IDX");
+            HorseWords::Open(platform::DiskFiles(), *horseIndex, wordsPath, nullptr);
+            made = fuzz::ReadWholeFile(wordsPath).value_or("");
+        } catch (const std::exception&) {
+        }
+        const std::string entries =
+            made.size() > HorseWords::kHeaderSize + 8
+                ? made.substr(HorseWords::kHeaderSize, made.size() - HorseWords::kHeaderSize - 8)
+                : std::string();
+        const auto part = [](const std::string& bytes) {
+            std::string framed;
+            const auto length = static_cast<std::uint32_t>(bytes.size());
+            for (int i = 0; i < 4; ++i) {
+                framed.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
+            }
+            return framed + bytes;
+        };
+        const std::string cut = std::string("\x01\x70\x00") + "\x60\x00\xFF" + "\x5F\x00\x00";
+        const std::pair<char, std::string> kinds[] = {
+            {'\x00', made}, {'\x01', entries}, {'\x02', ""}, {'\x0E', ""}, {'\x03', cut}};
+        int n = 0;
+        for (const auto& kind : kinds) {
+            fuzz::WriteWholeFile((out / "fuzz_words" / (stem + "-" + std::to_string(++n))).string(),
+                                 std::string(1, kind.first) + part(*input.files[2]) +
+                                     part(kind.second) + laterWords);
+        }
+    }
+
     // The history of a user who looked up every horse of the source, and the next lookup.
     std::vector<std::string> looked;
     for (const auto& horse : source.horses) {
@@ -218,7 +265,7 @@ int main(int argc, char** argv) {
     for (const char* sub :
          {"fuzz_build", "fuzz_data_set", "fuzz_check", "fuzz_block", "fuzz_recent", "fuzz_complete",
           "fuzz_grid", "fuzz_data_set_files", "fuzz_runner_map", "fuzz_runner_build",
-          "fuzz_report_json", "fuzz_messages", "fuzz_name_list"}) {
+          "fuzz_report_json", "fuzz_messages", "fuzz_name_list", "fuzz_words"}) {
         fs::create_directories(out / sub);
     }
     for (int i = 2; i < argc; ++i) {

@@ -366,5 +366,23 @@ TEST(HorseWordsTest, AFileCutOrDamagedUnderTheIndexIsNoFault) {
     }
 }
 
+// An entry damaged where the file's frame is whole (the reader takes the file) names no name
+// whose later word does not begin with the text: here AMERICAN BANNER's entry (its word at 9)
+// made XBANNER's, its word at 1, which sorts where BANNER's entries do.
+TEST(HorseWordsTest, AnEntryDamagedInASoundFileNamesNoNameWithoutTheWord) {
+    CompletionFolder set({"AMERICAN BANNER", "XBANNER"});
+    const std::string path = set.folder.path() + std::string(kWordsFileName);
+    ASSERT_EQ(WordsOf(set.folder.path()).entry_count(), 1u);
+    const std::string horseIndex = ReadAll(set.folder.path() + "HORSE.IDX");
+    std::string damaged = ReadAll(path);
+    damaged.replace(HorseWords::kHeaderSize, 15, horseIndex.substr(2 * 32, 15));
+    damaged[HorseWords::kHeaderSize + 15] = 1;
+    WriteAll(path, damaged);
+    const HorseWords words = WordsOf(set.folder.path());
+    ASSERT_FALSE(words.made());
+    EXPECT_EQ(set.Complete("BANNER", &words), Names{});
+    EXPECT_EQ(set.Complete("X", &words), (Names{"XBANNER"}));
+}
+
 }  // namespace
 }  // namespace stalvo
