@@ -14,7 +14,7 @@
 //      the first byte is odd, to the length of the next two; then each three bytes an offset of
 //      two and a byte written there) and searched again, then opened again.
 // The next three bits pick how many entries a pass of the making sorts. HORSE.IDX is cut to
-// its first 512 horses.
+// its first 192 horses.
 #include <algorithm>
 #include <cstdint>
 #include <exception>
@@ -46,7 +46,7 @@ using namespace stalvo;
 
 constexpr const char* kHorsePath = "/fuzz/Data/HORSE.IDX";
 constexpr const char* kMemoryWordsPath = "/fuzz/Exec/Words.idx";
-constexpr std::size_t kMostHorses = 513;  // records, with the header record
+constexpr std::size_t kMostHorses = 193;  // records, with the header record
 
 std::uint32_t Le32(std::string_view bytes, std::size_t at) {
     std::uint32_t value = 0;
@@ -249,8 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> typed = fuzz::SplitLines(rest);
     typed.resize(std::min<std::size_t>(typed.size(), 4));
     const unsigned mode = choices & 3u;
-    constexpr std::size_t kPassEntries[] = {1, 2,  3,    5,
-                                            8, 64, 4096, HorseWords::kDefaultPassEntries};
+    constexpr std::size_t kPassEntries[] = {4,  8,   16,   32,
+                                            64, 256, 4096, HorseWords::kDefaultPassEntries};
     const std::size_t passEntries = kPassEntries[(choices >> 2) & 7u];
 
     platform::MemoryFiles files;

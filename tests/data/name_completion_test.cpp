@@ -372,7 +372,7 @@ TEST(HorseWordsTest, AFileCutOrDamagedUnderTheIndexIsNoFault) {
 TEST(HorseWordsTest, AnEntryDamagedInASoundFileNamesNoNameWithoutTheWord) {
     CompletionFolder set({"AMERICAN BANNER", "XBANNER"});
     const std::string path = set.folder.path() + std::string(kWordsFileName);
-    ASSERT_EQ(WordsOf(set.folder.path()).entry_count(), 1u);
+    ASSERT_EQ(WordsOf(set.folder.path()).entryCount(), 1u);
     const std::string horseIndex = ReadAll(set.folder.path() + "HORSE.IDX");
     std::string damaged = ReadAll(path);
     damaged.replace(HorseWords::kHeaderSize, 15, horseIndex.substr(2 * 32, 15));
