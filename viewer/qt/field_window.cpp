@@ -43,7 +43,7 @@ FieldWindow::FieldWindow(QWidget* owner, const FieldWindowDesign& design)
     box_->setFont(FontOf(boxFont));
     box_->setFrame(false);
     SetTextColours(box_, design_.boxColours);
-    connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { BoxEdited(text); });
+    connect(box_, &QLineEdit::textEdited, this, [this](const QString& text) { OnBoxEdited(text); });
 
     hint_->setObjectName(Text(design_.hint.id));
     hint_->setGeometry(ToQRect(design_.hint.place));
@@ -90,7 +90,7 @@ void FieldWindow::SetBoxText(const std::string& text) {
     box_->setText(Latin1Text(text));
 }
 
-void FieldWindow::BoxEdited(const QString& text) {
+void FieldWindow::OnBoxEdited(const QString& text) {
     if (features_ == nullptr) {
         return;
     }

@@ -52,7 +52,7 @@ class FieldWindow final : public QtWindow<QDialog, FieldView> {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void BoxEdited(const QString& text);
+    void OnBoxEdited(const QString& text);
 
     FieldWindowDesign design_;
     MainFormFeatures* features_ = nullptr;

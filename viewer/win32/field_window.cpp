@@ -129,7 +129,7 @@ void FieldWindow::SetBoxText(const std::string& text) {
     ::SendMessageW(box_, EM_SETSEL, text.size(), text.size());
 }
 
-void FieldWindow::BoxChanged() {
+void FieldWindow::OnBoxEdited() {
     if (settingText_ || features_ == nullptr) {
         return;
     }
@@ -260,7 +260,7 @@ LRESULT FieldWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_COMMAND:
             if (reinterpret_cast<HWND>(lParam) == box_ && HIWORD(wParam) == EN_CHANGE) {
-                BoxChanged();
+                OnBoxEdited();
             }
             return 0;
         case WM_SETFOCUS:

@@ -50,7 +50,7 @@ class FieldWindow final : public Win32View<FieldView> {
   private:
     void TakeDesign();
     void Layout(int width, int height);
-    void BoxChanged();
+    void OnBoxEdited();
     static LRESULT CALLBACK ListProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
                                           UINT_PTR, DWORD_PTR self);
 
