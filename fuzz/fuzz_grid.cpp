@@ -4,10 +4,11 @@
 // of the file (ended by CR LF, a lone CR or a lone LF) is its rows one after the other, with
 // one blank between two rows where the pane's word wrap broke the line (the blank it broke at)
 // and nothing where it cut a line without a blank in reach; a word-wrapped row ends at the last
-// blank in reach. A cell holds its row's code, a blank past the row's end. Every code drawn as
-// strokes gives rectangles inside its cell, for any cell size, and each arm of a box piece
-// reaches the cell's edge on its side, so that the lines of neighbouring cells join. (Cells
-// smaller than 4 by 8 pixels or wider than high, which no text font gives, are not tried.)
+// blank in reach. A line of a form feed alone is no row but a page break before the next row. A
+// cell holds its row's code, a blank past the row's end. Every code drawn as strokes gives
+// rectangles inside its cell, for any cell size, and each arm of a box piece reaches the cell's
+// edge on its side, so that the lines of neighbouring cells join. (Cells smaller than 4 by 8 pixels
+// or wider than high, which no text font gives, are not tried.)
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -50,7 +51,13 @@ std::vector<std::string_view> LinesOf(std::string_view bytes) {
 
 void CheckText(const TextGrid& grid, std::string_view bytes) {
     int row = 0;
+    std::vector<int> breaks;
     for (const std::string_view line : LinesOf(bytes)) {
+        if (line == "\f") {
+            // A form feed alone is no row; the rows after it begin a printed page.
+            breaks.push_back(row);
+            continue;
+        }
         std::size_t at = 0;
         do {
             if (row >= grid.RowCount()) {
@@ -79,6 +86,9 @@ void CheckText(const TextGrid& grid, std::string_view bytes) {
     }
     if (row != grid.RowCount()) {
         Finding("the grid has rows the file's text does not");
+    }
+    if (breaks != grid.pageBreaks()) {
+        Finding("the page breaks are not the lines of a form feed alone");
     }
 }
 
