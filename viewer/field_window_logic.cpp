@@ -9,7 +9,6 @@
 #include "common/platform/small_file.h"
 #include "report/cp437.h"
 #include "viewer/lines/lines_text.h"
-#include "viewer/lines_window_logic.h"
 #include "viewer/name_rules.h"
 
 namespace stalvo::viewer {
@@ -40,7 +39,7 @@ std::string_view SortWords(FieldColumn column, bool descending) {
     if (column == FieldColumn::kDate) {
         return descending ? "newest first" : "oldest first";
     }
-    if (SortsHighFirst(column) || IsFinish(column)) {
+    if (!IsTextColumn(column)) {
         return descending ? "highest first" : "lowest first";
     }
     return descending ? "Z to A" : "A to Z";
@@ -53,21 +52,8 @@ std::string FieldListPath(const std::string& profile) {
 }
 
 bool SortsHighFirst(FieldColumn column) {
-    switch (column) {
-        case FieldColumn::kName:
-        case FieldColumn::kTrack:
-        case FieldColumn::kCourse:
-        case FieldColumn::kClass:
-        case FieldColumn::kTrainer:
-        case FieldColumn::kJockey:
-        case FieldColumn::kTrainerChange:
-            return false;
-        case FieldColumn::kFinish:
-        case FieldColumn::kRaceFinish:
-            return false;  // the best place, the winner, first
-        default:
-            return true;
-    }
+    // A finish sorts the best place, the winner, first.
+    return !IsTextColumn(column) && !IsFinish(column);
 }
 
 FieldWindowLogic::FieldWindowLogic(DataSet& data, std::string listPath)
@@ -198,13 +184,11 @@ void FieldWindowLogic::Show() {
     const bool table = map_ != nullptr && HasRows();
     std::vector<std::string> shown = lines_;
     if (table && sort_) {
-        shown.push_back("");
-        shown.push_back("Sorted by " + std::string(FieldColumnHead(*sort_)) + ", " +
-                        std::string(SortWords(*sort_, descending_)) + ".");
+        AddNote(shown, "Sorted by " + std::string(FieldColumnHead(*sort_)) + ", " +
+                           std::string(SortWords(*sort_, descending_)) + ".");
     }
     if (!note_.empty()) {
-        shown.push_back("");
-        shown.push_back(note_);
+        AddNote(shown, note_);
     }
     if (view_ != nullptr) {
         view_->SetLines(shown, table && selected_ >= 0 ? selected_ + 1 : -1);
@@ -233,6 +217,10 @@ void FieldWindowLogic::AddNames(const std::vector<std::string>& names, std::size
         }
     }
     note_ = RefusedLine(refused);
+    ListChanged();
+}
+
+void FieldWindowLogic::ListChanged() {
     made_ = false;
     Keep();
     Remake();
@@ -395,10 +383,7 @@ FieldAction FieldWindowLogic::RowEnter() {
     if (index < names_.size()) {
         names_[index] = row.nearest;
         note_.clear();
-        made_ = false;
-        Keep();
-        Remake();
-        Show();
+        ListChanged();
     }
     return {};
 }
@@ -484,10 +469,7 @@ FieldAction FieldWindowLogic::Key(Command command, bool inBox) {
                     names_.erase(names_.begin() + static_cast<std::ptrdiff_t>(index));
                 }
                 note_.clear();
-                made_ = false;
-                Keep();
-                Remake();
-                Show();
+                ListChanged();
             }
             return {};
         case Command::kSortPrevious:
@@ -510,14 +492,8 @@ FieldAction FieldWindowLogic::Key(Command command, bool inBox) {
             return {};
         case Command::kOpen:
             return {Kind::kOpenFile, {}};
-        case Command::kCopy:
-            return {Kind::kCopy, {}};
-        case Command::kSave:
-            return {Kind::kSave, {}};
-        case Command::kPrint:
-            return {Kind::kPrint, {}};
         default:
-            return {};
+            return {TextWindowCommand(command), {}};
     }
 }
 

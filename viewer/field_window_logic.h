@@ -39,6 +39,7 @@
 #include "data/race_map.h"
 #include "viewer/keys.h"
 #include "viewer/lines/field.h"
+#include "viewer/lines_window_logic.h"
 #include "viewer/print_layout.h"
 #include "viewer/view.h"
 
@@ -53,12 +54,8 @@ std::string FieldListPath(const std::string& profile);
 inline constexpr std::string_view kFieldTitle = "Stalvo32: field";
 inline constexpr std::string_view kFieldFileName = "FIELD";
 
-// What the caller does after a key.
-struct FieldAction {
-    enum class Kind { kNone, kClose, kShowHorse, kCopy, kSave, kPrint, kOpenFile };
-    Kind kind = Kind::kNone;
-    std::string horseName;  // kShowHorse
-};
+// What the caller does after a key: kClose, kShowHorse, kCopy, kSave, kPrint or kOpenFile.
+using FieldAction = WindowAction;
 
 // Whether a column sorts high to low at its first choosing (numbers and dates: the best figure,
 // the newest start first) or low to high (texts A to Z, and the finishes: the winner first).
@@ -133,6 +130,8 @@ class FieldWindowLogic {
 
   private:
     void AddNames(const std::vector<std::string>& names, std::size_t refused);
+    // names_ changed: kept, its rows made again and shown.
+    void ListChanged();
     void OpenOn(CalendarDate day, const RaceMap* map, double progress);
     // The field of names again, with its own heading.
     void EndReplay();

@@ -32,23 +32,38 @@ void LinesWindowLogic::MapProgress(const RaceMap* map, double progress) {
     Show();
 }
 
-WindowAction LinesWindowLogic::Key(Command command) {
+WindowAction::Kind TextWindowCommand(Command command) {
     using Kind = WindowAction::Kind;
     switch (command) {
         case Command::kClose:
-            return {Kind::kClose, {}};
+            return Kind::kClose;
         case Command::kCopy:
-            return {Kind::kCopy, {}};
+            return Kind::kCopy;
         case Command::kSave:
-            return {Kind::kSave, {}};
+            return Kind::kSave;
         case Command::kPrint:
-            return {Kind::kPrint, {}};
+            return Kind::kPrint;
+        default:
+            return Kind::kNone;
+    }
+}
+
+void AddNote(std::vector<std::string>& lines, std::string_view note) {
+    lines.emplace_back();
+    lines.emplace_back(note);
+}
+
+WindowAction LinesWindowLogic::Key(Command command) {
+    using Kind = WindowAction::Kind;
+    switch (command) {
         case Command::kChart:
             return {Kind::kOpenChart, {}};
         case Command::kRecords:
             return {Kind::kOpenRecords, {}};
-        default:
-            return OwnKey(command);
+        default: {
+            const Kind kind = TextWindowCommand(command);
+            return kind != Kind::kNone ? WindowAction{kind, {}} : OwnKey(command);
+        }
     }
 }
 
@@ -70,8 +85,7 @@ void LinesWindowLogic::Show() {
         return;
     }
     std::vector<std::string> shown = lines_;
-    shown.push_back("");
-    shown.push_back(note_);
+    AddNote(shown, note_);
     view_->SetLines(shown, marked_);
 }
 

@@ -17,12 +17,29 @@
 
 namespace stalvo::viewer {
 
-// What the caller does after a key.
+// What the caller does after a key in a window of text (the chart, the records, the field).
 struct WindowAction {
-    enum class Kind { kNone, kClose, kShowHorse, kCopy, kSave, kPrint, kOpenChart, kOpenRecords };
+    enum class Kind {
+        kNone,
+        kClose,
+        kShowHorse,
+        kCopy,
+        kSave,
+        kPrint,
+        kOpenChart,
+        kOpenRecords,
+        kOpenFile,  // the field's Ctrl+O: the caller asks for a file of names
+    };
     Kind kind = Kind::kNone;
     std::string horseName;  // kShowHorse
 };
+
+// What Escape, Ctrl+C, Ctrl+S and Ctrl+P ask of every window of text (kClose, kCopy, kSave,
+// kPrint); kNone for any other command.
+WindowAction::Kind TextWindowCommand(Command command);
+
+// Puts `note` under `lines`, a blank line between.
+void AddNote(std::vector<std::string>& lines, std::string_view note);
 
 // The progress of a map whose making ended in an error.
 inline constexpr double kMapFailed = -1;

@@ -175,11 +175,7 @@ void MainFormFeatures::LinesCommand(LinesWindowLogic& logic, LinesView* window, 
     Guarded([&] { action = logic.Key(command); });
     switch (action.kind) {
         case WindowAction::Kind::kShowHorse:
-            // As if the name were typed into the box and Enter pressed.
-            CloseSuggestions();
-            if (runs_.typedName) {
-                runs_.typedName(action.horseName);
-            }
+            ShowHorse(action.horseName);
             return;
         case WindowAction::Kind::kClose:
             if (window != nullptr) {
@@ -187,7 +183,7 @@ void MainFormFeatures::LinesCommand(LinesWindowLogic& logic, LinesView* window, 
             }
             return;
         case WindowAction::Kind::kCopy:
-            view_.CopyToClipboard(ReportAsUtf8(logic.text(), LineEnds::kLineFeeds));
+            CopyText(logic.text());
             return;
         case WindowAction::Kind::kSave:
             Guarded([&] { SaveText(logic.text(), what); });
@@ -201,6 +197,7 @@ void MainFormFeatures::LinesCommand(LinesWindowLogic& logic, LinesView* window, 
         case WindowAction::Kind::kOpenRecords:
             OpenLines(records_, recordsWindow_, recordsSize_);
             return;
+        case WindowAction::Kind::kOpenFile:  // the field's alone
         case WindowAction::Kind::kNone:
             return;
     }
@@ -281,16 +278,9 @@ void MainFormFeatures::PrintField() {
 }
 
 void MainFormFeatures::OpenField() {
-    if (fieldWindow_ == nullptr) {
-        return;
+    if (fieldWindow_ != nullptr) {
+        OpenFieldOn(nullptr);
     }
-    const CalendarDate today = Today();
-    mapFailed_ = false;
-    retryMap_ = true;
-    const RaceMap* map = MapFor(DateToDayNumber(today.year, today.month, today.day), true);
-    const double progress = MapProgressNow();
-    Guarded([&] { field_.Open(today, map, progress); });
-    OpenBeside(*fieldWindow_, fieldSize_);
 }
 
 void MainFormFeatures::ReplayField() {
@@ -299,13 +289,35 @@ void MainFormFeatures::ReplayField() {
         OpenField();
         return;
     }
+    OpenFieldOn(&*start);
+}
+
+void MainFormFeatures::OpenFieldOn(const RaceEntry* replay) {
     const CalendarDate today = Today();
     mapFailed_ = false;
     retryMap_ = true;
     const RaceMap* map = MapFor(DateToDayNumber(today.year, today.month, today.day), true);
     const double progress = MapProgressNow();
-    Guarded([&] { field_.OpenReplay(*start, today, map, progress); });
+    Guarded([&] {
+        if (replay != nullptr) {
+            field_.OpenReplay(*replay, today, map, progress);
+        } else {
+            field_.Open(today, map, progress);
+        }
+    });
     OpenBeside(*fieldWindow_, fieldSize_);
+}
+
+void MainFormFeatures::ShowHorse(const std::string& name) {
+    // As if the name were typed into the box and Enter pressed.
+    CloseSuggestions();
+    if (runs_.typedName) {
+        runs_.typedName(name);
+    }
+}
+
+void MainFormFeatures::CopyText(const std::string& text) {
+    view_.CopyToClipboard(ReportAsUtf8(text, LineEnds::kLineFeeds));
 }
 
 void MainFormFeatures::FieldCommand(Command command, bool inBox) {
@@ -313,16 +325,13 @@ void MainFormFeatures::FieldCommand(Command command, bool inBox) {
     Guarded([&] { action = field_.Key(command, inBox); });
     switch (action.kind) {
         case FieldAction::Kind::kShowHorse:
-            CloseSuggestions();
-            if (runs_.typedName) {
-                runs_.typedName(action.horseName);
-            }
+            ShowHorse(action.horseName);
             return;
         case FieldAction::Kind::kClose:
             fieldWindow_->Close();
             return;
         case FieldAction::Kind::kCopy:
-            view_.CopyToClipboard(ReportAsUtf8(field_.TableText(), LineEnds::kLineFeeds));
+            CopyText(field_.TableText());
             return;
         case FieldAction::Kind::kSave:
             Guarded([this] { SaveField(); });
@@ -341,6 +350,8 @@ void MainFormFeatures::FieldCommand(Command command, bool inBox) {
             }
             break;
         }
+        case FieldAction::Kind::kOpenChart:  // the chart's and the records' alone
+        case FieldAction::Kind::kOpenRecords:
         case FieldAction::Kind::kNone:
             return;
     }

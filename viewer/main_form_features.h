@@ -108,6 +108,13 @@ class MainFormFeatures final {
     // Opens it on the chart's race as its field stood on the morning of that race (the field
     // of names when the chart shows no race).
     void ReplayField();
+    // Opens the field window for today: on `replay`'s race as of its morning, or (null) the
+    // field of names.
+    void OpenFieldOn(const RaceEntry* replay);
+    // What Enter on a horse of a window does: as if its name were typed into the box.
+    void ShowHorse(const std::string& name);
+    // A window's text to the clipboard.
+    void CopyText(const std::string& text);
     // A command in the field window (`inBox`: its name box has the keyboard).
     void FieldCommand(Command command, bool inBox);
     // The names on file the typed text suggests (none when the files cannot be read).

@@ -315,22 +315,25 @@ FieldRow RunRow(DataSet& data, const std::string& name, const FieldDay& day) {
 }
 
 bool RightAligned(FieldColumn column) {
+    return !IsTextColumn(column) && column != FieldColumn::kDate;
+}
+
+}  // namespace
+
+bool IsTextColumn(FieldColumn column) {
     switch (column) {
         case FieldColumn::kName:
-        case FieldColumn::kDate:
         case FieldColumn::kTrack:
         case FieldColumn::kCourse:
         case FieldColumn::kClass:
         case FieldColumn::kTrainer:
         case FieldColumn::kJockey:
         case FieldColumn::kTrainerChange:
-            return false;
-        default:
             return true;
+        default:
+            return false;
     }
 }
-
-}  // namespace
 
 NameList ReadNameList(std::string_view bytes) {
     NameList list;

@@ -67,6 +67,9 @@ inline constexpr std::size_t kReplayColumns = kFieldColumns + 1;
 
 // The column's head in the table and the CSV.
 std::string_view FieldColumnHead(FieldColumn column);
+// Whether the column holds words (a name, a track, a class code, ...) rather than a number,
+// a date or a finishing place.
+bool IsTextColumn(FieldColumn column);
 
 // "-": the text of a value that is missing.
 inline constexpr std::string_view kMissing = "-";
