@@ -18,55 +18,8 @@ if [ "${1:-}" = "--out" ]; then
 fi
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
-builds=${STALVO_WINE_BUILD:-$top/build/wine}
-host=${STALVO_HOST_BUILD:-$top/build/release}
-for tool in wine wineserver Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null 2>&1 || { echo "screenshot: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
-done
-cmake --build "$builds/x86_64" --target Stalvo32 >/dev/null
-cmake --build "$host" --target stalvo-data >/dev/null
-
-root=$builds/x86_64/wine/screenshots
-rm -rf "$root/prefix/drive_c/users"
-mkdir -p "$root"
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  WINEPREFIX="$root/prefix" wineserver -k >/dev/null 2>&1 || true
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-wait_for() {
-  local until=$((SECONDS + 60))
-  until "$@" >/dev/null 2>&1; do
-    [ $SECONDS -lt $until ] || return 1
-    sleep 0.2
-  done
-}
-
-Xvfb -displayfd 3 -noreset -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for test -s "$work/display" || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-STALVO_WINE_DISPLAY=":$(head -n1 "$work/display")"
-export STALVO_WINE_DISPLAY DISPLAY=$STALVO_WINE_DISPLAY
-
-# The prefix is made by the first run; the profile is its user's folder.
-cmake/wine-run.sh "$root" win64 cmd /c exit >/dev/null 2>&1 || true
-user_folder=$(find "$root/prefix/drive_c/users" -mindepth 1 -maxdepth 1 -type d ! -name Public | head -n1)
-install=$user_folder/QuillmereData/Stalvo
-mkdir -p "$install/Data" "$install/Exec"
-"$host/tools/datatool/stalvo-data" build sample/stalvo_sample.json "$install/Data" >/dev/null
-cp "$builds/x86_64/viewer/win32/Stalvo32.EXE" "$install/Exec/Stalvo32.EXE"
-wuser="C:\\users\\$(basename "$user_folder")"
-cmake/wine-run.sh "$root" win64 "$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo32.EXE" >"$work/wine.log" 2>&1 &
-pids+=($!)
-main_window() {
-  xdotool search --onlyvisible --name "^$(echo "$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo32.EXE" | sed 's/\\/\\\\/g')\$"
-}
-wait_for main_window || { echo "screenshot: the main window did not show" >&2; exit 1; }
-window=$(main_window | head -n1)
+# shellcheck source=scripts/screenshot-win32-viewer.sh
+. scripts/screenshot-win32-viewer.sh
 
 # A picture of `1` that the next one equals (its painting done), into `2`.
 steady() {
