@@ -15,7 +15,9 @@
 // otherwise it is made afresh on the worker (written beside and renamed over), a few passes
 // over HORSE.IDX that each sort the entries of a few leading letters, so that the making holds
 // at most about a megabyte of them at a time. A words file that is cut or damaged never leads
-// a read astray: a short file is made again, and a read past its end finds nothing.
+// a read astray: a short file is made again, a read past its end finds nothing, and an entry
+// damaged in a file whose frame is whole gives its name only when the name's word at the
+// entry's place begins with the typed letters.
 #pragma once
 
 #include <array>
