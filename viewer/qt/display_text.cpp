@@ -19,4 +19,12 @@ QString LocalText(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+QStringList FiltersOf(const std::vector<FileType>& types) {
+    QStringList filters;
+    for (const FileType& type : types) {
+        filters << LocalText(type.label + " (" + type.pattern + ")");
+    }
+    return filters;
+}
+
 }  // namespace stalvo::viewer

@@ -4,7 +4,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <string>
+#include <vector>
+
+#include "viewer/view.h"
 
 namespace stalvo::viewer {
 
@@ -14,5 +18,7 @@ std::string NameBytes(const QString& text);
 QString Latin1Text(const std::string& bytes);
 // The file system's bytes (a path) as Qt text.
 QString LocalText(const std::string& bytes);
+// A file dialog's filters: "label (pattern)" each, as "UTF-8 text (*.txt)".
+QStringList FiltersOf(const std::vector<FileType>& types);
 
 }  // namespace stalvo::viewer

@@ -11,6 +11,7 @@
 #include "report/cp437.h"
 #include "viewer/main_form_features.h"
 #include "viewer/qt/display_text.h"
+#include "viewer/qt/lines_window.h"
 #include "viewer/qt/style.h"
 
 namespace stalvo::viewer {
@@ -119,14 +120,7 @@ void FieldWindow::SetLines(const std::vector<std::string>& lines, int selected) 
         item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint({metrics.horizontalAdvance(text) + 8, row.height()});
     }
-    list_->setCurrentItem(nullptr);
-    if (selected >= 0 && selected < list_->count()) {
-        QListWidgetItem* item = list_->item(selected);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        list_->setCurrentItem(item);
-        item->setSelected(true);
-        list_->scrollToItem(item);
-    }
+    MarkListLine(*list_, selected);
     list_->horizontalScrollBar()->setValue(scrolled);
 }
 
@@ -173,11 +167,7 @@ std::optional<std::string> FieldWindow::AskOpenPath(const SaveRequest& request) 
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    QStringList filters;
-    for (const FileType& type : request.types) {
-        filters << LocalText(type.label + " (" + type.pattern + ")");
-    }
-    dialog.setNameFilters(filters);
+    dialog.setNameFilters(FiltersOf(request.types));
     dialog.setDirectory(QFileInfo(LocalText(request.path)).absolutePath());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
@@ -186,16 +176,11 @@ std::optional<std::string> FieldWindow::AskOpenPath(const SaveRequest& request) 
 }
 
 std::vector<std::string> FieldWindow::ShownLines() const {
-    std::vector<std::string> lines;
-    for (int i = 0; i < list_->count(); ++i) {
-        lines.push_back(list_->item(i)->text().toStdString());
-    }
-    return lines;
+    return ListLines(*list_);
 }
 
 int FieldWindow::SelectedLine() const {
-    const auto selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.front());
+    return ListSelectedLine(*list_);
 }
 
 }  // namespace stalvo::viewer

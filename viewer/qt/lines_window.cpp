@@ -77,27 +77,39 @@ void LinesWindow::SetLines(const std::vector<std::string>& lines, int selected) 
         item->setFlags(Qt::ItemIsEnabled);
         item->setSizeHint(row);
     }
-    list_->setCurrentItem(nullptr);
-    if (selected >= 0 && selected < list_->count()) {
-        QListWidgetItem* item = list_->item(selected);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        list_->setCurrentItem(item);
-        item->setSelected(true);
-        list_->scrollToItem(item);
-    }
+    MarkListLine(*list_, selected);
 }
 
 std::vector<std::string> LinesWindow::ShownLines() const {
+    return ListLines(*list_);
+}
+
+int LinesWindow::SelectedLine() const {
+    return ListSelectedLine(*list_);
+}
+
+std::vector<std::string> ListLines(const QListWidget& list) {
     std::vector<std::string> lines;
-    for (int i = 0; i < list_->count(); ++i) {
-        lines.push_back(list_->item(i)->text().toStdString());
+    for (int i = 0; i < list.count(); ++i) {
+        lines.push_back(list.item(i)->text().toStdString());
     }
     return lines;
 }
 
-int LinesWindow::SelectedLine() const {
-    const auto selected = list_->selectedItems();
-    return selected.isEmpty() ? -1 : list_->row(selected.front());
+int ListSelectedLine(const QListWidget& list) {
+    const auto selected = list.selectedItems();
+    return selected.isEmpty() ? -1 : list.row(selected.front());
+}
+
+void MarkListLine(QListWidget& list, int selected) {
+    list.setCurrentItem(nullptr);
+    if (selected >= 0 && selected < list.count()) {
+        QListWidgetItem* item = list.item(selected);
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        list.setCurrentItem(item);
+        item->setSelected(true);
+        list.scrollToItem(item);
+    }
 }
 
 }  // namespace stalvo::viewer

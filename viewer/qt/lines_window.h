@@ -15,6 +15,13 @@
 
 namespace stalvo::viewer {
 
+// What the lines windows and the field's table do alike with their list: the lines as shown
+// (UTF-8), the marked one (-1: none), and marking line `selected` (none when out of range): it
+// alone can be selected, and it is scrolled into view.
+std::vector<std::string> ListLines(const QListWidget& list);
+int ListSelectedLine(const QListWidget& list);
+void MarkListLine(QListWidget& list, int selected);
+
 class LinesWindow final : public QtWindow<QDialog, LinesView> {
   public:
     LinesWindow(QWidget* owner, const LinesWindowDesign& design);

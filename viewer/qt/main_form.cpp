@@ -20,11 +20,6 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// "UTF-8 text (*.txt)"
-QString FilterOf(const FileType& type) {
-    return LocalText(type.label + " (" + type.pattern + ")");
-}
-
 }  // namespace
 
 TMainForm::TMainForm(ViewerSetup setup, ErrorBox& box)
@@ -167,10 +162,7 @@ std::optional<SaveChoice> TMainForm::AskSavePath(const SaveRequest& request) {
     dialog.setObjectName(QStringLiteral("SaveReport"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    QStringList filters;
-    for (const FileType& type : request.types) {
-        filters << FilterOf(type);
-    }
+    const QStringList filters = FiltersOf(request.types);
     dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(LocalText(request.extension));
     // The folder first, then the name in it: a whole path given at once is applied only once

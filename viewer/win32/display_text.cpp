@@ -49,4 +49,16 @@ std::wstring WideText(const std::string& utf8, bool lineEnds) {
     return Decoded(CP_UTF8, text);
 }
 
+std::string FilterOf(const std::vector<FileType>& types) {
+    std::string filter;
+    for (const FileType& type : types) {
+        filter += type.label + " (" + type.pattern + ")";
+        filter += '\0';
+        filter += type.pattern;
+        filter += '\0';
+    }
+    filter += '\0';
+    return filter;
+}
+
 }  // namespace stalvo::viewer

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "viewer/view.h"
 
 namespace stalvo::viewer {
 
@@ -12,5 +15,8 @@ std::string NameBytes(const std::wstring& text);
 std::wstring NameCharacters(const std::string& bytes);
 // UTF-8 to the system's wide characters; "\n" becomes "\r\n" when `lineEnds` is set.
 std::wstring WideText(const std::string& utf8, bool lineEnds);
+// A file dialog's filter: "label (pattern)", pattern, ... each ended by a zero, a zero at the
+// end.
+std::string FilterOf(const std::vector<FileType>& types);
 
 }  // namespace stalvo::viewer

@@ -226,14 +226,7 @@ std::optional<std::string> FieldWindow::AskOpenPath(const SaveRequest& request) 
     const std::size_t cut = request.path.find_last_of("\\/");
     const std::string folder =
         cut == std::string::npos ? std::string() : request.path.substr(0, cut);
-    std::string filter;
-    for (const FileType& type : request.types) {
-        filter += type.label + " (" + type.pattern + ")";
-        filter += '\0';
-        filter += type.pattern;
-        filter += '\0';
-    }
-    filter += '\0';
+    const std::string filter = FilterOf(request.types);
     char path[MAX_PATH] = "";
     OPENFILENAMEA dialog{};
     dialog.lStructSize = sizeof dialog;
@@ -268,20 +261,17 @@ LRESULT FieldWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetFocus(list_);
             return 0;
         case WM_CTLCOLOREDIT:
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.boxColours.text));
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.boxColours.background));
-            return reinterpret_cast<LRESULT>(boxGround_.get());
+            return ControlColours(reinterpret_cast<HDC>(wParam), design_.boxColours,
+                                  boxGround_.get());
         case WM_CTLCOLORSTATIC:
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.hintColours.text));
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.hintColours.background));
-            return reinterpret_cast<LRESULT>(hintGround_.get());
+            return ControlColours(reinterpret_cast<HDC>(wParam), design_.hintColours,
+                                  hintGround_.get());
         case WM_CTLCOLORLISTBOX:
             if (reinterpret_cast<HWND>(lParam) == suggestions_->handle()) {
                 return suggestions_->Colours(reinterpret_cast<HDC>(wParam));
             }
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.tableColours.text));
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.tableColours.background));
-            return reinterpret_cast<LRESULT>(tableGround_.get());
+            return ControlColours(reinterpret_cast<HDC>(wParam), design_.tableColours,
+                                  tableGround_.get());
         case WM_ERASEBKGND: {
             RECT client{};
             ::GetClientRect(handle(), &client);

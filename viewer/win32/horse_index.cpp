@@ -99,10 +99,7 @@ void TNoSuchHORSE::Shown() {
 
 LRESULT TNoSuchHORSE::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CTLCOLORLISTBOX) {
-        const auto target = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(target, Colour(design_.colours.text));
-        ::SetBkColor(target, Colour(design_.colours.background));
-        return reinterpret_cast<LRESULT>(background_.get());
+        return ControlColours(reinterpret_cast<HDC>(wParam), design_.colours, background_.get());
     }
     if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) {
         ::SetFocus(list_);

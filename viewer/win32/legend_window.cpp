@@ -47,9 +47,8 @@ LRESULT LegendWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_CTLCOLORSTATIC:  // a read-only edit control asks here
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.text));
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.background));
-            return reinterpret_cast<LRESULT>(background_.get());
+            return ControlColours(reinterpret_cast<HDC>(wParam), design_.colours,
+                                  background_.get());
         case WM_DPICHANGED: {
             // Where the system suggests, as large as its lines are in the font it got now: the
             // font's width does not scale as the suggested frame does.

@@ -113,9 +113,8 @@ LRESULT LinesWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
             ::SetFocus(list_);
             return 0;
         case WM_CTLCOLORLISTBOX:
-            ::SetTextColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.text));
-            ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(design_.colours.background));
-            return reinterpret_cast<LRESULT>(background_.get());
+            return ControlColours(reinterpret_cast<HDC>(wParam), design_.colours,
+                                  background_.get());
         case WM_DPICHANGED:
             Rescale(DpiOf(wParam));
             TakeSuggestedFrame(handle(), lParam);

@@ -28,19 +28,6 @@ bool HasDefaultPrinter() {
     return true;
 }
 
-// The dialog's filter: "label (pattern)", pattern, ... each ended by a zero, a zero at the end.
-std::string FilterOf(const std::vector<FileType>& types) {
-    std::string filter;
-    for (const FileType& type : types) {
-        filter += type.label + " (" + type.pattern + ")";
-        filter += '\0';
-        filter += type.pattern;
-        filter += '\0';
-    }
-    filter += '\0';
-    return filter;
-}
-
 }  // namespace
 
 TMainForm::TMainForm(ViewerSetup setup) : design_(MainDesign(StartDpi())) {

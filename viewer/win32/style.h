@@ -11,6 +11,14 @@ inline COLORREF Colour(Rgb rgb) {
     return RGB(rgb.red, rgb.green, rgb.blue);
 }
 
+// The answer to a control's WM_CTLCOLOR* message: `colours` set on its device context
+// `target`, and `ground`, the brush of their background, returned.
+inline LRESULT ControlColours(HDC target, const Colours& colours, HBRUSH ground) {
+    ::SetTextColor(target, Colour(colours.text));
+    ::SetBkColor(target, Colour(colours.background));
+    return reinterpret_cast<LRESULT>(ground);
+}
+
 // A GDI object of ours, deleted with the holder.
 template <typename Handle>
 class GdiObject {

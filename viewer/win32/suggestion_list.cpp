@@ -75,9 +75,7 @@ void SuggestionList::ShowNames(const std::vector<std::string>& names, int select
 }
 
 LRESULT SuggestionList::Colours(HDC target) const {
-    ::SetTextColor(target, Colour(design_.colours.text));
-    ::SetBkColor(target, Colour(design_.colours.background));
-    return reinterpret_cast<LRESULT>(background_.get());
+    return ControlColours(target, design_.colours, background_.get());
 }
 
 // A click on a suggestion picks it (pointer.h); the list's own selection by the mouse never
