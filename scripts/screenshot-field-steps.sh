@@ -15,6 +15,7 @@ field_picture() {
     xdotool type --delay "$delay" "$name"
     xdotool key Return
   done
+  # shellcheck disable=SC2154 # install: the profile folder the sourcing script made
   wait_for test -s "$install/Exec/Runners.map" || { echo "screenshot: no runner map" >&2; exit 1; }
   xdotool key Tab
   for _ in 1 2 3 4 5 6 7 8 9; do xdotool key Right; done

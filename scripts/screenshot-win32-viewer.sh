@@ -56,4 +56,5 @@ main_window() {
   xdotool search --onlyvisible --name "^$(echo "$wuser\\QuillmereData\\Stalvo\\Exec\\Stalvo32.EXE" | sed 's/\\/\\\\/g')\$"
 }
 wait_for main_window || { echo "screenshot: the main window did not show" >&2; exit 1; }
+# shellcheck disable=SC2034 # window: for the scripts that source this one
 window=$(main_window | head -n1)
